@@ -1,0 +1,47 @@
+#include "platform/scene/Behaviour.h"
+
+#include "platform/scene/World.h"
+
+namespace eng {
+
+void Behaviour::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (!gameObject()) return;
+    if (e)
+        World::current().onBehaviourActivated(this);
+    else
+        World::current().onBehaviourDeactivated(this);
+}
+
+void Behaviour::Invoke(const std::string& method, float delay) {
+    World::current().invoke(this, method, delay, -1.f);
+}
+
+void Behaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
+    World::current().invoke(this, method, delay, rate);
+}
+
+void Behaviour::CancelInvoke() { World::current().cancelInvoke(this, nullptr); }
+void Behaviour::CancelInvoke(const std::string& method) {
+    World::current().cancelInvoke(this, &method);
+}
+bool Behaviour::IsInvoking(const std::string& method) const {
+    return World::current().isInvoking(this, &method);
+}
+bool Behaviour::IsInvoking() const { return World::current().isInvoking(this, nullptr); }
+
+SequenceHandle Behaviour::StartSequence(Sequence seq) {
+    return World::current().startSequence(this, std::move(seq));
+}
+void Behaviour::StopSequence(SequenceHandle h) { World::current().stopSequence(h); }
+void Behaviour::StopAllSequences() { World::current().stopSequencesOf(this); }
+
+bool Behaviour::CallMethod(const std::string& method, const std::any& arg) {
+    const MethodTable::Fn* fn = methodTable().find(method);
+    if (!fn) return false;
+    (*fn)(this, arg);
+    return true;
+}
+
+}  // namespace eng

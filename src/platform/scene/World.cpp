@@ -1,0 +1,678 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <map>
+
+#include "platform/os/Log.h"
+
+namespace eng {
+
+World* World::current_ = nullptr;
+
+namespace {
+std::map<std::string, World::TemplateBuilder>& templateRegistry() {
+    static std::map<std::string, World::TemplateBuilder> r;
+    return r;
+}
+std::map<std::string, World::SceneInfo>& sceneRegistry() {
+    static std::map<std::string, World::SceneInfo> r;
+    return r;
+}
+constexpr int kListFixed = 0, kListUpdate = 1, kListLate = 2, kListGui = 3;
+}  // namespace
+
+struct World::Invocation {
+    Ref<Behaviour> target;
+    const Behaviour* raw = nullptr;
+    std::string method;
+    double due = 0;
+    float rate = -1;
+    bool cancelled = false;
+    uint64_t seq = 0;
+};
+
+struct World::SeqEntry {
+    SequenceHandle id = 0;
+    Ref<Behaviour> owner;
+    const Behaviour* raw = nullptr;
+    std::vector<Sequence::Handle> stack;
+    uint64_t armedFrame = 0;
+    bool dead = false;
+    ~SeqEntry() {
+        while (!stack.empty()) {
+            stack.back().destroy();
+            stack.pop_back();
+        }
+    }
+};
+
+World::World() {
+    previous_ = current_;
+    current_ = this;
+}
+
+World::~World() {
+    // Tear everything down with call-backs while the world is still current.
+    World* keep = current_;
+    current_ = this;
+    sequences_.clear();
+    invocations_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform()->parent()) roots.push_back(o.get());
+    for (GameObject* r : roots) killObjectTree(r);
+    objects_.clear();
+    modules_.clear();
+    current_ = keep == this ? previous_ : keep;
+}
+
+World& World::current() {
+    assert(current_ && "no World exists");
+    return *current_;
+}
+
+bool World::exists() { return current_ != nullptr; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::createObject(const std::string& name) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    go->name = name;
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = go.get();
+    go->transform_ = t.get();
+    go->components_.push_back(std::move(t));
+    go->scene_ = activeHandle_;
+    go->worldIndex_ = objects_.size();
+    GameObject* raw = go.get();
+    objects_.push_back(std::move(go));
+    return raw;
+}
+
+void World::destroy(Object* obj, float delay) {
+    if (!obj || obj->destroyPending_) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Log::warn("a transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<Object>(obj), time_.time + delay});
+        return;
+    }
+    obj->destroyPending_ = true;
+    destroyQueue_.push_back(Ref<Object>(obj));
+}
+
+void World::destroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        destroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (!dynamic_cast<Transform*>(c)) destroyComponentNow(c);
+        return;
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+}
+
+void World::dontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = go->transform()->root()->gameObject();
+    root->setSceneRecursive(kPersistentScene);
+}
+
+void World::killObjectTree(GameObject* go) {
+    go->destroyPending_ = true;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            onBehaviourDeactivated(b);
+            stopSequencesOf(b);
+        }
+    }
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+            if (b->awoken_) b->OnDestroy();
+            if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b,
+                                              static_cast<Behaviour*>(nullptr));
+            b->startQueued_ = false;
+        }
+    }
+    auto kids = go->transform()->children();
+    for (Transform* k : kids) killObjectTree(k->gameObject());
+    go->removed_ = true;
+}
+
+void World::destroyNow(GameObject* go) {
+    if (go->removed_) return;
+    killObjectTree(go);
+    if (Transform* p = go->transform()->parent()) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), go->transform()), sib.end());
+        go->transform()->parent_ = nullptr;
+    }
+}
+
+void World::destroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        onBehaviourDeactivated(b);
+        stopSequencesOf(b);
+        if (b->awoken_) b->OnDestroy();
+        if (b->startQueued_)
+            std::replace(pendingStart_.begin(), pendingStart_.end(), b,
+                         static_cast<Behaviour*>(nullptr));
+        b->startQueued_ = false;
+    }
+    auto& v = go->components_;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].get() == c) {
+            v.erase(v.begin() + long(i));
+            break;
+        }
+    }
+}
+
+void World::processDestroys() {
+    for (auto& d : delayedDestroys_) {
+        if (d.due <= time_.time) {
+            if (Object* o = d.target.get()) {
+                if (!o->destroyPending_) {
+                    o->destroyPending_ = true;
+                    destroyQueue_.push_back(d.target);
+                }
+            }
+            d.target.reset();
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+    bool any = false;
+    while (!destroyQueue_.empty()) {
+        auto q = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : q) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                destroyNow(go);
+                any = true;
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                destroyComponentNow(c);
+            }
+        }
+    }
+    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+}
+
+// ---------------------------------------------------------------- templates
+
+void World::registerTemplate(const std::string& name, TemplateBuilder builder) {
+    templateRegistry()[name] = std::move(builder);
+}
+
+bool World::hasTemplate(const std::string& name) { return templateRegistry().count(name) > 0; }
+
+std::vector<std::string> World::templateNames() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : templateRegistry()) out.push_back(k);
+    return out;
+}
+
+GameObject* World::instantiate(const std::string& name, const glm::vec3& pos, const glm::quat& rot,
+                               Transform* parent) {
+    auto it = templateRegistry().find(name);
+    if (it == templateRegistry().end()) {
+        Log::error("no object template named \"" + name + "\"");
+        return nullptr;
+    }
+    GameObject* go = nullptr;
+    batch([&] {
+        go = createObject(name + "(Clone)");
+        it->second(*go);
+        if (parent) go->transform()->SetParent(parent, false);
+        go->transform()->setPosition(pos);
+        go->transform()->setRotation(rot);
+    });
+    return go;
+}
+
+// ---------------------------------------------------------------- activation
+
+void World::onComponentAttached(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) onBehaviourActivated(b);
+}
+
+void World::onBehaviourActivated(Behaviour* b) {
+    GameObject* go = b->gameObject();
+    if (!go->activeInHierarchy() || go->destroyPending() || b->destroyPending()) return;
+    if (batchDepth_ > 0) {
+        batchQueue_.push_back(b);
+        return;
+    }
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+        if (!go->activeInHierarchy() || b->destroyPending()) return;
+    }
+    if (b->enabled_ && !b->live_) {
+        b->live_ = true;
+        for (int k = 0; k < 4; ++k) {
+            if (b->callbacks_ & (1u << k)) {
+                b->listSlot_[k] = int32_t(lists_[k].size());
+                lists_[k].push_back(b);
+            }
+        }
+        b->OnEnable();
+        if (!b->started_ && !b->startQueued_ && b->live_) {
+            b->startQueued_ = true;
+            pendingStart_.push_back(b);
+        }
+    }
+}
+
+void World::onBehaviourDeactivated(Behaviour* b) {
+    if (!b->live_) return;
+    b->live_ = false;
+    for (int k = 0; k < 4; ++k) {
+        if (b->listSlot_[k] >= 0) {
+            lists_[k][size_t(b->listSlot_[k])] = nullptr;
+            b->listSlot_[k] = -1;
+            listsDirty_[k] = true;
+        }
+    }
+    b->OnDisable();
+}
+
+void World::onObjectDeactivated(GameObject* go) {
+    for (auto& c : go->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+}
+
+void World::batch(const std::function<void()>& fn) {
+    struct Guard {
+        World* w;
+        ~Guard() {
+            if (--w->batchDepth_ == 0) {
+                while (!w->batchQueue_.empty()) {
+                    auto q = std::move(w->batchQueue_);
+                    w->batchQueue_.clear();
+                    for (Component* c : q)
+                        if (auto* b = dynamic_cast<Behaviour*>(c)) w->onBehaviourActivated(b);
+                }
+            }
+        }
+    };
+    ++batchDepth_;
+    Guard g{this};
+    fn();
+}
+
+void World::compactLists() {
+    for (int k = 0; k < 4; ++k) {
+        if (!listsDirty_[k]) continue;
+        auto& v = lists_[k];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (!v[r]) continue;
+            v[r]->listSlot_[k] = int32_t(w);
+            v[w++] = v[r];
+        }
+        v.resize(w);
+        listsDirty_[k] = false;
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+EngineModule* World::addModule(std::unique_ptr<EngineModule> m) {
+    modules_.push_back(std::move(m));
+    return modules_.back().get();
+}
+
+void World::runStarts() {
+    while (!pendingStart_.empty()) {
+        auto q = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Behaviour* b : q) {
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->live_ && !b->started_ && !b->destroyPending()) {
+                b->started_ = true;
+                b->Start();
+            }
+        }
+    }
+}
+
+void World::runList(int list, void (Behaviour::*fn)()) {
+    auto& v = lists_[list];
+    for (size_t i = 0; i < v.size(); ++i) {
+        Behaviour* b = v[i];
+        if (b && b->started_ && !b->destroyPending() && !b->gameObject()->destroyPending())
+            (b->*fn)();
+    }
+}
+
+void World::frame(float unscaledDt) {
+    if (unscaledDt < 0) unscaledDt = 0;
+    TimeState& t = time_;
+    ++t.frameCount;
+    t.unscaledDeltaTime = unscaledDt;
+    t.unscaledTime += unscaledDt;
+    t.realtime += unscaledDt;
+    float scaled = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = scaled;
+    t.time += scaled;
+
+    for (auto& m : modules_) m->beginFrame();
+    runStarts();
+
+    t.fixedAccumulator += scaled;
+    while (t.fixedAccumulator + 1e-9 >= t.fixedDeltaTime && t.fixedDeltaTime > 0) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        runList(kListFixed, &Behaviour::FixedUpdate);
+        for (auto& m : modules_) m->fixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+    }
+    if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
+
+    runStarts();
+    runList(kListUpdate, &Behaviour::Update);
+    runInvocations();
+    runSequences();
+    runList(kListLate, &Behaviour::LateUpdate);
+    for (auto& m : modules_) m->lateFrame();
+    runList(kListGui, &Behaviour::OnGUI);
+    for (auto& m : modules_) m->render();
+
+    processDestroys();
+    stepAsyncLoads();
+    if (pendingLoad_) {
+        const SceneInfo* s = pendingLoad_;
+        pendingLoad_ = nullptr;
+        doSceneLoad(*s);
+    }
+    compactLists();
+    for (auto& m : modules_) m->endFrame();
+}
+
+// ---------------------------------------------------------------- invocation
+
+void World::invoke(Behaviour* b, const std::string& method, float delay, float rate) {
+    if (!b->methodTable().find(method)) {
+        Log::error("cannot invoke \"" + method + "\": no such method on " +
+                   (b->gameObject() ? b->gameObject()->name : std::string("?")));
+        return;
+    }
+    auto inv = std::make_unique<Invocation>();
+    inv->target = Ref<Behaviour>(b);
+    inv->raw = b;
+    inv->method = method;
+    inv->due = time_.time + std::max(0.f, delay);
+    inv->rate = rate;
+    inv->seq = ++invokeSeq_;
+    invocations_.push_back(std::move(inv));
+}
+
+void World::cancelInvoke(Behaviour* b, const std::string* method) {
+    for (auto& inv : invocations_)
+        if (inv->raw == b && (!method || inv->method == *method)) inv->cancelled = true;
+}
+
+bool World::isInvoking(const Behaviour* b, const std::string* method) const {
+    for (auto& inv : invocations_)
+        if (!inv->cancelled && inv->raw == b && inv->target && (!method || inv->method == *method))
+            return true;
+    return false;
+}
+
+size_t World::pendingInvocations() const {
+    size_t n = 0;
+    for (auto& inv : invocations_) n += (!inv->cancelled && inv->target) ? 1 : 0;
+    return n;
+}
+
+void World::runInvocations() {
+    std::vector<Invocation*> due;
+    for (auto& inv : invocations_)
+        if (!inv->cancelled && inv->due <= time_.time) due.push_back(inv.get());
+    if (!due.empty()) {
+        std::sort(due.begin(), due.end(), [](const Invocation* a, const Invocation* b) {
+            return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+        });
+        for (Invocation* inv : due) {
+            if (inv->cancelled) continue;
+            Behaviour* b = inv->target.get();
+            if (!b || b->destroyPending()) {
+                inv->cancelled = true;
+                continue;
+            }
+            if (inv->rate > 0) {
+                inv->due += inv->rate;
+                if (inv->due <= time_.time) inv->due = time_.time + inv->rate;
+            } else {
+                inv->cancelled = true;
+            }
+            b->CallMethod(inv->method);
+        }
+    }
+    std::erase_if(invocations_, [](const std::unique_ptr<Invocation>& i) {
+        return i->cancelled || !i->target;
+    });
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceHandle World::startSequence(Behaviour* owner, Sequence seq) {
+    if (!seq) return 0;
+    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() ||
+        owner->destroyPending()) {
+        Log::warn("a sequence cannot start on an inactive or destroyed object");
+        return 0;
+    }
+    auto e = std::make_unique<SeqEntry>();
+    e->id = nextSeqId_++;
+    e->owner = Ref<Behaviour>(owner);
+    e->raw = owner;
+    e->stack.push_back(seq.release());
+    SeqEntry* raw = e.get();
+    sequences_.push_back(std::move(e));
+    resumeSequence(*raw);
+    return raw->id;
+}
+
+void World::stopSequence(SequenceHandle h) {
+    for (auto& e : sequences_)
+        if (e->id == h) e->dead = true;
+}
+
+void World::stopSequencesOf(const Behaviour* owner) {
+    for (auto& e : sequences_)
+        if (e->raw == owner) e->dead = true;
+}
+
+size_t World::runningSequences() const {
+    size_t n = 0;
+    for (auto& e : sequences_) n += e->dead ? 0 : 1;
+    return n;
+}
+
+void World::armWait(Sequence::Pending& p) {
+    switch (p.wait.kind) {
+        case Wait::Kind::Seconds: p.deadline = time_.time + p.wait.amount; break;
+        case Wait::Kind::RealSeconds: p.deadline = time_.realtime + p.wait.amount; break;
+        case Wait::Kind::Frames: p.framesLeft = int(p.wait.amount); break;
+        case Wait::Kind::Until: break;
+    }
+    p.armed = true;
+}
+
+bool World::waitReady(Sequence::Pending& p) {
+    if (p.onChild) return false;
+    switch (p.wait.kind) {
+        case Wait::Kind::Seconds: return time_.time + 1e-9 >= p.deadline;
+        case Wait::Kind::RealSeconds: return time_.realtime + 1e-9 >= p.deadline;
+        case Wait::Kind::Frames: return --p.framesLeft <= 0;
+        case Wait::Kind::Until: return !p.wait.pred || p.wait.pred();
+    }
+    return true;
+}
+
+void World::resumeSequence(SeqEntry& e) {
+    while (!e.dead && !e.stack.empty()) {
+        Sequence::Handle h = e.stack.back();
+        h.resume();
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& ex) {
+                Log::error(std::string("a sequence failed: ") + ex.what());
+            } catch (...) {
+                Log::error("a sequence failed");
+            }
+            e.dead = true;
+            return;
+        }
+        if (h.done()) {
+            h.destroy();
+            e.stack.pop_back();
+            if (e.stack.empty()) {
+                e.dead = true;
+                return;
+            }
+            e.stack.back().promise().pending.onChild = false;
+            continue;  // the parent goes on at once
+        }
+        if (Sequence::Handle c = h.promise().child) {
+            h.promise().child = {};
+            e.stack.push_back(c);
+            continue;  // a nested sequence starts at once
+        }
+        armWait(h.promise().pending);
+        e.armedFrame = time_.frameCount;
+        return;
+    }
+}
+
+void World::runSequences() {
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        SeqEntry* e = sequences_[i].get();
+        if (e->dead) continue;
+        Behaviour* owner = e->owner.get();
+        if (!owner || owner->destroyPending() || !owner->gameObject()->activeInHierarchy()) {
+            e->dead = true;
+            continue;
+        }
+        if (e->armedFrame == time_.frameCount) continue;
+        if (waitReady(e->stack.back().promise().pending)) resumeSequence(*e);
+    }
+    std::erase_if(sequences_, [](const std::unique_ptr<SeqEntry>& e) { return e->dead; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::registerScene(const std::string& name, int buildIndex, SceneBuilder builder) {
+    sceneRegistry()[name] = SceneInfo{name, buildIndex, std::move(builder)};
+}
+
+const World::SceneInfo* World::sceneByName(const std::string& name) {
+    auto it = sceneRegistry().find(name);
+    return it == sceneRegistry().end() ? nullptr : &it->second;
+}
+
+const World::SceneInfo* World::sceneByIndex(int index) {
+    for (auto& [k, v] : sceneRegistry())
+        if (v.buildIndex == index) return &v;
+    return nullptr;
+}
+
+std::vector<std::string> World::sceneNames() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : sceneRegistry()) out.push_back(k);
+    return out;
+}
+
+bool World::loadScene(const std::string& name) {
+    const SceneInfo* s = sceneByName(name);
+    if (!s) {
+        Log::error("no scene named \"" + name + "\"");
+        return false;
+    }
+    pendingLoad_ = s;
+    return true;
+}
+
+bool World::loadScene(int buildIndex) {
+    const SceneInfo* s = sceneByIndex(buildIndex);
+    if (!s) {
+        Log::error("no scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingLoad_ = s;
+    return true;
+}
+
+std::shared_ptr<World::AsyncLoad> World::loadSceneAsync(const std::string& name) {
+    if (!sceneByName(name)) {
+        Log::error("no scene named \"" + name + "\"");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncLoad>();
+    op->sceneName = name;
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<World::AsyncLoad> World::loadSceneAsync(int buildIndex) {
+    const SceneInfo* s = sceneByIndex(buildIndex);
+    if (!s) {
+        Log::error("no scene with build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    return loadSceneAsync(s->name);
+}
+
+void World::stepAsyncLoads() {
+    // Progress climbs 0.3, 0.6, 0.9 over three frames, then waits for activation.
+    static const float kSteps[] = {0.3f, 0.6f, 0.9f};
+    for (auto& op : asyncLoads_) {
+        if (op->isDone) continue;
+        if (op->framesRun < 3) op->progress = kSteps[op->framesRun++];
+        if (op->progress >= 0.9f && op->allowSceneActivation) {
+            const SceneInfo* s = sceneByName(op->sceneName);
+            op->isDone = true;
+            op->progress = 1.f;
+            if (s) pendingLoad_ = s;
+        }
+    }
+    std::erase_if(asyncLoads_, [](const std::shared_ptr<AsyncLoad>& op) { return op->isDone; });
+}
+
+void World::loadSceneNow(const std::string& name) {
+    if (const SceneInfo* s = sceneByName(name))
+        doSceneLoad(*s);
+    else
+        Log::error("no scene named \"" + name + "\"");
+}
+
+void World::doSceneLoad(const SceneInfo& s) {
+    for (auto& m : modules_) m->sceneUnloading();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o->scene_ != kPersistentScene && !o->transform()->parent() && !o->removed_)
+            roots.push_back(o.get());
+    for (GameObject* r : roots) destroyNow(r);
+    processDestroys();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    activeHandle_ = nextHandle_++;
+    activeScene_ = s.name;
+    activeSceneIndex_ = s.buildIndex;
+    ++sceneLoads_;
+    Log::info("scene \"" + s.name + "\" loaded");
+    if (s.builder) batch(s.builder);
+    for (auto& m : modules_) m->sceneLoaded();
+}
+
+}  // namespace eng

@@ -1,0 +1,244 @@
+#pragma once
+// The engine's heart: owns every scene object, runs the frame (fixed steps, updates,
+// invocations, sequences, drawing, deferred destruction and scene loads) and keeps the
+// lists of behaviours that take each call-back.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/time/Sequence.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+// A service that hooks into the frame (physics, input, audio, rendering, ...).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // Start of a frame, before any call-back (input is gathered here).
+    virtual void beginFrame() {}
+    // After the FixedUpdate pass of each fixed step (physics steps here).
+    virtual void fixedStep(float dt) { (void)dt; }
+    // After LateUpdate, before OnGUI.
+    virtual void lateFrame() {}
+    // Drawing, after OnGUI.
+    virtual void render() {}
+    // End of a frame, after destruction and scene loads.
+    virtual void endFrame() {}
+    // A scene's objects are about to be destroyed for a load.
+    virtual void sceneUnloading() {}
+    // A scene has been built.
+    virtual void sceneLoaded() {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world in use (the most recently created one that still exists).
+    static World& current();
+    // True when a world exists.
+    static bool exists();
+
+    // --- objects ---
+    // Creates an empty root object in the active scene.
+    GameObject* createObject(const std::string& name);
+    // Destroys an object (with its children) or a component at the end of the frame, or
+    // after delay seconds of scaled time.
+    void destroy(Object* obj, float delay = 0.f);
+    // Destroys at once (tests and teardown).
+    void destroyImmediate(Object* obj);
+    // Marks a root object (and its children) to survive scene loads.
+    void dontDestroyOnLoad(GameObject* go);
+    // Every live object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    // First component of type T on an active object (enabled or not), or nullptr.
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // Every component of type T on active objects.
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+
+    // --- templates ---
+    using TemplateBuilder = std::function<void(GameObject&)>;
+    // Registers an object template by name.
+    static void registerTemplate(const std::string& name, TemplateBuilder builder);
+    // True when a template of that name exists.
+    static bool hasTemplate(const std::string& name);
+    // Names of every registered template.
+    static std::vector<std::string> templateNames();
+    // Builds a copy of the template named "<name>(Clone)" at a pose, under an optional parent;
+    // nullptr (with a log line) for an unknown name.
+    GameObject* instantiate(const std::string& name, const glm::vec3& pos = glm::vec3(0.f),
+                            const glm::quat& rot = glm::quat(1, 0, 0, 0),
+                            Transform* parent = nullptr);
+
+    // --- frame ---
+    // Runs one frame with this much unscaled time.
+    void frame(float unscaledDt);
+    // Adds a service; the world owns it.
+    EngineModule* addModule(std::unique_ptr<EngineModule> m);
+    // The first module of type T, or nullptr.
+    template <class T>
+    T* module() const {
+        for (auto& m : modules_)
+            if (T* t = dynamic_cast<T*>(m.get())) return t;
+        return nullptr;
+    }
+    // Runs every Awake/OnEnable created inside fn after fn returns (objects see each other).
+    void batch(const std::function<void()>& fn);
+
+    // --- time ---
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    // --- invocation and sequences (used by Behaviour) ---
+    void invoke(Behaviour* b, const std::string& method, float delay, float rate);
+    void cancelInvoke(Behaviour* b, const std::string* method);
+    bool isInvoking(const Behaviour* b, const std::string* method) const;
+    SequenceHandle startSequence(Behaviour* owner, Sequence seq);
+    void stopSequence(SequenceHandle h);
+    void stopSequencesOf(const Behaviour* owner);
+    // Number of pending invocations and running sequences (tests, benchmarks).
+    size_t pendingInvocations() const;
+    size_t runningSequences() const;
+
+    // --- scenes ---
+    using SceneBuilder = std::function<void()>;
+    struct SceneInfo {
+        std::string name;
+        int buildIndex = -1;
+        SceneBuilder builder;
+    };
+    // A load in the background: progress climbs to 0.9 and waits there while
+    // allowSceneActivation is false; the scene switches at the end of the frame it is allowed.
+    struct AsyncLoad {
+        float progress = 0.f;
+        bool allowSceneActivation = true;
+        bool isDone = false;
+        std::string sceneName;
+        int framesRun = 0;
+    };
+    // Registers a scene by name and build index.
+    static void registerScene(const std::string& name, int buildIndex, SceneBuilder builder);
+    // Registered scene by name or index, or nullptr.
+    static const SceneInfo* sceneByName(const std::string& name);
+    static const SceneInfo* sceneByIndex(int index);
+    static std::vector<std::string> sceneNames();
+    // Loads a scene at the end of this frame; false (with a log line) for an unknown scene.
+    bool loadScene(const std::string& name);
+    bool loadScene(int buildIndex);
+    // Starts a background load; nullptr for an unknown scene.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    // Builds a scene now (start-up and tests).
+    void loadSceneNow(const std::string& name);
+    // Name and build index of the active scene ("" and -1 before the first load).
+    const std::string& activeSceneName() const { return activeScene_; }
+    int activeSceneIndex() const { return activeSceneIndex_; }
+    // Scene handle new objects go into.
+    int activeSceneHandle() const { return activeHandle_; }
+    // Number of scene loads so far.
+    int sceneLoadCount() const { return sceneLoads_; }
+
+    // --- internal call-backs from objects ---
+    void onBehaviourActivated(Behaviour* b);
+    void onBehaviourDeactivated(Behaviour* b);
+    void onComponentAttached(Component* c);
+    void onObjectDeactivated(GameObject* go);
+
+private:
+    struct Invocation;
+    struct SeqEntry;
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+
+    void runStarts();
+    void runList(int list, void (Behaviour::*fn)());
+    void compactLists();
+    void runInvocations();
+    void runSequences();
+    void resumeSequence(SeqEntry& e);
+    bool waitReady(Sequence::Pending& p);
+    void armWait(Sequence::Pending& p);
+    void processDestroys();
+    void destroyNow(GameObject* go);
+    void destroyComponentNow(Component* c);
+    void killObjectTree(GameObject* go);
+    void removeFromWorld(GameObject* go);
+    void doSceneLoad(const SceneInfo& s);
+    void stepAsyncLoads();
+
+    static World* current_;
+    World* previous_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::vector<Behaviour*> lists_[4];
+    bool listsDirty_[4] = {false, false, false, false};
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Component*> batchQueue_;
+    int batchDepth_ = 0;
+
+    std::vector<std::unique_ptr<Invocation>> invocations_;
+    uint64_t invokeSeq_ = 0;
+    std::vector<std::unique_ptr<SeqEntry>> sequences_;
+    uint64_t nextSeqId_ = 1;
+
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+
+    TimeState time_;
+
+    std::string activeScene_;
+    int activeSceneIndex_ = -1;
+    int activeHandle_ = 1;
+    int nextHandle_ = 2;
+    int sceneLoads_ = 0;
+    const SceneInfo* pendingLoad_ = nullptr;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+};
+
+// Shorthands for game code, working on the current world.
+inline GameObject* Instantiate(const std::string& templ, const glm::vec3& pos = glm::vec3(0.f),
+                               const glm::quat& rot = glm::quat(1, 0, 0, 0),
+                               Transform* parent = nullptr) {
+    return World::current().instantiate(templ, pos, rot, parent);
+}
+inline void Destroy(Object* obj, float delay = 0.f) {
+    if (obj) World::current().destroy(obj, delay);
+}
+inline void DontDestroyOnLoad(GameObject* go) { World::current().dontDestroyOnLoad(go); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return World::current().findObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return World::current().findObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace eng

@@ -1,0 +1,365 @@
+// The engine semantics the game leans on: call-back order, activation, invocation,
+// sequences, weak references, templates, scenes and time scale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/World.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Behaviour {
+public:
+    std::string id = "p";
+    void Awake() override { g_log.push_back(id + ".Awake"); }
+    void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
+    void Start() override { g_log.push_back(id + ".Start"); }
+    void FixedUpdate() override { g_log.push_back(id + ".FixedUpdate"); }
+    void Update() override { g_log.push_back(id + ".Update"); }
+    void LateUpdate() override { g_log.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_log.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_log.push_back(id + ".OnDestroy"); }
+};
+
+class Counter : public Behaviour {
+    ENG_METHODS(Counter, Behaviour) {
+        t.add("Tick", &Counter::Tick);
+        t.add("Add", &Counter::Add);
+        t.add("Name", &Counter::Name);
+    }
+    int ticks = 0;
+    int added = 0;
+    std::string lastName;
+    void Tick() { ++ticks; }
+    void Add(int n) { added += n; }
+    void Name(std::string s) { lastName = s; }
+};
+
+// Records the steps of a sequence with the scaled time at each.
+class Stepper : public Behaviour {
+public:
+    std::vector<std::string> steps;
+    Sequence Run() {
+        steps.push_back("a");
+        co_await Wait::seconds(0.5f);
+        steps.push_back("b");
+        co_await Wait::frames(2);
+        steps.push_back("c");
+        co_await Inner();
+        steps.push_back("e");
+    }
+    Sequence Inner() {
+        co_await Wait::frames(1);
+        steps.push_back("d");
+    }
+};
+
+class Idle : public Behaviour {};
+
+struct WorldTest : ::testing::Test {
+    World world;
+    void SetUp() override { g_log.clear(); }
+    void frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) world.frame(dt);
+    }
+};
+
+}  // namespace
+
+TEST_F(WorldTest, CallbackOrderWithinAFrame) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    g_log.clear();
+    world.frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update",
+                                               "p.LateUpdate"}));
+    g_log.clear();
+    Destroy(go);
+    EXPECT_TRUE(g_log.empty()) << "destruction waits for the end of the frame";
+    world.frame(0.f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}))
+        << "a destroyed object gets no more updates in its last frame";
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    GameObject::Create("A")->AddComponent<Probe>();
+    auto fixedCount = [] {
+        return std::count(g_log.begin(), g_log.end(), std::string("p.FixedUpdate"));
+    };
+    g_log.clear();
+    frames(60);  // one second at 60 fps: 50 steps of 0.02 s
+    EXPECT_EQ(fixedCount(), 50);
+    world.time().timeScale = 0.f;
+    g_log.clear();
+    frames(60);
+    EXPECT_EQ(fixedCount(), 0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.f);
+    EXPECT_GT(Time::unscaledDeltaTime(), 0.f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 2.f, 1e-3);
+    EXPECT_NEAR(Time::time(), 1.f, 1e-3);
+}
+
+TEST_F(WorldTest, ActivationRunsEnableAndDisableThroughTheHierarchy) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    parent->SetActive(false);
+    auto* p = child->AddComponent<Probe>();
+    EXPECT_TRUE(g_log.empty()) << "no Awake on an inactive object";
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    g_log.clear();
+    p->setEnabled(false);
+    p->setEnabled(true);
+    parent->SetActive(false);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.OnDisable"}));
+    g_log.clear();
+    frames(3);
+    EXPECT_TRUE(g_log.empty()) << "inactive objects get no Update";
+    EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
+TEST_F(WorldTest, BatchLetsObjectsSeeEachOtherInAwake) {
+    struct Finder : Behaviour {
+        bool found = false;
+        void Awake() override { found = GameObject::Find("late") != nullptr; }
+    };
+    Finder* f = nullptr;
+    world.batch([&] {
+        f = GameObject::Create("early")->AddComponent<Finder>();
+        GameObject::Create("late");
+    });
+    EXPECT_TRUE(f->found);
+}
+
+TEST_F(WorldTest, InvokeOnceRepeatingAndCancel) {
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    c->Invoke("Tick", 0.5f);
+    c->InvokeRepeating("Add", 0.1f, 0.25f);
+    EXPECT_TRUE(c->IsInvoking("Tick"));
+    frames(30);  // 0.5 s
+    EXPECT_EQ(c->ticks, 1);
+    EXPECT_FALSE(c->IsInvoking("Tick"));
+    EXPECT_TRUE(c->IsInvoking("Add"));
+    c->CancelInvoke("Add");
+    EXPECT_FALSE(c->IsInvoking());
+    frames(60);
+    EXPECT_EQ(c->ticks, 1);
+    // Unknown names are refused, not scheduled.
+    c->Invoke("NoSuchMethod", 0.f);
+    EXPECT_FALSE(c->IsInvoking());
+}
+
+TEST_F(WorldTest, RepeatingInvokeCountAndTimeScaleZero) {
+    auto* c = GameObject::Create("c")->AddComponent<Counter>();
+    c->InvokeRepeating("Tick", 0.f, 0.5f);
+    frames(120);  // two seconds: t = 0, 0.5, 1.0, 1.5, 2.0
+    EXPECT_EQ(c->ticks, 5);
+    world.time().timeScale = 0.f;
+    frames(120);
+    EXPECT_EQ(c->ticks, 5);
+    world.time().timeScale = 1.f;
+    c->CancelInvoke();
+    frames(60);
+    EXPECT_EQ(c->ticks, 5);
+}
+
+TEST_F(WorldTest, MessagesReachReceiversAndConvertArguments) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* kid = GameObject::Create("kid");
+    kid->transform()->SetParent(root->transform());
+    auto* a = root->AddComponent<Counter>();
+    auto* b = kid->AddComponent<Counter>();
+    EXPECT_TRUE(root->SendMessage("Add", 2));
+    EXPECT_EQ(a->added, 2);
+    EXPECT_EQ(b->added, 0);
+    root->BroadcastMessage("Add", 3.7f);  // a float argument reaches an int method
+    EXPECT_EQ(a->added, 5);
+    EXPECT_EQ(b->added, 3);
+    root->BroadcastMessage("Name", std::string("hi"));
+    EXPECT_EQ(b->lastName, "hi");
+    EXPECT_FALSE(root->SendMessage("Nobody"));
+    kid->SetActive(false);
+    root->BroadcastMessage("Tick");
+    EXPECT_EQ(b->ticks, 0) << "inactive objects receive no message";
+}
+
+TEST_F(WorldTest, SequencesWaitAndNest) {
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+    s->StartSequence(s->Run());
+    EXPECT_EQ(s->steps, (std::vector<std::string>{"a"})) << "runs to its first wait at once";
+    frames(29);
+    EXPECT_EQ(s->steps.size(), 1u);
+    frames(1);  // 0.5 s reached
+    EXPECT_EQ(s->steps.size(), 2u);
+    frames(1);
+    EXPECT_EQ(s->steps.size(), 2u);
+    frames(1);  // two frames later
+    EXPECT_EQ(s->steps.size(), 3u);
+    frames(1);
+    EXPECT_EQ(s->steps, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(world.runningSequences(), 0u);
+}
+
+TEST_F(WorldTest, SequencesStopWithTheirOwner) {
+    for (int mode = 0; mode < 3; ++mode) {
+        GameObject* go = GameObject::Create("s");
+        auto* s = go->AddComponent<Stepper>();
+        s->StartSequence(s->Run());
+        if (mode == 0) go->SetActive(false);
+        if (mode == 1) Destroy(go);
+        if (mode == 2) s->StopAllSequences();
+        frames(60);
+        if (mode != 1) {
+            EXPECT_EQ(s->steps.size(), 1u) << "mode " << mode;
+        }
+        EXPECT_EQ(world.runningSequences(), 0u) << "mode " << mode;
+        if (mode == 0) {
+            go->SetActive(true);
+            frames(60);
+            EXPECT_EQ(s->steps.size(), 1u) << "a stopped sequence does not come back";
+        }
+    }
+    // Disabling the component alone does not stop its sequences.
+    auto* s = GameObject::Create("s")->AddComponent<Stepper>();
+    s->StartSequence(s->Run());
+    s->setEnabled(false);
+    frames(60);
+    EXPECT_EQ(s->steps.size(), 5u);
+}
+
+TEST_F(WorldTest, WeakReferencesReadAsMissingAfterDestruction) {
+    GameObject* go = GameObject::Create("x");
+    GameObject* kid = GameObject::Create("kid");
+    kid->transform()->SetParent(go->transform());
+    Ref<GameObject> r(go);
+    Ref<Counter> rc(go->AddComponent<Counter>());
+    Ref<GameObject> rk(kid);
+    rc->Invoke("Tick", 5.f);
+    Destroy(go, 1.f);
+    frames(30);
+    EXPECT_TRUE(r);
+    frames(31);
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rk) << "children go with their parent";
+    EXPECT_EQ(r.get(), nullptr);
+    EXPECT_EQ(world.pendingInvocations(), 0u);
+    // Destroying a single component leaves the object.
+    GameObject* y = GameObject::Create("y");
+    Ref<Counter> c2(y->AddComponent<Counter>());
+    Destroy(c2.get());
+    frames(1);
+    EXPECT_FALSE(c2);
+    EXPECT_EQ(y->GetComponent<Counter>(), nullptr);
+}
+
+TEST_F(WorldTest, TemplatesMakeClonesWithTheSuffix) {
+    World::registerTemplate("bullet_normal", [](GameObject& g) {
+        g.tag = "Bullet";
+        g.AddComponent<Counter>();
+        GameObject* tip = GameObject::Create("tip");
+        tip->transform()->SetParent(g.transform(), false);
+        tip->transform()->setLocalPosition({0, 0, 1});
+    });
+    GameObject* b = Instantiate("bullet_normal", {1, 2, 3},
+                                Transform::eulerToQuat({0, 90, 0}));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->name, "bullet_normal(Clone)");
+    EXPECT_EQ(b->tag, "Bullet");
+    EXPECT_NE(b->GetComponent<Counter>(), nullptr);
+    Transform* tip = b->transform()->Find("tip");
+    ASSERT_NE(tip, nullptr);
+    glm::vec3 p = tip->position();  // forward of a 90 degree yaw is +X
+    EXPECT_NEAR(p.x, 2.f, 1e-5);
+    EXPECT_NEAR(p.z, 3.f, 1e-5);
+    EXPECT_EQ(Instantiate("missing_template"), nullptr);
+}
+
+TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndReplaceTheRest) {
+    int built = 0;
+    World::registerScene("TestA", 50, [&] {
+        ++built;
+        GameObject::Create("sceneObj")->AddComponent<Probe>()->id = "s";
+    });
+    World::registerScene("TestB", 51, [&] { GameObject::Create("other"); });
+    world.loadSceneNow("TestA");
+    GameObject* keep = GameObject::Create("keeper");
+    GameObject* keepKid = GameObject::Create("keeperKid");
+    keepKid->transform()->SetParent(keep->transform());
+    DontDestroyOnLoad(keep);
+    Ref<GameObject> sceneObj(GameObject::Find("sceneObj"));
+    EXPECT_TRUE(world.loadScene("TestB"));
+    EXPECT_TRUE(sceneObj) << "a load waits for the end of the frame";
+    g_log.clear();
+    frames(1);
+    EXPECT_FALSE(sceneObj);
+    EXPECT_EQ(world.activeSceneName(), "TestB");
+    EXPECT_EQ(world.activeSceneIndex(), 51);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_NE(GameObject::Find("keeperKid"), nullptr);
+    EXPECT_NE(GameObject::Find("other"), nullptr);
+    EXPECT_FALSE(world.loadScene("NoSuchScene"));
+    EXPECT_FALSE(world.loadScene(999));
+}
+
+TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercent) {
+    World::registerScene("TestC", 52, [] { GameObject::Create("c"); });
+    auto op = world.loadSceneAsync("TestC");
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    std::vector<float> seen;
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        seen.push_back(op->progress);
+    }
+    EXPECT_EQ(seen, (std::vector<float>{0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_NE(world.activeSceneName(), "TestC");
+    op->allowSceneActivation = true;
+    frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(world.activeSceneName(), "TestC");
+}
+
+TEST_F(WorldTest, IdleBehavioursAreNotVisited) {
+    for (int i = 0; i < 100; ++i) GameObject::Create("idle")->AddComponent<Idle>();
+    EXPECT_EQ(Idle().callbackBits(), 0u);
+    EXPECT_EQ(callbackBitsOf<Idle>(), 0u);
+    EXPECT_EQ(callbackBitsOf<Probe>(), kCbFixedUpdate | kCbUpdate | kCbLateUpdate);
+}
+
+TEST(TransformTest, EulerRoundTripsAndHierarchy) {
+    World world;
+    struct Case {
+        glm::vec3 e;
+    };
+    for (Case c : {Case{{10, 20, 30}}, Case{{0, 270, 0}}, Case{{350, 45, 5}}, Case{{0, 0, 90}}}) {
+        glm::vec3 back = Transform::quatToEuler(Transform::eulerToQuat(c.e));
+        glm::quat a = Transform::eulerToQuat(c.e), b = Transform::eulerToQuat(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.f, 1e-5) << c.e.x << "," << c.e.y << "," << c.e.z;
+        for (int k = 0; k < 3; ++k) EXPECT_GE(back[k], 0.f);
+    }
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c");
+    p->transform()->setPosition({10, 0, 0});
+    p->transform()->setEulerAngles({0, 90, 0});
+    c->transform()->SetParent(p->transform(), false);
+    c->transform()->setLocalPosition({0, 0, 2});
+    glm::vec3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 12.f, 1e-5);
+    EXPECT_NEAR(w.z, 0.f, 1e-5);
+    c->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform()->position().x, 12.f, 1e-5);
+    EXPECT_NEAR(c->transform()->eulerAngles().y, 90.f, 1e-3);
+    c->transform()->LookAt(glm::vec3(12, 0, 10));
+    EXPECT_NEAR(c->transform()->eulerAngles().y, 0.f, 1e-3);
+    EXPECT_NEAR(c->transform()->forward().z, 1.f, 1e-5);
+}
