@@ -1,0 +1,25 @@
+#include "core/SceneStart.h"
+
+#include "platform/time/Time.h"
+
+namespace dm {
+
+bool DontDestroy::objCreated1 = false;
+
+void DontDestroy::Awake() {
+    if (objCreated1) {
+        eng::Destroy(gameObject());
+        return;
+    }
+    eng::DontDestroyOnLoad(gameObject());
+    objCreated1 = true;
+}
+
+void Initializer::Start() { eng::World::current().loadScene(levelName); }
+
+void DemoTest::Start() { eng::World::current().loadScene("MainMenu"); }
+
+float RealTime::time() { return eng::Time::unscaledTime(); }
+float RealTime::deltaTime() { return eng::Time::unscaledDeltaTime(); }
+
+}  // namespace dm

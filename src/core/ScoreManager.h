@@ -1,0 +1,33 @@
+#pragma once
+// Points earned for kills in a battle; the level-complete screen turns them into coins.
+#include "platform/scene/World.h"
+
+namespace dm {
+
+class ScoreManager : public eng::Behaviour {
+public:
+    int totalScore = 0;
+    int totalCoinsEarned = 0;
+    int enemyPoints = 50;
+    int tankPoints = 150;
+    int heliPoints = 150;
+    int destructionPoints = 30;
+    int enemyPtsEarned = 0;
+    int tankPtsEarned = 0;
+    int heliPtsEarned = 0;
+    int destructionPtsEarned = 0;
+    static bool isCreated;
+
+    // Registers the first instance (which survives loads); a duplicate removes its object.
+    void Awake() override;
+    // Zeroes the battle's counters and sets the points per kill for the selected level.
+    void SetScoresAccordingToLevel();
+    // Books one counted kill of a kind (0 soldier, 1 tank, 2 helicopter).
+    void SetScores(int enemyType);
+    // Sums the earned points; the coins equal the total.
+    void calculateScores();
+    int getTotalScore() const { return totalScore; }
+    int getTotalCoinsEarned() const { return totalCoinsEarned; }
+};
+
+}  // namespace dm
