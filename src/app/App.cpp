@@ -1,10 +1,165 @@
 #include "app/App.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/PrefsTool.h"
+#include "platform/automation/Script.h"
+#include "platform/os/Application.h"
+#include "platform/os/Log.h"
+#include "platform/os/Paths.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 
 namespace dm {
-int runApp(int, char**) {
-    std::puts("drenmoor");
-    return 0;
+using namespace eng;
+
+namespace {
+
+struct AppOptions {
+    SessionOptions session;
+    bool help = false;
+    bool summary = false;
+    bool verbose = false;
+    std::string dataDir;
+};
+
+void printHelp() {
+    std::printf(
+        "Drenmoor - hold your bases against waves of soldiers, tanks and helicopters.\n\n"
+        "usage: drenmoor [options]\n"
+        "       drenmoor prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE |"
+        " delete KEY | reset\n\n"
+        "options:\n"
+        "  --help                 this text\n"
+        "  --headless             run without a window or sound device, frames of 1/60 s as fast\n"
+        "                         as the machine allows\n"
+        "  --data-dir DIR         keep settings and the log in DIR (default\n"
+        "                         $XDG_DATA_HOME/drenmoor or ~/.local/share/drenmoor)\n"
+        "  --scene NAME           start in that scene (the persistent objects are made first)\n"
+        "  --mission M            selected mission before the first scene loads\n"
+        "  --level L              selected level before the first scene loads\n"
+        "  --seed N               random seed: the same seed repeats a headless run exactly\n"
+        "  --quit-after SECONDS   end after this much game time (unscaled seconds)\n"
+        "  --summary              print one JSON line at exit (scene, frames, game_time, wall_ms, ...)\n"
+        "  --script FILE          run an automation script (exit 1 when an expectation fails)\n"
+        "  --verbose              echo the log on stderr\n\n"
+        "script commands:\n");
+    for (const ScriptCommand* c : ScriptRegistry::all()) std::printf("  %s\n", c->help.c_str());
 }
+
+bool parseNumber(const std::string& s, double* out) {
+    char* end = nullptr;
+    *out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == 0;
+}
+
+bool parseInt(const std::string& s, long long* out) {
+    char* end = nullptr;
+    *out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && *end == 0;
+}
+
+// Reads the options; returns "" or a message naming the bad option.
+std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string& k = a[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= a.size()) return false;
+            *out = a[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        double d = 0;
+        if (k == "--help" || k == "-h") {
+            o->help = true;
+        } else if (k == "--headless") {
+            o->session.headless = true;
+        } else if (k == "--summary") {
+            o->summary = true;
+        } else if (k == "--verbose") {
+            o->verbose = true;
+        } else if (k == "--data-dir") {
+            if (!value(&o->dataDir)) return "--data-dir needs a directory";
+        } else if (k == "--scene") {
+            if (!value(&o->session.scene)) return "--scene needs a name";
+        } else if (k == "--script") {
+            if (!value(&o->session.scriptPath)) return "--script needs a file";
+        } else if (k == "--mission" || k == "--level") {
+            if (!value(&v) || !parseInt(v, &n) || n < 1 || n > 1000)
+                return k + " needs a number from 1";
+            (k == "--mission" ? o->session.mission : o->session.level) = int(n);
+        } else if (k == "--seed") {
+            if (!value(&v) || !parseInt(v, &n)) return "--seed needs a whole number";
+            o->session.seed = uint64_t(n);
+        } else if (k == "--quit-after") {
+            if (!value(&v) || !parseNumber(v, &d) || d < 0) return "--quit-after needs seconds";
+            o->session.quitAfter = d;
+        } else {
+            return "unknown option " + k + " (see --help)";
+        }
+    }
+    return "";
+}
+
+void onSignal(int) { Application::Quit(130); }
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "prefs")
+        return runPrefsTool(std::vector<std::string>(args.begin() + 1, args.end()));
+
+    registerEverythingOnce();
+    AppOptions o;
+    // Until the window exists every run is headless.
+    o.session.headless = true;
+    std::string bad = parseOptions(args, &o);
+    if (!bad.empty()) {
+        std::fprintf(stderr, "drenmoor: %s\n", bad.c_str());
+        return 2;
+    }
+    if (o.help) {
+        printHelp();
+        return 0;
+    }
+    Log::setVerbose(o.verbose);
+    if (!o.dataDir.empty()) setDataDir(o.dataDir);
+    std::string err;
+    if (ensureDir(dataDir(), &err)) {
+        Log::open(dataDir() + "/drenmoor.log");
+        PrefsOpenResult opened = openSqlitePrefsStore(dataDir() + "/prefs.db");
+        Prefs::use(std::move(opened.store));
+    } else {
+        Log::warn("cannot use the data directory " + dataDir() + " (" + err +
+                  "); settings will not be kept");
+        Prefs::use(makeMemoryPrefsStore());
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    int code = 0;
+    {
+        GameSession session(o.session);
+        std::vector<std::string> errors;
+        if (!session.start(&errors)) {
+            for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            return 2;
+        }
+        code = session.run();
+        if (const ScriptRunner* s = session.script())
+            for (auto& f : s->failures()) std::fprintf(stderr, "%s\n", f.c_str());
+        if (o.summary) std::printf("%s\n", session.summaryLine().c_str());
+    }
+    std::fflush(stdout);
+    Log::close();
+    return code;
+}
+
 }  // namespace dm

@@ -1,0 +1,137 @@
+#include "app/CoreCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/automation/Script.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DateTime.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/World.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+
+// Frames of 1/60 s that make up a number of seconds.
+int framesFor(double seconds) { return int(std::lround(seconds * 60.0)); }
+
+size_t g_clipMark = 0;  // clips before this index were seen by an earlier expect.clip
+
+std::string checkPrefsSet(const std::vector<std::string>& a) {
+    const std::string& type = a[1];
+    if (type == "int") {
+        char* end = nullptr;
+        long v = std::strtol(a[2].c_str(), &end, 10);
+        if (*end || v < INT32_MIN || v > INT32_MAX) return "\"" + a[2] + "\" is not an int";
+    } else if (type == "float") {
+        return script_args::number(a[2]);
+    } else if (type != "string") {
+        return "type must be int, float or string, not \"" + type + "\"";
+    }
+    return "";
+}
+
+}  // namespace
+
+void registerCoreScriptCommands() {
+    ScriptRegistry::add({"wait", 1, 1, false,
+                         [](const auto& a) { return script_args::number(a[0]); },
+                         [](ScriptContext& c) {
+                             return c.framesWaited < framesFor(std::atof(c.args[0].c_str()))
+                                        ? StepResult::wait()
+                                        : StepResult::done();
+                         },
+                         "wait SECONDS: let the game run (frames of 1/60 s)"});
+    ScriptRegistry::add({"frames", 1, 1, false,
+                         [](const auto& a) { return script_args::count(a[0]); },
+                         [](ScriptContext& c) {
+                             return c.framesWaited < std::atoi(c.args[0].c_str())
+                                        ? StepResult::wait()
+                                        : StepResult::done();
+                         },
+                         "frames N: let the game run N frames"});
+    ScriptRegistry::add({"scene", 1, 1, false, {},
+                         [](ScriptContext& c) {
+                             World& w = World::current();
+                             if (c.framesWaited == 0) {
+                                 if (!w.loadScene(c.args[0]))
+                                     return StepResult::fail("no scene named " + c.args[0]);
+                                 c.state = w.sceneLoadCount();
+                                 return StepResult::wait();
+                             }
+                             return w.sceneLoadCount() != std::any_cast<int>(c.state)
+                                        ? StepResult::done()
+                                        : StepResult::wait();
+                         },
+                         "scene NAME: load a scene and wait until it is there"});
+    ScriptRegistry::add({"expect.scene", 1, 1, false, {},
+                         [](ScriptContext& c) {
+                             const std::string& now = World::current().activeSceneName();
+                             return now == c.args[0] ? StepResult::done()
+                                                     : StepResult::fail("scene is " + now);
+                         },
+                         "expect.scene NAME: the active scene is NAME"});
+    ScriptRegistry::add({"prefs.set", 3, 3, true, checkPrefsSet,
+                         [](ScriptContext& c) {
+                             const auto& a = c.args;
+                             if (a[1] == "int")
+                                 Prefs::SetInt(a[0], int(std::strtol(a[2].c_str(), nullptr, 10)));
+                             else if (a[1] == "float")
+                                 Prefs::SetFloat(a[0], std::strtof(a[2].c_str(), nullptr));
+                             else
+                                 Prefs::SetString(a[0], a[2]);
+                             return StepResult::done();
+                         },
+                         "prefs.set KEY int|float|string VALUE: store a setting"});
+    ScriptRegistry::add({"expect.prefs", 2, 2, true, {},
+                         [](ScriptContext& c) {
+                             auto v = Prefs::store().get(c.args[0]);
+                             std::string seen = v ? v->text() : "absent";
+                             return seen == c.args[1] ? StepResult::done()
+                                                      : StepResult::fail("stored value is " + seen);
+                         },
+                         "expect.prefs KEY VALUE: the stored value reads VALUE (absent = missing)"});
+    ScriptRegistry::add({"clock.set", 1, 1, false,
+                         [](const auto& a) -> std::string {
+                             return DateTime::TryParse(a[0]) ? "" : "\"" + a[0] +
+                                                                        "\" is not YYYY-MM-DDTHH:MM:SS";
+                         },
+                         [](ScriptContext& c) {
+                             Clock::set(*DateTime::TryParse(c.args[0]));
+                             return StepResult::done();
+                         },
+                         "clock.set YYYY-MM-DDTHH:MM:SS: set the local date and time"});
+    ScriptRegistry::add({"clock.advance", 1, 1, false,
+                         [](const auto& a) { return script_args::number(a[0]); },
+                         [](ScriptContext& c) {
+                             if (!Clock::isManual()) Clock::set(Clock::Now());
+                             Clock::advance(std::atof(c.args[0].c_str()));
+                             return StepResult::done();
+                         },
+                         "clock.advance SECONDS: move the date and time forward"});
+    ScriptRegistry::add({"expect.clip", 1, 1, false, {},
+                         [](ScriptContext& c) {
+                             const auto& played = AudioSystem::get().played();
+                             if (g_clipMark > played.size()) g_clipMark = 0;
+                             bool seen = false;
+                             std::string names;
+                             for (size_t i = g_clipMark; i < played.size(); ++i) {
+                                 if (played[i].clip == c.args[0]) seen = true;
+                                 if (names.size() < 200)
+                                     names += (names.empty() ? "" : ", ") + played[i].clip;
+                             }
+                             g_clipMark = played.size();
+                             return seen ? StepResult::done()
+                                         : StepResult::fail("clips played: " +
+                                                            (names.empty() ? "none" : names));
+                         },
+                         "expect.clip NAME: a clip NAME was played since the last expect.clip"});
+    ScriptRegistry::add({"quit", 0, 0, false, {},
+                         [](ScriptContext&) { return StepResult::quit(); },
+                         "quit: end the game now"});
+}
+
+}  // namespace dm

@@ -1,0 +1,110 @@
+#include "app/GameSession.h"
+
+#include <cstdio>
+
+#include "app/CoreCommands.h"
+#include "core/GameController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/RecorderAudioBackend.h"
+#include "platform/automation/Summary.h"
+#include "platform/core/Random.h"
+#include "platform/os/Application.h"
+#include "platform/os/Clock.h"
+#include "scenes/Scenes.h"
+
+namespace dm {
+using namespace eng;
+
+void registerEverythingOnce() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerGameClips();
+    registerScenes();
+    registerCoreScriptCommands();
+}
+
+GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
+    registerEverythingOnce();
+    Application::resetQuit();
+    Application::setHeadless(opts_.headless);
+    if (opts_.seed) {
+        Random::seed(*opts_.seed);
+        ClipLibrary::setSeed(unsigned(*opts_.seed));
+    }
+    world_ = std::make_unique<World>();
+    AudioSystem::install(std::make_unique<RecorderAudioBackend>());
+    wallStart_ = std::chrono::steady_clock::now();
+}
+
+GameSession::~GameSession() {
+    world_.reset();
+    resetGameStatics();
+}
+
+bool GameSession::start(std::vector<std::string>* errors) {
+    if (!opts_.scriptPath.empty() || !opts_.scriptText.empty()) {
+        script_ = std::make_unique<ScriptRunner>();
+        bool ok = opts_.scriptText.empty()
+                      ? script_->load(opts_.scriptPath, errors)
+                      : script_->loadText(opts_.scriptText, "script", errors);
+        if (!ok) return false;
+    }
+    GameController* gc = GameController::Instance();
+    if (opts_.mission) gc->SelectedMission = *opts_.mission;
+    if (opts_.level) gc->SelectedLevel = *opts_.level;
+    if (opts_.scene.empty()) {
+        world_->loadSceneNow("Splash");
+    } else {
+        if (!World::sceneByName(opts_.scene)) {
+            if (errors) errors->push_back("no scene named \"" + opts_.scene + "\"");
+            return false;
+        }
+        createPersistentObjects();
+        world_->loadSceneNow(opts_.scene);
+    }
+    return true;
+}
+
+bool GameSession::step(float dt) {
+    if (over_) return false;
+    if (script_) {
+        script_->tick();
+        if (script_->finished()) {
+            over_ = true;
+            return false;
+        }
+    }
+    world_->frame(dt);
+    Clock::tick(dt);
+    ++frames_;
+    if (Application::isQuitting()) over_ = true;
+    if (opts_.quitAfter && world_->time().unscaledTime + 1e-9 >= *opts_.quitAfter) over_ = true;
+    return !over_;
+}
+
+int GameSession::run() {
+    while (step()) {
+    }
+    return exitCode();
+}
+
+int GameSession::exitCode() const {
+    if (script_ && !script_->failures().empty()) return 1;
+    return Application::exitCode();
+}
+
+std::string GameSession::summaryLine() const {
+    auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - wallStart_)
+                    .count();
+    nlohmann::json j;
+    j["scene"] = world_->activeSceneName();
+    j["frames"] = frames_;
+    j["game_time"] = std::round(world_->time().unscaledTime * 1000.0) / 1000.0;
+    j["wall_ms"] = wall;
+    return RunSummary::build(j).dump();
+}
+
+}  // namespace dm

@@ -1,0 +1,59 @@
+#pragma once
+// One run of the game: the world, its services, the first scene, the frame loop, the
+// automation script and the closing summary. The app and the flow tests both use it.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/Script.h"
+#include "platform/scene/World.h"
+
+namespace dm {
+
+struct SessionOptions {
+    bool headless = true;
+    std::string scene;                 // start here instead of the first scene
+    std::optional<int> mission;        // written into the game state before the first scene
+    std::optional<int> level;
+    std::optional<uint64_t> seed;      // random seed (repeatable runs)
+    std::optional<double> quitAfter;   // game seconds (unscaled) after which the run ends
+    std::string scriptPath;            // automation script
+    std::string scriptText;            // or the script itself (tests)
+};
+
+class GameSession {
+public:
+    explicit GameSession(SessionOptions opts);
+    ~GameSession();
+
+    // Checks the script and loads the first scene; false (with messages) on a bad script.
+    bool start(std::vector<std::string>* errors);
+    // One pass of the loop: the script's turn, then one frame. False once the run is over.
+    bool step(float dt = 1.f / 60.f);
+    // Runs until the run is over; returns the exit code (1 when a script line failed).
+    int run();
+    // The summary JSON line of the run so far.
+    std::string summaryLine() const;
+
+    eng::World& world() { return *world_; }
+    uint64_t frames() const { return frames_; }
+    const eng::ScriptRunner* script() const { return script_.get(); }
+    // Exit code of the run (script failures give 1).
+    int exitCode() const;
+
+private:
+    SessionOptions opts_;
+    std::unique_ptr<eng::World> world_;
+    std::unique_ptr<eng::ScriptRunner> script_;
+    uint64_t frames_ = 0;
+    bool over_ = false;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+// Registers scenes, templates, clips and script commands once per program.
+void registerEverythingOnce();
+
+}  // namespace dm

@@ -1,0 +1,63 @@
+#include "scenes/Scenes.h"
+
+#include "core/GameController.h"
+#include "core/SceneStart.h"
+#include "core/ScoreManager.h"
+#include "core/SoundController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/World.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+
+// Stand-in for the menu until the front end exists: plays the menu music on its first frame.
+class MenuPlaceholder : public Behaviour {
+public:
+    void Start() override {
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayMainMenuMusic();
+    }
+};
+
+void buildSplash() {
+    createPersistentObjects();
+    GameObject* init = GameObject::Create("Initializer");
+    init->AddComponent<Initializer>()->levelName = "MainMenu";
+}
+
+void buildMainMenu() { GameObject::Create("MainMenu")->AddComponent<MenuPlaceholder>(); }
+
+}  // namespace
+
+void createPersistentObjects() {
+    GameController::Instance();
+    GameObject* sound = GameObject::Create("SoundController");
+    auto* src = sound->AddComponent<AudioSource>();
+    src->isMusic = true;
+    src->loop = true;
+    src->volume = 0.8f;
+    auto* sc = sound->AddComponent<SoundController>();
+    sc->mainMenuBg = ClipLibrary::get("menu_music");
+    sc->inGameBgMusic = ClipLibrary::get("battle_music");
+    sc->IntroBg = ClipLibrary::get("intro_music");
+    sc->buttonClickClip = ClipLibrary::get("button_click");
+    sc->gameOverClip = ClipLibrary::get("game_over");
+    sc->consumeStoreProduct = ClipLibrary::get("store_product");
+    sc->SliencerBarSound = ClipLibrary::get("silencer");
+    GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+}
+
+void registerScenes() {
+    World::registerScene("Splash", kSceneSplash, buildSplash);
+    World::registerScene("MainMenu", kSceneMainMenu, buildMainMenu);
+}
+
+void resetGameStatics() {
+    DontDestroy::objCreated1 = false;
+    ScoreManager::isCreated = false;
+    SoundController::isCreated = false;
+}
+
+}  // namespace dm

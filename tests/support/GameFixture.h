@@ -1,0 +1,40 @@
+#pragma once
+// A fresh world with an in-memory settings store and a sound recorder, for game tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/GameSession.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecorderAudioBackend.h"
+#include "platform/os/Application.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/scene/World.h"
+#include "scenes/Scenes.h"
+
+struct GameFixture : ::testing::Test {
+    std::unique_ptr<eng::World> world;
+
+    void SetUp() override {
+        dm::registerEverythingOnce();
+        eng::Prefs::use(eng::makeMemoryPrefsStore());
+        eng::Application::resetQuit();
+        dm::resetGameStatics();
+        world = std::make_unique<eng::World>();
+        eng::AudioSystem::install(std::make_unique<eng::RecorderAudioBackend>());
+    }
+    void TearDown() override {
+        world.reset();
+        dm::resetGameStatics();
+    }
+    void frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) world->frame(dt);
+    }
+    // Names of the clips played since the last call.
+    std::vector<std::string> clipsPlayed() {
+        std::vector<std::string> out;
+        for (auto& p : eng::AudioSystem::get().played()) out.push_back(p.clip);
+        eng::AudioSystem::get().clearPlayed();
+        return out;
+    }
+};
