@@ -13,7 +13,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -327,6 +326,19 @@ class PrefsFileTest : public ::testing::Test {
     QuietLog quiet;
 };
 
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS".
+bool isAsideName(const std::string& name) {
+    const std::string prefix = "prefs.db.corrupt-";
+    const std::string shape = "dddddddd-dddddd";
+    if (name.size() != prefix.size() + shape.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t n = 0; n < shape.size(); ++n) {
+        const char c = name[prefix.size() + n];
+        if (shape[n] == 'd' ? (c < '0' || c > '9') : c != shape[n]) return false;
+    }
+    return true;
+}
+
 struct CorruptCase {
     const char* name;
     // Leaves a bad file at path.
@@ -334,6 +346,10 @@ struct CorruptCase {
     // A stray log file that must travel with it.
     bool withWal;
 };
+
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsCorruptFileTest : public PrefsFileTest,
                              public ::testing::WithParamInterface<CorruptCase> {};
@@ -352,9 +368,7 @@ TEST_P(PrefsCorruptFileTest, MovesItAsideAndStartsEmpty) {
     EXPECT_GT(eng::Log::problemCount(), problems);
     ASSERT_NE(r.movedTo, "");
     EXPECT_EQ(fs::path(r.movedTo).parent_path(), fs::path(path).parent_path());
-    EXPECT_TRUE(std::regex_match(fs::path(r.movedTo).filename().string(),
-                                 std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
-        << r.movedTo;
+    EXPECT_TRUE(isAsideName(fs::path(r.movedTo).filename().string())) << r.movedTo;
     EXPECT_EQ(readFile(r.movedTo), before);
     if (GetParam().withWal) {
         EXPECT_EQ(readFile(r.movedTo + "-wal"), walBefore);
@@ -417,6 +431,10 @@ struct LockedCase {
     bool lockFolder;   // the temp folder is made read-only
     bool lockFile;     // the file is made read-only
 };
+
+void PrintTo(const LockedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PrefsLockedTest : public PrefsFileTest, public ::testing::WithParamInterface<LockedCase> {};
 
