@@ -1,0 +1,38 @@
+#pragma once
+// The game's settings, called the way game code calls a player-prefs facility.
+#include <memory>
+#include <string>
+
+#include "platform/prefs/PrefsStore.h"
+
+namespace eng {
+
+class Prefs {
+  public:
+    // The int under key; def when the key is missing or holds another type.
+    static int GetInt(const std::string& key, int def = 0);
+    // The float under key; def when the key is missing or holds another type.
+    static float GetFloat(const std::string& key, float def = 0.f);
+    // The string under key; def when the key is missing or holds another type.
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    // Stores an int under key (replacing a value of any type).
+    static void SetInt(const std::string& key, int v);
+    // Stores a float under key (replacing a value of any type).
+    static void SetFloat(const std::string& key, float v);
+    // Stores a string under key (replacing a value of any type).
+    static void SetString(const std::string& key, const std::string& v);
+    // True when key holds a value of any type.
+    static bool HasKey(const std::string& key);
+    // Deletes key.
+    static void DeleteKey(const std::string& key);
+    // Deletes every key.
+    static void DeleteAll();
+    // Does nothing: every write is already committed.
+    static void Save();
+    // Replaces the store in use (null puts an empty in-memory one in place).
+    static void use(std::unique_ptr<PrefsStore> store);
+    // The store in use (an in-memory one until use() is called).
+    static PrefsStore& store();
+};
+
+}  // namespace eng

@@ -1,0 +1,136 @@
+// A writer killed at a random moment must never cost a write it had already seen return, nor leave
+// a file that the next start treats as damaged.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/os/Log.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+namespace fs = std::filesystem;
+using eng::PrefValue;
+
+namespace {
+
+constexpr int kRounds = 18;
+constexpr int kMaxWrites = 1000000;
+
+// The value key "k<i>" gets in a round; differs per round so stale values from a reused file show.
+int valueFor(int round, int i) {
+    return round * 1000000 + i;
+}
+
+// Runs in the forked child: opens the store and writes until killed, putting each index on the
+// pipe once both of its writes have returned.
+[[noreturn]] void writeUntilKilled(const std::string& path, int round, int fd) {
+    eng::Log::setQuiet(true);
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+    if (!r.warning.empty()) _exit(2);
+    for (int i = 0; i < kMaxWrites; ++i) {
+        r.store->set("k" + std::to_string(i), PrefValue::ofInt(valueFor(round, i)));
+        r.store->set("last", PrefValue::ofInt(i));
+        // A failed write is logged and leaves the cache alone: only report what was stored.
+        const std::optional<PrefValue> last = r.store->get("last");
+        if (!last || last->i != i) _exit(3);
+        if (write(fd, &i, sizeof i) != sizeof i) _exit(4);
+    }
+    _exit(0);
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "drenmoor-durable-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+TEST(PrefsDurability, KilledWriterKeepsEveryReportedWrite) {
+    TempDir dir;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(2, 50);
+    const std::string reused = dir.file("reused.db");
+    int totalReported = 0;
+    int killedBeforeFirst = 0;
+
+    for (int round = 0; round < kRounds; ++round) {
+        const bool fresh = round % 2 == 0;
+        const std::string path = fresh ? dir.file("fresh" + std::to_string(round) + ".db") : reused;
+        SCOPED_TRACE("round " + std::to_string(round) + (fresh ? ", fresh file" : ", reused file"));
+
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            writeUntilKilled(path, round, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "writer gave up with status " << WEXITSTATUS(status);
+
+        // Everything the writer reported is still in the pipe; it is closed now, so this ends.
+        int reported = -1;
+        for (int i; read(fds[0], &i, sizeof i) == sizeof i;) {
+            ASSERT_EQ(i, reported + 1);
+            reported = i;
+        }
+        close(fds[0]);
+        totalReported += reported + 1;
+        killedBeforeFirst += reported < 0;
+
+        EXPECT_EQ(eng::checkSqlitePrefsFile(path), "");
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        ASSERT_EQ(r.warning, "");
+        ASSERT_EQ(r.movedTo, "");
+        int lost = 0;
+        int firstLost = -1;
+        for (int i = 0; i <= reported; ++i) {
+            const std::optional<PrefValue> v = r.store->get("k" + std::to_string(i));
+            if (!v || v->type != PrefValue::Type::Int || v->i != valueFor(round, i)) {
+                if (lost++ == 0) firstLost = i;
+            }
+        }
+        EXPECT_EQ(lost, 0) << "first lost write k" << firstLost << " of " << reported + 1;
+        if (reported >= 0) {
+            const std::optional<PrefValue> last = r.store->get("last");
+            ASSERT_TRUE(last);
+            // The writer may have stored one more index than it managed to report.
+            EXPECT_GE(last->i, reported);
+            EXPECT_LE(last->i, reported + 1);
+        }
+        r.store.reset();
+        EXPECT_EQ(eng::checkSqlitePrefsFile(path), "");
+    }
+    // How much the rounds exercised, for the test report.
+    RecordProperty("reported_writes", totalReported);
+    RecordProperty("rounds_killed_before_first_write", killedBeforeFirst);
+}
+
+}  // namespace

@@ -1,0 +1,553 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/Log.h"
+#include "platform/os/Paths.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+namespace fs = std::filesystem;
+using eng::PrefsStore;
+using eng::PrefValue;
+
+namespace {
+
+// A fresh folder under the system temp folder, removed (write access restored first) at the end.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "drenmoor-prefs-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir() {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file under dir with its size and a hash of its content, to show nothing on disk changed.
+std::vector<std::string> snapshot(const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::string line = it->path().filename().string();
+        if (it->is_regular_file()) {
+            const std::string bytes = readFile(it->path().string());
+            line += " " + std::to_string(bytes.size()) + " bytes, hash " +
+                    std::to_string(std::hash<std::string>()(bytes));
+        }
+        files.push_back(line);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string garbage(size_t n, unsigned seed) {
+    std::string bytes(n, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = char(seed >> 16);
+    }
+    return bytes;
+}
+
+// Same type and same value; floats compare by bits so NaN and -0 count.
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case PrefValue::Type::Int:
+            return a.i == b.i;
+        case PrefValue::Type::Float:
+            return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+        case PrefValue::Type::String:
+            return a.s == b.s;
+    }
+    return false;
+}
+
+std::string describe(const std::optional<PrefValue>& v) {
+    if (!v) return "<missing>";
+    const char* type = v->type == PrefValue::Type::Int     ? "int"
+                       : v->type == PrefValue::Type::Float ? "float"
+                                                           : "string";
+    return std::string(type) + " " + v->text().substr(0, 40);
+}
+
+#define EXPECT_VALUE(store, key, expected)                                        \
+    do {                                                                          \
+        const std::optional<PrefValue> got_ = (store).get(key);                   \
+        EXPECT_TRUE(got_&& sameValue(*got_, expected))                            \
+            << "key \"" << (key) << "\": got " << describe(got_) << ", expected " \
+            << describe(expected);                                                \
+    } while (0)
+
+// Keeps the warnings a test provokes on purpose off stderr.
+struct QuietLog {
+    QuietLog() { eng::Log::setQuiet(true); }
+    ~QuietLog() { eng::Log::setQuiet(false); }
+};
+
+std::unique_ptr<PrefsStore> openFileStore(const std::string& path) {
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+    EXPECT_EQ(r.warning, "");
+    EXPECT_EQ(r.movedTo, "");
+    return std::move(r.store);
+}
+
+// The two kinds of store the behaviour table runs against.
+struct MemoryKind {
+    static constexpr bool persistent = false;
+    static std::unique_ptr<PrefsStore> open(const TempDir&) { return eng::makeMemoryPrefsStore(); }
+};
+struct FileKind {
+    static constexpr bool persistent = true;
+    static std::unique_ptr<PrefsStore> open(const TempDir& dir) {
+        return openFileStore(dir.file("prefs.db"));
+    }
+};
+
+template <class Kind>
+class PrefsStoreTest : public ::testing::Test {
+  protected:
+    // The file store is closed and opened again; the memory store stays as it is.
+    void reopen() {
+        if (!Kind::persistent) return;
+        store.reset();
+        store = Kind::open(dir);
+    }
+
+    TempDir dir;
+    std::unique_ptr<PrefsStore> store = Kind::open(dir);
+};
+
+using StoreKinds = ::testing::Types<MemoryKind, FileKind>;
+class KindNames {
+  public:
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, MemoryKind> ? "Memory" : "File";
+    }
+};
+TYPED_TEST_SUITE(PrefsStoreTest, StoreKinds, KindNames);
+
+TYPED_TEST(PrefsStoreTest, KeepsEachValueWithItsTypeAcrossReopen) {
+    const std::pair<std::string, PrefValue> table[] = {
+        {"int.zero", PrefValue::ofInt(0)},
+        {"int.min", PrefValue::ofInt(INT_MIN)},
+        {"int.max", PrefValue::ofInt(INT_MAX)},
+        {"float.half", PrefValue::ofFloat(0.5f)},
+        {"float.third", PrefValue::ofFloat(1.f / 3.f)},
+        {"float.negzero", PrefValue::ofFloat(-0.f)},
+        {"float.denormal", PrefValue::ofFloat(std::numeric_limits<float>::denorm_min())},
+        {"float.max", PrefValue::ofFloat(FLT_MAX)},
+        {"float.inf", PrefValue::ofFloat(-std::numeric_limits<float>::infinity())},
+        {"float.nan", PrefValue::ofFloat(std::numeric_limits<float>::quiet_NaN())},
+        {"str.empty", PrefValue::ofString("")},
+        {"str.utf8", PrefValue::ofString("Gro\xc3\x9f \xe2\x9c\x93")},
+        {"str.nul", PrefValue::ofString(std::string("a\0b", 3))},
+        {"str.sql", PrefValue::ofString("it's \"x\"; DROP TABLE prefs; --")},
+        {"str.long", PrefValue::ofString(std::string(200000, 'x'))},
+        {"", PrefValue::ofInt(7)},
+        {"key with spaces/and\xc3\xa4", PrefValue::ofString("ok")},
+    };
+    for (const auto& [key, value] : table) this->store->set(key, value);
+    this->reopen();
+    for (const auto& [key, value] : table) EXPECT_VALUE(*this->store, key, value);
+    EXPECT_EQ(this->store->all().size(), std::size(table));
+}
+
+TYPED_TEST(PrefsStoreTest, OverwriteReplacesValueAndType) {
+    const PrefValue steps[] = {PrefValue::ofInt(1), PrefValue::ofFloat(2.5f),
+                               PrefValue::ofString("three"), PrefValue::ofInt(4)};
+    for (const PrefValue& v : steps) {
+        this->store->set("k", v);
+        EXPECT_VALUE(*this->store, "k", v);
+        this->reopen();
+        EXPECT_VALUE(*this->store, "k", v);
+        EXPECT_EQ(this->store->all().size(), 1u);
+    }
+}
+
+TYPED_TEST(PrefsStoreTest, RemoveAndClear) {
+    PrefsStore* s = this->store.get();
+    EXPECT_FALSE(s->remove("a"));
+    for (const char* key : {"a", "b", "c"}) s->set(key, PrefValue::ofString(key));
+    EXPECT_TRUE(s->remove("b"));
+    EXPECT_FALSE(s->remove("b"));
+    EXPECT_FALSE(s->get("b"));
+    this->reopen();
+    s = this->store.get();
+    EXPECT_FALSE(s->get("b"));
+    EXPECT_VALUE(*s, "a", PrefValue::ofString("a"));
+    EXPECT_VALUE(*s, "c", PrefValue::ofString("c"));
+
+    s->clear();
+    EXPECT_TRUE(s->all().empty());
+    this->reopen();
+    s = this->store.get();
+    EXPECT_TRUE(s->all().empty());
+    EXPECT_FALSE(s->remove("a"));
+    s->set("d", PrefValue::ofInt(4));
+    EXPECT_VALUE(*s, "d", PrefValue::ofInt(4));
+}
+
+TYPED_TEST(PrefsStoreTest, AllIsSortedByKey) {
+    const std::vector<std::string> keys = {"b", "a", "B", "aa", "a.b", "", "z", "\xc3\xa4", "a0"};
+    for (size_t n = 0; n < keys.size(); ++n) this->store->set(keys[n], PrefValue::ofInt(int(n)));
+    std::vector<std::string> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<std::string> got;
+        for (const auto& [key, value] : this->store->all()) {
+            got.push_back(key);
+            const auto at = std::find(keys.begin(), keys.end(), key) - keys.begin();
+            EXPECT_TRUE(sameValue(value, PrefValue::ofInt(int(at)))) << key;
+        }
+        EXPECT_EQ(got, sorted);
+        this->reopen();
+    }
+}
+
+// The facade as game code uses it: typed reads with the caller's default.
+TYPED_TEST(PrefsStoreTest, FacadeReadsDefaultForMissingAndMistypedKeys) {
+    using eng::Prefs;
+    Prefs::use(std::move(this->store));
+    struct Row {
+        const char* what;
+        void (*write)();
+        int wantInt;
+        float wantFloat;
+        const char* wantString;
+    };
+    const Row rows[] = {
+        {"missing", [] {}, -1, -1.5f, "def"},
+        {"int", [] { Prefs::SetInt("k", 5); }, 5, -1.5f, "def"},
+        {"float", [] { Prefs::SetFloat("k", 0.25f); }, -1, 0.25f, "def"},
+        {"string of digits", [] { Prefs::SetString("k", "7"); }, -1, -1.5f, "7"},
+        {"empty string", [] { Prefs::SetString("k", ""); }, -1, -1.5f, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.write();
+        EXPECT_EQ(Prefs::GetInt("k", -1), row.wantInt);
+        EXPECT_EQ(Prefs::GetFloat("k", -1.5f), row.wantFloat);
+        EXPECT_EQ(Prefs::GetString("k", "def"), row.wantString);
+        EXPECT_EQ(Prefs::HasKey("k"), std::string(row.what) != "missing");
+    }
+    EXPECT_EQ(Prefs::GetInt("k"), 0);
+    EXPECT_EQ(Prefs::GetFloat("k"), 0.f);
+    EXPECT_EQ(Prefs::GetString("missing"), "");
+
+    Prefs::SetInt("other", 1);
+    Prefs::Save();
+    Prefs::DeleteKey("k");
+    EXPECT_FALSE(Prefs::HasKey("k"));
+    EXPECT_TRUE(Prefs::HasKey("other"));
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("other"));
+    Prefs::SetInt("kept", 3);
+
+    // Writes went to the store in use, not to a copy.
+    this->store.reset();
+    Prefs::use(nullptr);  // closes the file before it is opened again
+    EXPECT_FALSE(Prefs::HasKey("kept"));
+    if (TypeParam::persistent) {
+        Prefs::use(TypeParam::open(this->dir));
+        EXPECT_EQ(Prefs::GetInt("kept"), 3);
+        EXPECT_EQ(Prefs::store().all().size(), 1u);
+        Prefs::use(nullptr);
+    }
+}
+
+TEST(PrefValue, TextForm) {
+    const std::pair<PrefValue, std::string> table[] = {
+        {PrefValue::ofInt(0), "0"},           {PrefValue::ofInt(INT_MIN), "-2147483648"},
+        {PrefValue::ofFloat(0.5f), "0.5"},    {PrefValue::ofFloat(3.f), "3"},
+        {PrefValue::ofFloat(0.1f), "0.1"},    {PrefValue::ofFloat(-2.25f), "-2.25"},
+        {PrefValue::ofFloat(1e-5f), "1e-05"}, {PrefValue::ofFloat(16777216.f), "16777216"},
+        {PrefValue::ofString("a b"), "a b"},  {PrefValue::ofString(""), ""},
+    };
+    for (const auto& [value, text] : table) EXPECT_EQ(value.text(), text);
+    // Shortest form still reads back as the same float.
+    for (float f : {1.f / 3.f, 0.1f + 0.2f, 123456.789f, FLT_MIN, FLT_MAX})
+        EXPECT_EQ(std::strtof(PrefValue::ofFloat(f).text().c_str(), nullptr), f);
+}
+
+// --- bad files ----------------------------------------------------------------------------
+
+// A sound store file holding count string values.
+void writeSoundFile(const std::string& path, int count) {
+    auto store = openFileStore(path);
+    for (int n = 0; n < count; ++n)
+        store->set("key" + std::to_string(n), PrefValue::ofString(std::string(100, 'v')));
+}
+
+class PrefsFileTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    QuietLog quiet;
+};
+
+// "prefs.db.corrupt-YYYYMMDD-HHMMSS".
+bool isAsideName(const std::string& name) {
+    const std::string prefix = "prefs.db.corrupt-";
+    const std::string shape = "dddddddd-dddddd";
+    if (name.size() != prefix.size() + shape.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t n = 0; n < shape.size(); ++n) {
+        const char c = name[prefix.size() + n];
+        if (shape[n] == 'd' ? (c < '0' || c > '9') : c != shape[n]) return false;
+    }
+    return true;
+}
+
+struct CorruptCase {
+    const char* name;
+    // Leaves a bad file at path.
+    void (*make)(const std::string& path);
+    // A stray log file that must travel with it.
+    bool withWal;
+};
+
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsCorruptFileTest : public PrefsFileTest,
+                             public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PrefsCorruptFileTest, MovesItAsideAndStartsEmpty) {
+    GetParam().make(path);
+    if (GetParam().withWal) writeFile(path + "-wal", garbage(1000, 9));
+    const std::string before = readFile(path);
+    const std::string walBefore = readFile(path + "-wal");
+    const int problems = eng::Log::problemCount();
+
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+    ASSERT_TRUE(r.store);
+    EXPECT_NE(r.warning, "");
+    EXPECT_NE(r.warning.find(r.movedTo), std::string::npos) << r.warning;
+    EXPECT_GT(eng::Log::problemCount(), problems);
+    ASSERT_NE(r.movedTo, "");
+    EXPECT_EQ(fs::path(r.movedTo).parent_path(), fs::path(path).parent_path());
+    EXPECT_TRUE(isAsideName(fs::path(r.movedTo).filename().string())) << r.movedTo;
+    EXPECT_EQ(readFile(r.movedTo), before);
+    if (GetParam().withWal) {
+        EXPECT_EQ(readFile(r.movedTo + "-wal"), walBefore);
+    }
+
+    EXPECT_TRUE(r.store->all().empty());
+    r.store->set("after", PrefValue::ofInt(1));
+    r.store.reset();
+    auto again = openFileStore(path);
+    EXPECT_VALUE(*again, "after", PrefValue::ofInt(1));
+    EXPECT_EQ(again->all().size(), 1u);
+}
+
+const CorruptCase kCorruptCases[] = {
+    {"Garbage", [](const std::string& p) { writeFile(p, garbage(5000, 1)); }, true},
+    {"ShortTextFile", [](const std::string& p) { writeFile(p, "volume=5\n"); }, false},
+    {"DamagedPages",
+     [](const std::string& p) {
+         writeSoundFile(p, 300);
+         std::string bytes = readFile(p);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         const std::string junk = garbage(bytes.size() - 4096, 2);
+         bytes.replace(4096, junk.size(), junk);  // every page but the schema page
+         writeFile(p, bytes);
+     },
+     false},
+    {"ForeignTableLayout",
+     [](const std::string& p) {
+         // Renames a column in the stored table definition: a valid database whose "prefs"
+         // table is not ours, so the table cannot be created and our statements cannot run.
+         writeSoundFile(p, 3);
+         std::string bytes = readFile(p);
+         const size_t at = bytes.find("ival INTEGER");
+         ASSERT_NE(at, std::string::npos);
+         bytes.replace(at, 4, "xval");
+         writeFile(p, bytes);
+     },
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsCorruptFileTest, ::testing::ValuesIn(kCorruptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
+    std::vector<std::string> moved;
+    for (unsigned round = 0; round < 3; ++round) {
+        writeFile(path, garbage(3000, 10 + round));
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        ASSERT_NE(r.movedTo, "");
+        moved.push_back(r.movedTo);
+    }
+    // All three within a second or two: later ones get a counter instead of a clash.
+    for (unsigned round = 0; round < 3; ++round)
+        EXPECT_EQ(readFile(moved[round]), garbage(3000, 10 + round)) << moved[round];
+}
+
+struct LockedCase {
+    const char* name;
+    const char* file;  // relative to the temp folder
+    bool withFile;     // a sound file with a value is there beforehand
+    bool lockFolder;   // the temp folder is made read-only
+    bool lockFile;     // the file is made read-only
+};
+
+void PrintTo(const LockedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsLockedTest : public PrefsFileTest, public ::testing::WithParamInterface<LockedCase> {};
+
+// Settings go to memory for the session, the file's values are still read, and nothing on disk
+// changes.
+TEST_P(PrefsLockedTest, FallsBackToMemoryAndTouchesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    const LockedCase& c = GetParam();
+    const std::string file = dir.file(c.file);
+    if (c.withFile) openFileStore(file)->set("volume", PrefValue::ofInt(3));
+    if (c.lockFile) fs::permissions(file, fs::perms::owner_read);
+    if (c.lockFolder) fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = snapshot(dir.path());
+
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(file);
+    ASSERT_TRUE(r.store);
+    EXPECT_NE(r.warning, "");
+    EXPECT_EQ(r.movedTo, "");
+    if (c.withFile) {
+        EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(3));
+    } else {
+        EXPECT_TRUE(r.store->all().empty());
+    }
+    r.store->set("volume", PrefValue::ofInt(9));
+    EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(9));
+    r.store.reset();
+    EXPECT_EQ(snapshot(dir.path()), before);
+
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    if (c.withFile) {
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_VALUE(*openFileStore(file), "volume", PrefValue::ofInt(3));
+    }
+}
+
+const LockedCase kLockedCases[] = {
+    {"FolderReadOnlyWithFile", "prefs.db", true, true, false},
+    {"FolderReadOnlyNoFile", "prefs.db", false, true, false},
+    {"FolderCannotBeCreated", "sub/prefs.db", false, true, false},
+    {"FileReadOnly", "prefs.db", true, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsLockedTest, ::testing::ValuesIn(kLockedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, CreatesMissingFolders) {
+    const std::string nested = dir.file("a/b/prefs.db");
+    openFileStore(nested)->set("x", PrefValue::ofInt(1));
+    EXPECT_VALUE(*openFileStore(nested), "x", PrefValue::ofInt(1));
+}
+
+// --- paths --------------------------------------------------------------------------------
+
+// Sets or unsets an environment variable for one test and puts the old value back.
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+    ~EnvVar() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Paths, DataDirRules) {
+    struct Row {
+        const char* xdg;
+        const char* home;
+        const char* want;
+    };
+    const Row rows[] = {
+        {"/xdg/data", "/home/p", "/xdg/data/drenmoor"},
+        {nullptr, "/home/p", "/home/p/.local/share/drenmoor"},
+        {"", "/home/p", "/home/p/.local/share/drenmoor"},
+        {"relative/dir", "/home/p", "/home/p/.local/share/drenmoor"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.xdg ? row.xdg : "<unset>");
+        EnvVar xdg("XDG_DATA_HOME", row.xdg);
+        EnvVar home("HOME", row.home);
+        EXPECT_EQ(eng::dataDir(), row.want);
+        eng::setDataDir("/chosen");
+        EXPECT_EQ(eng::dataDir(), "/chosen");
+        eng::setDataDir("");
+        EXPECT_EQ(eng::dataDir(), row.want);
+    }
+}
+
+TEST(Paths, EnsureDir) {
+    TempDir dir;
+    std::string error;
+    const std::string nested = dir.file("a/b/c");
+    EXPECT_TRUE(eng::ensureDir(nested, &error)) << error;
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(eng::ensureDir(nested, &error)) << error;
+
+    writeFile(dir.file("file"), "x");
+    EXPECT_FALSE(eng::ensureDir(dir.file("file"), &error));
+    EXPECT_NE(error.find("file"), std::string::npos) << error;
+    EXPECT_FALSE(eng::ensureDir(dir.file("file/below"), &error));
+    EXPECT_EQ(readFile(dir.file("file")), "x");
+}
+
+}  // namespace
