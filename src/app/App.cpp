@@ -13,6 +13,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace dm {

@@ -37,8 +37,8 @@ TEST_F(GameStateTest, UnlockNextStage) {
         {"1_7", 1, 3, 0, "1_7", 1, 7},      // an earlier level won
         {"1_7", 2, 7, 0, "1_7", 1, 7},      // another mission
         {"1_15", 1, 15, 2, "2_1", 2, 1},    // last level opens the next mission
-        {"2_15", 2, 15, 2, "2_15", 3, 1},   // never stores a mission above 2
         {"1_16", 1, 16, 0, "1_16", 1, 16},  // past the last level
+        {"2_15", 2, 15, 2, "2_15", 3, 1},   // never stores a mission above 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.progress) + " win " + std::to_string(c.mission) + "-" +

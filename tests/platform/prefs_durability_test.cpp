@@ -105,10 +105,11 @@ TEST(PrefsDurability, KilledWriterKeepsEveryReportedWrite) {
         totalReported += reported + 1;
         killedBeforeFirst += reported < 0;
 
-        EXPECT_EQ(eng::checkSqlitePrefsFile(path), "");
+        // Opening recovers the killed writer's log; a read-only check could not do that itself.
         eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
         ASSERT_EQ(r.warning, "");
         ASSERT_EQ(r.movedTo, "");
+        EXPECT_EQ(eng::checkSqlitePrefsFile(path), "");
         int lost = 0;
         int firstLost = -1;
         for (int i = 0; i <= reported; ++i) {

@@ -8,7 +8,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/os/Application.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/os/Log.h"
 #include "platform/scene/World.h"
 #include "scenes/Scenes.h"
 

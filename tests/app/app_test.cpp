@@ -1,0 +1,159 @@
+// The game binary as a player and a script see it: the headless run, the summary line,
+// the prefs tool and scripts that pass and fail.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the game binary with arguments (stderr merged into the output when asked).
+GameRun game(const std::string& args, bool withStderr = false) {
+    std::string cmd = std::string(DM_GAME_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = pclose(p);
+    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+struct AppTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("drenmoor-app-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dd() const { return "--data-dir " + dir.string(); }
+    std::string script(const std::string& text) {
+        fs::path p = dir / "test.script";
+        std::ofstream(p) << text;
+        return p.string();
+    }
+};
+
+}  // namespace
+
+TEST_F(AppTest, HeadlessRunReachesTheMenuAndPrintsItsSummary) {
+    GameRun r = game("--headless --quit-after 3 --summary " + dd());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["scene"], "MainMenu");
+    EXPECT_EQ(j["frames"], 180);
+    EXPECT_NEAR(j["game_time"].get<double>(), 3.0, 1e-6);
+    EXPECT_TRUE(j.contains("wall_ms"));
+
+    GameRun get = game("prefs get unlockedMissions " + dd());
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out, "1_1\n");
+}
+
+TEST_F(AppTest, PrefsTool) {
+    EXPECT_EQ(game("prefs set coins int 250 " + dd()).code, 0);
+    EXPECT_EQ(game("prefs set ratio float 0.5 " + dd()).code, 0);
+    EXPECT_EQ(game("prefs set name string hello " + dd()).code, 0);
+    EXPECT_EQ(game("prefs get coins " + dd()).out, "250\n");
+    EXPECT_EQ(game("prefs get ratio " + dd()).out, "0.5\n");
+    GameRun list = game("prefs list " + dd());
+    EXPECT_EQ(list.out, "coins\tint\t250\nname\tstring\thello\nratio\tfloat\t0.5\n");
+    GameRun missing = game("prefs get nothing " + dd());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(game("prefs set coins int twelve " + dd()).code, 2) << "a bad value is refused";
+    EXPECT_EQ(game("prefs get coins " + dd()).out, "250\n") << "and changes nothing";
+    EXPECT_EQ(game("prefs delete coins " + dd()).code, 0);
+    EXPECT_EQ(game("prefs get coins " + dd()).code, 1);
+    EXPECT_EQ(game("prefs reset " + dd()).code, 0);
+    EXPECT_EQ(game("prefs list " + dd()).out, "");
+}
+
+TEST_F(AppTest, ScriptsPassAndFailByLine) {
+    std::string ok = script(
+        "# the first start\n"
+        "wait 1\n"
+        "expect.scene MainMenu\n"
+        "expect.prefs unlockedMissions 1_1\n"
+        "prefs.set sound int 1\n"
+        "expect.prefs sound 1\n"
+        "expect.prefs nothing absent\n"
+        "expect.clip menu_music\n");
+    GameRun r = game("--headless " + dd() + " --script " + ok, true);
+    EXPECT_EQ(r.code, 0) << r.out;
+
+    std::string bad = script(
+        "wait 0.5\n"
+        "expect.prefs unlockedMissions 2_1\n"
+        "expect.scene MainMenu\n"
+        "expect.scene Store\n");
+    r = game("--headless " + dd() + " --script " + bad, true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(":2: expect.prefs unlockedMissions 2_1: stored value is 1_1"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(":4: expect.scene Store: scene is MainMenu"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(":3:"), std::string::npos) << "a held expectation is not printed";
+}
+
+TEST_F(AppTest, MalformedScriptsFailBeforeTheyRun) {
+    std::string bad = script(
+        "wait one\n"
+        "fly away\n"
+        "prefs.set k bool 1\n"
+        "quit\n");
+    GameRun r = game("--headless --summary " + dd() + " --script " + bad, true);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find(":1: \"one\" is not a number"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(":2: unknown command \"fly\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(":3: type must be int, float or string"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "the game never started";
+}
+
+TEST_F(AppTest, DirectSceneStartAndClockCommands) {
+    std::string s = script(
+        "clock.set 2026-12-24T10:00:00\n"
+        "clock.advance 3600\n"
+        "expect.scene MainMenu\n"
+        "frames 3\n"
+        "quit\n"
+        "expect.scene NeverReached\n");
+    GameRun r = game("--headless --scene MainMenu --summary " + dd() + " --script " + s);
+    EXPECT_EQ(r.code, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["frames"], 3);
+}
+
+TEST_F(AppTest, CorruptSettingsAreMovedAsideNotLost) {
+    { std::ofstream(dir / "prefs.db") << "this is not a database, it is a player's old file"; }
+    GameRun r = game("--headless --quit-after 0.5 " + dd(), true);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("corrupt"), std::string::npos) << r.out;
+    int moved = 0;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++moved;
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(game("prefs get unlockedMissions " + dd()).out, "1_1\n");
+    std::ifstream logf(dir / "drenmoor.log");
+    std::string log((std::istreambuf_iterator<char>(logf)), {});
+    EXPECT_NE(log.find("corrupt"), std::string::npos) << log;
+}
