@@ -328,8 +328,9 @@ std::vector<SpriteDef> definitions() {
                      c.fill(inner, [](glm::vec2 p) {
                          return p.x < 0.0f ? rgb(0.45f, 0.66f, 0.95f) : rgb(0.28f, 0.48f, 0.8f);
                      });
-                     c.fill([=](glm::vec2 p) { return std::max(inner(p) + 0.08f, -p.y + 0.25f); },
-                            solid(rgb(1, 1, 1, 0.25f)));
+                     // Thin bright bevel just inside the rim.
+                     c.fill([=](glm::vec2 p) { return std::fabs(inner(p) + 0.03f) - 0.012f; },
+                            solid(rgb(1, 1, 1, 0.35f)));
                  }});
     d.push_back(
         {"grenade", 96, 96, glm::vec4(0.0f), [](Canvas& c) {
