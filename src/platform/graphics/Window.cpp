@@ -6,18 +6,24 @@
 #include "platform/graphics/GlUtil.h"
 #include "platform/os/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL opens a D-Bus connection that libdbus never frees without dbus_shutdown(), which this
+// SDL release does not call: tell the leak checker it is not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace eng {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
-    bool ownsVideo = false;
 
     ~Impl() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // Window points to drawable pixels (they differ on high-density screens).
@@ -37,12 +43,17 @@ std::unique_ptr<Window> Window::create(int width, int height, const std::string&
         if (error) *error = why;
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("no display for the game window: ") + SDL_GetError());
+    // Video stays initialised for the rest of the process: shutting it down unloads the GL
+    // driver, which leaves its allocations behind, and a later window would pay to start again.
+    static bool videoReady = false;
+    if (!videoReady) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return fail(std::string("no display for the game window: ") + SDL_GetError());
+        videoReady = true;
+    }
     std::unique_ptr<Window> win(new Window());
     win->impl_ = std::make_unique<Impl>();
     Impl& im = *win->impl_;
-    im.ownsVideo = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
