@@ -82,7 +82,7 @@ struct Font::Impl {
 
     std::string name;
     std::vector<uint8_t> bytes;
-    stbtt_fontinfo info{};
+    stbtt_fontinfo fontInfo{};
     int ascent = 0, descent = 0, lineGap = 0;
     float emScale = 1.0f;  // scale for one pixel per em
     mutable std::map<int, SizeAtlas> sizes;
@@ -90,20 +90,46 @@ struct Font::Impl {
     float scaleFor(float size) const { return emScale * effectiveSize(size); }
 
     // Code point drawn for `cp`: itself when the font has it, else '?'.
-    uint32_t available(uint32_t cp) const {
-        if (cp == '\t') return ' ';
-        if (stbtt_FindGlyphIndex(&info, int(cp)) != 0) return cp;
-        return '?';
+    // Per code point: what is drawn for it and its advance in font units. Lookups in the
+    // font tables are slow next to a hash map, and HUD text is laid out every frame.
+    struct CodepointInfo {
+        uint32_t drawn = '?';
+        int glyphIndex = 0;
+        int advance = 0;
+    };
+    mutable std::unordered_map<uint32_t, CodepointInfo> codepoints;
+    mutable std::unordered_map<uint64_t, int> kerning;
+
+    const CodepointInfo& info(uint32_t cp) const {
+        auto it = codepoints.find(cp);
+        if (it != codepoints.end()) return it->second;
+        CodepointInfo ci;
+        const uint32_t wanted = cp == '\t' ? ' ' : cp;
+        ci.glyphIndex = stbtt_FindGlyphIndex(&fontInfo, int(wanted));
+        ci.drawn = wanted;
+        if (ci.glyphIndex == 0) {
+            ci.drawn = '?';
+            ci.glyphIndex = stbtt_FindGlyphIndex(&fontInfo, '?');
+        }
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&fontInfo, ci.glyphIndex, &ci.advance, &lsb);
+        return codepoints.emplace(cp, ci).first->second;
     }
 
-    float advance(uint32_t cp, float scale) const {
-        int adv = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(&info, int(cp), &adv, &lsb);
-        return float(adv) * scale;
-    }
+    // Code point drawn for `cp`: itself when the font has it, else '?'.
+    uint32_t available(uint32_t cp) const { return info(cp).drawn; }
+
+    float advance(uint32_t cp, float scale) const { return float(info(cp).advance) * scale; }
 
     float kern(uint32_t a, uint32_t b, float scale) const {
-        return float(stbtt_GetCodepointKernAdvance(&info, int(a), int(b))) * scale;
+        const uint64_t key = (uint64_t(a) << 32) | b;
+        auto it = kerning.find(key);
+        if (it == kerning.end())
+            it = kerning
+                     .emplace(key, stbtt_GetGlyphKernAdvance(&fontInfo, info(a).glyphIndex,
+                                                             info(b).glyphIndex))
+                     .first;
+        return float(it->second) * scale;
     }
 
     float width(const std::vector<uint32_t>& cps, float scale) const {
@@ -150,7 +176,7 @@ struct Font::Impl {
         if (found != a.glyphs.end()) return found->second;
         Glyph g;
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        stbtt_GetCodepointBitmapBox(&info, int(cp), a.scale, a.scale, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBox(&fontInfo, int(cp), a.scale, a.scale, &x0, &y0, &x1, &y1);
         const int w = x1 - x0, h = y1 - y0;
         if (w > 0 && h > 0 && w + 2 < a.pageSide && h + 2 < a.pageSide) {
             if (a.pages.empty()) newPage(a);
@@ -162,7 +188,8 @@ struct Font::Impl {
             if (a.penY + h + 1 > a.pageSide) newPage(a);
             Texture& page = *a.pages.back();
             std::vector<uint8_t> coverage(size_t(w) * size_t(h), 0);
-            stbtt_MakeCodepointBitmap(&info, coverage.data(), w, h, w, a.scale, a.scale, int(cp));
+            stbtt_MakeCodepointBitmap(&fontInfo, coverage.data(), w, h, w, a.scale, a.scale,
+                                      int(cp));
             std::vector<uint8_t>& px = page.pixels();
             for (int yy = 0; yy < h; ++yy)
                 for (int xx = 0; xx < w; ++xx)
@@ -198,10 +225,10 @@ std::shared_ptr<Font> Font::loadFromMemory(std::vector<uint8_t> bytes, const std
     im.name = name;
     im.bytes = std::move(bytes);
     const int offset = stbtt_GetFontOffsetForIndex(im.bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&im.info, im.bytes.data(), offset))
+    if (offset < 0 || !stbtt_InitFont(&im.fontInfo, im.bytes.data(), offset))
         return fail("font '" + name + "' is not a TrueType font");
-    stbtt_GetFontVMetrics(&im.info, &im.ascent, &im.descent, &im.lineGap);
-    im.emScale = stbtt_ScaleForMappingEmToPixels(&im.info, 1.0f);
+    stbtt_GetFontVMetrics(&im.fontInfo, &im.ascent, &im.descent, &im.lineGap);
+    im.emScale = stbtt_ScaleForMappingEmToPixels(&im.fontInfo, 1.0f);
     if (im.ascent - im.descent <= 0 || !(im.emScale > 0.0f))
         return fail("font '" + name + "' has no usable line metrics");
     return font;
@@ -289,7 +316,10 @@ std::vector<std::string> Font::wrapLines(std::string_view text, float size, floa
             out.emplace_back(para);
             continue;
         }
+        const float scale = impl_->scaleFor(size);
         std::string line;
+        float lineW = 0.0f;
+        uint32_t lineLast = 0;  // last drawn code point of `line`, for kerning
         size_t i = 0;
         while (i < para.size()) {
             // Next word with the spaces in front of it.
@@ -297,17 +327,25 @@ std::vector<std::string> Font::wrapLines(std::string_view text, float size, floa
             while (j < para.size() && para[j] == ' ') ++j;
             while (j < para.size() && para[j] != ' ') ++j;
             const std::string_view piece = para.substr(i, j - i);
-            const std::string candidate = line + std::string(piece);
-            if (line.empty() || lineWidth(candidate, size) <= maxWidth) {
-                line = candidate;
+            const std::vector<uint32_t> cps = decode(piece);
+            const float pieceW = impl_->width(cps, scale);
+            const float joinedW =
+                line.empty()
+                    ? pieceW
+                    : lineW + impl_->kern(lineLast, impl_->available(cps.front()), scale) + pieceW;
+            if (line.empty() || joinedW <= maxWidth) {
+                line += piece;
+                lineW = joinedW;
             } else {
                 out.push_back(line);
                 size_t k = 0;
                 while (k < piece.size() && piece[k] == ' ') ++k;
                 line = std::string(piece.substr(k));
+                lineW = lineWidth(line, size);
             }
+            if (!cps.empty()) lineLast = impl_->available(cps.back());
             // A word longer than the box is cut between characters.
-            while (lineWidth(line, size) > maxWidth && line.size() > 1) {
+            while (lineW > maxWidth && line.size() > 1) {
                 size_t cut = 0, pos = 0;
                 while (pos < line.size()) {
                     size_t next = pos;
@@ -321,6 +359,7 @@ std::vector<std::string> Font::wrapLines(std::string_view text, float size, floa
                 if (cut == 0 || cut >= line.size()) break;
                 out.push_back(line.substr(0, cut));
                 line = line.substr(cut);
+                lineW = lineWidth(line, size);
             }
             i = j;
         }
