@@ -67,3 +67,21 @@ TEST(GfxSprites, SheetWritesAsPng) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GfxTexture, FromMemoryRejectsSizesThatDoNotMatchTheBytes) {
+    std::string err;
+    EXPECT_TRUE(eng::Texture::fromRgba(2, 2, std::vector<uint8_t>(16, 255),
+                                       eng::Texture::Filter::Nearest, eng::Texture::Wrap::Repeat,
+                                       &err));
+    EXPECT_FALSE(eng::Texture::fromRgba(2, 2, std::vector<uint8_t>(15, 255),
+                                        eng::Texture::Filter::Nearest, eng::Texture::Wrap::Repeat,
+                                        &err));
+    EXPECT_NE(err.find("16 bytes"), std::string::npos) << err;
+    EXPECT_FALSE(eng::Texture::fromRgba(0, 4, {}, eng::Texture::Filter::Linear,
+                                        eng::Texture::Wrap::Clamp, &err));
+    EXPECT_NE(err.find("0x4"), std::string::npos) << err;
+}
+
+}  // namespace

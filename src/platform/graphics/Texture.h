@@ -22,6 +22,7 @@ class Texture {
             Wrap wrap = Wrap::Clamp);
     // Shares nothing with the GPU copy of `other`: the copy gets its own id.
     Texture(const Texture& other);
+    // Copies pixels and options, keeps this id and marks the texture changed.
     Texture& operator=(const Texture& other);
 
     // Makes a shared texture from memory; returns nullptr and an error on bad sizes.

@@ -226,7 +226,10 @@ std::string Window::glDescription() const {
         const GLubyte* s = glGetString(name);
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
-    return "OpenGL " + str(GL_VERSION) + " on " + str(GL_RENDERER);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return "OpenGL " + str(GL_VERSION) + " on " + str(GL_RENDERER) + ", " +
+           std::to_string(samples) + "x multisampling";
 }
 
 }  // namespace eng

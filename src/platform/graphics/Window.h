@@ -72,7 +72,7 @@ class Window {
     void setTextInput(bool on);
     // Appends the pending events to `out`; returns how many were added.
     int pollEvents(std::vector<WindowEvent>& out);
-    // OpenGL version and renderer strings, for the log.
+    // OpenGL version, renderer and multisampling, for the log.
     std::string glDescription() const;
 
   private:
