@@ -1,0 +1,265 @@
+#include "platform/graphics/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
+
+namespace eng {
+namespace {
+
+uint32_t vertex(Mesh& m, const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
+    m.positions.push_back(p);
+    m.normals.push_back(n);
+    m.uvs.push_back(uv);
+    return uint32_t(m.positions.size() - 1);
+}
+
+// Adds a triangle wound so that cross(b - a, c - a) agrees with the vertex normals.
+void tri(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
+    const glm::vec3 face =
+        glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+    if (glm::dot(face, face) < 1e-14f) return;  // degenerate (poles, zero-size parts)
+    const glm::vec3 hint = m.normals[a] + m.normals[b] + m.normals[c];
+    if (glm::dot(face, hint) < 0.0f) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+void quad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    tri(m, a, b, c);
+    tri(m, a, c, d);
+}
+
+Mesh finish(Mesh m) {
+    m.recalculateBounds();
+    return m;
+}
+
+// Rows of vertices around Y joined into bands; each row has segments + 1 vertices.
+void joinRows(Mesh& m, uint32_t firstRow, int rows, int segments) {
+    const uint32_t stride = uint32_t(segments + 1);
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const uint32_t a = firstRow + uint32_t(r) * stride + uint32_t(s);
+            quad(m, a, a + 1, a + stride + 1, a + stride);
+        }
+}
+
+// Flat disc of triangles around a centre vertex, facing `normalY` (+1 up, -1 down).
+void cap(Mesh& m, float radius, float y, float normalY, int segments) {
+    const glm::vec3 n(0.0f, normalY, 0.0f);
+    const uint32_t centre = vertex(m, glm::vec3(0, y, 0), n, glm::vec2(0.5f));
+    const uint32_t first = uint32_t(m.positions.size());
+    for (int s = 0; s <= segments; ++s) {
+        const float a = glm::two_pi<float>() * float(s) / float(segments);
+        const float c = std::cos(a), sn = std::sin(a);
+        vertex(m, glm::vec3(c * radius, y, sn * radius), n,
+               glm::vec2(0.5f + 0.5f * c, 0.5f + 0.5f * sn));
+    }
+    for (int s = 0; s < segments; ++s) tri(m, centre, first + uint32_t(s), first + uint32_t(s) + 1);
+}
+
+}  // namespace
+
+Mesh MeshBuilder::box(const glm::vec3& size) {
+    Mesh m;
+    const glm::vec3 h = size * 0.5f;
+    struct Face {
+        glm::vec3 n, u, v;
+    };
+    const Face faces[6] = {
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Face& f : faces) {
+        const glm::vec3 c = f.n * h, u = f.u * h, v = f.v * h;
+        const uint32_t a = vertex(m, c - u - v, f.n, {0, 0});
+        const uint32_t b = vertex(m, c + u - v, f.n, {1, 0});
+        const uint32_t cc = vertex(m, c + u + v, f.n, {1, 1});
+        const uint32_t d = vertex(m, c - u + v, f.n, {0, 1});
+        quad(m, a, b, cc, d);
+    }
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::cylinder(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    Mesh m;
+    const float h = height * 0.5f;
+    for (int row = 0; row < 2; ++row) {
+        const float y = row == 0 ? -h : h;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = glm::two_pi<float>() * float(s) / float(segments);
+            const glm::vec3 n(std::cos(a), 0.0f, std::sin(a));
+            vertex(m, glm::vec3(n.x * radius, y, n.z * radius), n,
+                   glm::vec2(float(s) / float(segments), float(row)));
+        }
+    }
+    joinRows(m, 0, 2, segments);
+    cap(m, radius, h, 1.0f, segments);
+    cap(m, radius, -h, -1.0f, segments);
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::cone(float radius, float height, int segments) {
+    segments = std::max(segments, 3);
+    Mesh m;
+    const float h = height * 0.5f;
+    // Slope normal: perpendicular to the side line from the rim to the apex.
+    auto slope = [&](float a) {
+        return glm::normalize(glm::vec3(std::cos(a) * height, radius, std::sin(a) * height));
+    };
+    for (int s = 0; s < segments; ++s) {
+        const float a0 = glm::two_pi<float>() * float(s) / float(segments);
+        const float a1 = glm::two_pi<float>() * float(s + 1) / float(segments);
+        const float am = 0.5f * (a0 + a1);
+        const uint32_t b0 = vertex(m, glm::vec3(std::cos(a0) * radius, -h, std::sin(a0) * radius),
+                                   slope(a0), {float(s) / float(segments), 0.0f});
+        const uint32_t b1 = vertex(m, glm::vec3(std::cos(a1) * radius, -h, std::sin(a1) * radius),
+                                   slope(a1), {float(s + 1) / float(segments), 0.0f});
+        const uint32_t tip =
+            vertex(m, glm::vec3(0, h, 0), slope(am), {(float(s) + 0.5f) / float(segments), 1.0f});
+        tri(m, b0, b1, tip);
+    }
+    cap(m, radius, -h, -1.0f, segments);
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::sphere(float radius, int rings, int segments) {
+    rings = std::max(rings, 2);
+    segments = std::max(segments, 3);
+    Mesh m;
+    for (int r = 0; r <= rings; ++r) {
+        const float phi = glm::pi<float>() * float(r) / float(rings);  // 0 at the top pole
+        for (int s = 0; s <= segments; ++s) {
+            const float theta = glm::two_pi<float>() * float(s) / float(segments);
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
+            vertex(m, n * radius, n,
+                   glm::vec2(float(s) / float(segments), 1.0f - float(r) / float(rings)));
+        }
+    }
+    joinRows(m, 0, rings + 1, segments);
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::capsule(float radius, float height, int segments) {
+    segments = std::max(segments, 4);
+    const int half = std::max(segments / 4, 2);  // latitude bands per hemisphere
+    const float straight = std::max(height - 2.0f * radius, 0.0f) * 0.5f;
+    const float total = std::max(height, 2.0f * radius);
+    Mesh m;
+    int rows = 0;
+    for (int hemi = 0; hemi < 2; ++hemi) {
+        for (int r = 0; r <= half; ++r) {
+            // Top hemisphere goes pole -> equator, bottom equator -> pole.
+            const float phi = glm::half_pi<float>() * (float(r) / float(half) + float(hemi));
+            const float yOffset = hemi == 0 ? straight : -straight;
+            for (int s = 0; s <= segments; ++s) {
+                const float theta = glm::two_pi<float>() * float(s) / float(segments);
+                const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                                  std::sin(phi) * std::sin(theta));
+                const glm::vec3 p = n * radius + glm::vec3(0, yOffset, 0);
+                vertex(m, p, n, glm::vec2(float(s) / float(segments), 0.5f + p.y / total));
+            }
+            ++rows;
+        }
+    }
+    joinRows(m, 0, rows, segments);
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::plane(float width, float depth, int subdivisions) {
+    subdivisions = std::max(subdivisions, 1);
+    Mesh m;
+    const glm::vec3 up(0, 1, 0);
+    for (int z = 0; z <= subdivisions; ++z)
+        for (int x = 0; x <= subdivisions; ++x) {
+            const float u = float(x) / float(subdivisions), v = float(z) / float(subdivisions);
+            vertex(m, glm::vec3((u - 0.5f) * width, 0.0f, (v - 0.5f) * depth), up, {u, v});
+        }
+    const uint32_t stride = uint32_t(subdivisions + 1);
+    for (int z = 0; z < subdivisions; ++z)
+        for (int x = 0; x < subdivisions; ++x) {
+            const uint32_t a = uint32_t(z) * stride + uint32_t(x);
+            quad(m, a, a + 1, a + stride + 1, a + stride);
+        }
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::disc(float radius, int segments, const glm::vec4& centreColour,
+                       const glm::vec4& edgeColour) {
+    segments = std::max(segments, 3);
+    Mesh m;
+    cap(m, radius, 0.0f, 1.0f, segments);
+    m.colours.assign(m.positions.size(), edgeColour);
+    m.colours[0] = centreColour;
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::faceted(const Mesh& src) {
+    Mesh m;
+    const bool hasUv = src.uvs.size() == src.positions.size();
+    const bool hasColour = src.colours.size() == src.positions.size();
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+        const uint32_t id[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
+        if (id[0] >= src.positions.size() || id[1] >= src.positions.size() ||
+            id[2] >= src.positions.size())
+            continue;
+        const glm::vec3 face = glm::cross(src.positions[id[1]] - src.positions[id[0]],
+                                          src.positions[id[2]] - src.positions[id[0]]);
+        const float len = glm::length(face);
+        if (len < 1e-12f) continue;
+        for (uint32_t k : id) {
+            m.positions.push_back(src.positions[k]);
+            m.normals.push_back(face / len);
+            if (hasUv) m.uvs.push_back(src.uvs[k]);
+            if (hasColour) m.colours.push_back(src.colours[k]);
+            m.indices.push_back(uint32_t(m.positions.size() - 1));
+        }
+    }
+    return finish(std::move(m));
+}
+
+MeshBuilder& MeshBuilder::append(const Mesh& part, const glm::mat4& transform,
+                                 std::optional<glm::vec4> colour) {
+    const uint32_t base = uint32_t(mesh_.positions.size());
+    const bool partColours =
+        part.colours.size() == part.positions.size() && !part.positions.empty();
+    const bool wantColours = colour.has_value() || partColours || !mesh_.colours.empty();
+    // Earlier parts without colours become white once any part brings colours.
+    if (wantColours && mesh_.colours.size() < base) mesh_.colours.resize(base, glm::vec4(1.0f));
+    const bool wantUvs = !mesh_.uvs.empty() || base == 0;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        mesh_.positions.push_back(glm::vec3(transform * glm::vec4(part.positions[i], 1.0f)));
+        glm::vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
+        const float len = glm::length(n);
+        mesh_.normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
+        if (wantUvs) mesh_.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
+        if (wantColours)
+            mesh_.colours.push_back(colour ? *colour
+                                           : (partColours ? part.colours[i] : glm::vec4(1.0f)));
+    }
+    // A mirroring transform turns the winding inside out; swap to keep fronts outside.
+    const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        const uint32_t a = part.indices[i] + base;
+        uint32_t b = part.indices[i + 1] + base, c = part.indices[i + 2] + base;
+        if (mirrored) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+    if (!wantUvs) mesh_.uvs.clear();
+    return *this;
+}
+
+Mesh MeshBuilder::build() {
+    Mesh out = std::move(mesh_);
+    mesh_ = Mesh();
+    if (!out.uvs.empty() && out.uvs.size() != out.positions.size()) out.uvs.clear();
+    out.recalculateBounds();
+    out.markChanged();
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// Procedural low-poly primitives and a builder that merges parts into one model.
+// Primitives are centred at the origin: a box of size 1 spans -0.5..0.5, the plane lies in
+// XZ facing +Y, cylinders, cones and capsules stand along Y.
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "platform/graphics/Mesh.h"
+
+namespace eng {
+
+class MeshBuilder {
+  public:
+    // Box with flat faces, spanning -size/2..size/2.
+    static Mesh box(const glm::vec3& size = glm::vec3(1.0f));
+    // Upright cylinder with caps, smooth sides; height spans -height/2..height/2.
+    static Mesh cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);
+    // Upright cone, base at -height/2 and apex at +height/2, with a base cap.
+    static Mesh cone(float radius = 0.5f, float height = 1.0f, int segments = 16);
+    // UV sphere; rings are latitude bands, segments longitude slices.
+    static Mesh sphere(float radius = 0.5f, int rings = 12, int segments = 16);
+    // Upright capsule of total height `height` (at least 2 * radius).
+    static Mesh capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
+    // Grid in XZ facing +Y, width along X, depth along Z, subdivisions cells per side.
+    static Mesh plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
+    // Flat disc in XZ facing +Y with colours fading from centre to edge (blob shadows).
+    static Mesh disc(float radius, int segments, const glm::vec4& centreColour,
+                     const glm::vec4& edgeColour);
+    // Copy with every triangle given its own vertices and face normal (faceted low-poly look).
+    static Mesh faceted(const Mesh& mesh);
+
+    // Merges `part` transformed by `transform`; `colour` overrides the part's vertex colours.
+    MeshBuilder& append(const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),
+                        std::optional<glm::vec4> colour = std::nullopt);
+    // Number of vertices merged so far.
+    size_t vertexCount() const { return mesh_.vertexCount(); }
+    // Returns the merged mesh with bounds computed and starts over.
+    Mesh build();
+
+  private:
+    Mesh mesh_;
+};
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+// Draws one camera's view per begin()/end(): sky gradient, opaque meshes, then transparent
+// meshes back to front, lit by a sun and ambient light and faded into distance fog.
+// Without a GpuCache (headless) it still culls and sorts, so tests can read the draw order.
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/CameraMath.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+
+namespace eng {
+
+class GpuCache;
+
+class Renderer3D {
+  public:
+    // One submitted mesh as it will be drawn.
+    struct DrawItem {
+        std::shared_ptr<const Mesh> mesh;  // what to draw
+        Material material;                 // how it looks
+        glm::mat4 model{1.0f};             // local to world
+        float viewDepth = 0.0f;            // distance of the bounds centre along the view axis
+    };
+    // Counters of the last end().
+    struct Stats {
+        int submitted = 0;    // submit() calls this frame
+        int culled = 0;       // outside the view, skipped
+        int opaque = 0;       // opaque items drawn
+        int transparent = 0;  // transparent items drawn
+        int drawCalls = 0;    // GL draw calls issued (0 headless)
+    };
+
+    // Draws with `gpu` (its GL context must be current); nullptr records only.
+    explicit Renderer3D(GpuCache* gpu);
+    // Frees the shaders.
+    ~Renderer3D();
+    Renderer3D(const Renderer3D&) = delete;
+    Renderer3D& operator=(const Renderer3D&) = delete;
+
+    // Scene light, fog and sky used by the following frames.
+    Lighting& lighting() { return lighting_; }
+    // Scene light, fog and sky.
+    const Lighting& lighting() const { return lighting_; }
+    // Starts a frame for one camera: clears its viewport as the camera asks.
+    void begin(const CameraParams& camera);
+    // Queues a mesh; ignored when the mesh is null or empty.
+    void submit(std::shared_ptr<const Mesh> mesh, const Material& material, const glm::mat4& model);
+    // Queues a soft dark disc lying on the ground under an object.
+    void submitBlobShadow(const glm::vec3& groundPoint, float radius, float opacity = 0.35f);
+    // Culls, sorts and draws the queued meshes.
+    void end();
+    // Camera of the current or last frame.
+    const CameraParams& camera() const { return camera_; }
+    // Items drawn in the last end(), in drawing order (opaque first, then back to front).
+    const std::vector<DrawItem>& drawOrder() const { return drawn_; }
+    // Counters of the last end().
+    const Stats& stats() const { return stats_; }
+    // Whether this renderer really draws.
+    bool drawsToScreen() const { return gpu_ != nullptr; }
+
+  private:
+    struct Gl;
+    GpuCache* gpu_;
+    std::unique_ptr<Gl> gl_;
+    Lighting lighting_;
+    CameraParams camera_;
+    std::vector<DrawItem> queue_;
+    std::vector<DrawItem> drawn_;
+    Stats stats_;
+    std::shared_ptr<const Mesh> blobDisc_;
+    bool inFrame_ = false;
+
+    void drawSky();
+    void drawItems(size_t first, size_t count, bool transparent);
+};
+
+}  // namespace eng

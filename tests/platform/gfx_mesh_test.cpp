@@ -1,0 +1,203 @@
+// Procedural meshes: sizes, consistent winding, outward normals and merging parts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/graphics/MeshBuilder.h"
+
+namespace {
+
+using eng::Mesh;
+using eng::MeshBuilder;
+
+// Volume enclosed by a closed mesh; positive only when every face winds outward.
+float signedVolume(const Mesh& m) {
+    double v = 0.0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        v += double(glm::dot(a, glm::cross(b, c))) / 6.0;
+    }
+    return float(v);
+}
+
+struct PrimitiveCase {
+    const char* name;
+    std::function<Mesh()> make;
+    size_t expectedIndices;  // 0 = not checked
+    float expectedVolume;    // 0 = open surface
+    float volumeTolerance;   // relative
+    glm::vec3 boundsMin, boundsMax;
+};
+
+std::vector<PrimitiveCase> primitives() {
+    const float pi = glm::pi<float>();
+    return {
+        {"box",
+         [] {
+             return MeshBuilder::box({2, 3, 4});
+         },
+         36,
+         24.0f,
+         1e-4f,
+         {-1, -1.5f, -2},
+         {1, 1.5f, 2}},
+        {"unit box",
+         [] { return MeshBuilder::box(); },
+         36,
+         1.0f,
+         1e-4f,
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 0.5f}},
+        {"sphere",
+         [] { return MeshBuilder::sphere(1.0f, 16, 24); },
+         6 * 24 * 15,
+         4.0f / 3.0f * pi,
+         0.04f,
+         {-1, -1, -1},
+         {1, 1, 1}},
+        {"cylinder",
+         [] { return MeshBuilder::cylinder(0.5f, 2.0f, 32); },
+         0,
+         pi * 0.25f * 2.0f,
+         0.02f,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f}},
+        {"cone",
+         [] { return MeshBuilder::cone(1.0f, 3.0f, 32); },
+         32 * 3 * 2,
+         pi * 3.0f / 3.0f,
+         0.02f,
+         {-1, -1.5f, -1},
+         {1, 1.5f, 1}},
+        {"capsule",
+         [] { return MeshBuilder::capsule(0.5f, 2.0f, 24); },
+         0,
+         pi * 0.25f * 1.0f + 4.0f / 3.0f * pi * 0.125f,
+         0.03f,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f}},
+        {"plane",
+         [] { return MeshBuilder::plane(10, 6, 4); },
+         6 * 16,
+         0.0f,
+         0.0f,
+         {-5, 0, -3},
+         {5, 0, 3}},
+    };
+}
+
+TEST(GfxMesh, PrimitivesHaveSaneSizesAndOutwardUnitNormals) {
+    for (const PrimitiveCase& c : primitives()) {
+        SCOPED_TRACE(c.name);
+        const Mesh m = c.make();
+        std::string err;
+        ASSERT_TRUE(m.validate(&err)) << err;
+        ASSERT_GT(m.triangleCount(), 0u);
+        if (c.expectedIndices) {
+            EXPECT_EQ(m.indices.size(), c.expectedIndices);
+        }
+        EXPECT_EQ(m.uvs.size(), m.positions.size());
+        EXPECT_LT(glm::length(m.bounds.min - c.boundsMin), 1e-3f);
+        EXPECT_LT(glm::length(m.bounds.max - c.boundsMax), 1e-3f);
+        const glm::vec3 centre = m.bounds.centre();
+        for (size_t i = 0; i < m.positions.size(); ++i) {
+            ASSERT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f) << "vertex " << i;
+            if (c.expectedVolume > 0.0f) {
+                ASSERT_GT(glm::dot(m.normals[i], m.positions[i] - centre), 0.0f) << "vertex " << i;
+            } else {
+                ASSERT_GT(m.normals[i].y, 0.99f);
+            }
+        }
+        // Clockwise seen from outside: cross(b - a, c - a) agrees with the vertex normals.
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const uint32_t a = m.indices[t], b = m.indices[t + 1], d = m.indices[t + 2];
+            const glm::vec3 face =
+                glm::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
+            ASSERT_GT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[d]), 0.0f)
+                << "triangle " << t / 3;
+        }
+        if (c.expectedVolume > 0.0f) {
+            EXPECT_NEAR(signedVolume(m), c.expectedVolume, c.expectedVolume * c.volumeTolerance);
+        }
+    }
+}
+
+TEST(GfxMesh, FacetedCopyKeepsShapeWithFaceNormals) {
+    const Mesh smooth = MeshBuilder::sphere(1.0f, 6, 8);
+    const Mesh flat = MeshBuilder::faceted(smooth);
+    EXPECT_EQ(flat.triangleCount(), smooth.triangleCount());
+    EXPECT_EQ(flat.vertexCount(), flat.triangleCount() * 3);
+    EXPECT_NEAR(signedVolume(flat), signedVolume(smooth), 1e-4f);
+    for (size_t t = 0; t < flat.indices.size(); t += 3) {
+        const glm::vec3 n = flat.normals[flat.indices[t]];
+        EXPECT_EQ(n, flat.normals[flat.indices[t + 1]]);
+        EXPECT_EQ(n, flat.normals[flat.indices[t + 2]]);
+    }
+}
+
+TEST(GfxMesh, AppendMergesTransformedPartsWithColours) {
+    MeshBuilder b;
+    const Mesh box = MeshBuilder::box();
+    b.append(box, glm::translate(glm::mat4(1.0f), {-2, 0, 0}));
+    b.append(box, glm::translate(glm::mat4(1.0f), {2, 1, 0}), glm::vec4(1, 0, 0, 1));
+    const Mesh m = b.build();
+    std::string err;
+    ASSERT_TRUE(m.validate(&err)) << err;
+    EXPECT_EQ(m.vertexCount(), 2 * box.vertexCount());
+    EXPECT_EQ(m.indices.size(), 2 * box.indices.size());
+    EXPECT_LT(glm::length(m.bounds.min - glm::vec3(-2.5f, -0.5f, -0.5f)), 1e-5f);
+    EXPECT_LT(glm::length(m.bounds.max - glm::vec3(2.5f, 1.5f, 0.5f)), 1e-5f);
+    ASSERT_EQ(m.colours.size(), m.vertexCount());
+    EXPECT_EQ(m.colours.front(), glm::vec4(1.0f)) << "uncoloured part becomes white";
+    EXPECT_EQ(m.colours.back(), glm::vec4(1, 0, 0, 1));
+    EXPECT_NEAR(signedVolume(m), 2.0f, 1e-4f);
+    EXPECT_EQ(b.vertexCount(), 0u) << "build() starts over";
+}
+
+TEST(GfxMesh, AppendWithMirroringOrScalingKeepsFacesOutward) {
+    MeshBuilder b;
+    const glm::mat4 mirrored = glm::scale(glm::mat4(1.0f), {-1.0f, 2.0f, 1.0f});
+    b.append(MeshBuilder::cone(0.5f, 1.0f, 12), mirrored);
+    const Mesh m = b.build();
+    EXPECT_GT(signedVolume(m), 0.0f);
+    for (size_t i = 0; i < m.positions.size(); ++i)
+        ASSERT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const uint32_t a = m.indices[t], bb = m.indices[t + 1], c = m.indices[t + 2];
+        const glm::vec3 face =
+            glm::cross(m.positions[bb] - m.positions[a], m.positions[c] - m.positions[a]);
+        ASSERT_GT(glm::dot(face, m.normals[a] + m.normals[bb] + m.normals[c]), 0.0f);
+    }
+}
+
+TEST(GfxMesh, ValidateNamesTheBrokenPart) {
+    Mesh m = MeshBuilder::box();
+    m.indices.push_back(0);
+    std::string err;
+    EXPECT_FALSE(m.validate(&err));
+    EXPECT_NE(err.find("multiple of 3"), std::string::npos) << err;
+    m.indices.insert(m.indices.end(), {1, 999});
+    EXPECT_FALSE(m.validate(&err));
+    EXPECT_NE(err.find("999"), std::string::npos) << err;
+    Mesh n = MeshBuilder::box();
+    n.normals.pop_back();
+    EXPECT_FALSE(n.validate(&err));
+    EXPECT_NE(err.find("normals"), std::string::npos) << err;
+}
+
+TEST(GfxMesh, CopiesGetTheirOwnIdAndChangesBumpTheVersion) {
+    Mesh a = MeshBuilder::box();
+    const Mesh b = a;
+    EXPECT_NE(a.id(), b.id());
+    const uint32_t v = a.version();
+    a.recalculateNormals();
+    EXPECT_NE(a.version(), v);
+    const uint64_t id = a.id();
+    Mesh moved = std::move(a);
+    EXPECT_EQ(moved.id(), id) << "a move keeps the GPU identity";
+}
+
+}  // namespace

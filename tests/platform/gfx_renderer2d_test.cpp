@@ -1,0 +1,163 @@
+// 2D command recording (batches, clips, geometry) and 3D draw ordering, without GL.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/Renderer2D.h"
+#include "platform/graphics/Renderer3D.h"
+#include "platform/graphics/SpriteAtlas.h"
+#include "platform/os/Log.h"
+
+namespace {
+
+using eng::Rect2D;
+using eng::Renderer2D;
+
+class GfxRenderer2D : public ::testing::Test {
+  protected:
+    void SetUp() override { r.begin(800, 600); }
+    Renderer2D r{nullptr};
+    std::shared_ptr<eng::Texture> texA = eng::Texture::white();
+    std::shared_ptr<eng::Texture> texB = eng::Texture::white();
+    const glm::vec4 red{1, 0, 0, 1};
+};
+
+TEST_F(GfxRenderer2D, SolidAndSameTextureQuadsShareOneBatch) {
+    r.fillRect({0, 0, 10, 10}, red);
+    r.drawTexture(texA, {20, 0, 10, 10});
+    r.fillRect({40, 0, 10, 10}, red);
+    r.drawTexture(texA, {60, 0, 10, 10});
+    ASSERT_EQ(r.batches().size(), 1u);
+    EXPECT_EQ(r.batches()[0].quadCount, 4u);
+    EXPECT_EQ(r.batches()[0].texture, texA);
+    EXPECT_EQ(r.vertices()[0].textured, 0.0f);
+    EXPECT_EQ(r.vertices()[4].textured, 1.0f);
+}
+
+TEST_F(GfxRenderer2D, TextureSwitchesStartBatchesInSubmissionOrder) {
+    r.drawTexture(texA, {0, 0, 10, 10});
+    r.drawTexture(texB, {0, 0, 10, 10});
+    r.fillRect({0, 0, 5, 5}, red);  // solid joins whatever is current
+    r.drawTexture(texA, {0, 0, 10, 10});
+    ASSERT_EQ(r.batches().size(), 3u);
+    EXPECT_EQ(r.batches()[0].texture, texA);
+    EXPECT_EQ(r.batches()[1].texture, texB);
+    EXPECT_EQ(r.batches()[1].quadCount, 2u);
+    EXPECT_EQ(r.batches()[2].texture, texA);
+    EXPECT_EQ(r.batches()[2].firstQuad, 3u);
+}
+
+TEST_F(GfxRenderer2D, NestedClipsIntersectAndOnlyCutQuadsNeedAScissor) {
+    r.fillRect({0, 0, 10, 10}, red);
+    r.pushClip({100, 100, 200, 200});
+    r.fillRect({150, 150, 20, 20}, red);  // wholly inside: no scissor needed, joins batch 0
+    EXPECT_EQ(r.batches().size(), 1u);
+    r.fillRect({250, 250, 100, 100}, red);  // crosses the clip edge
+    ASSERT_EQ(r.batches().size(), 2u);
+    EXPECT_TRUE(r.batches()[1].clipped);
+    EXPECT_EQ(r.batches()[1].clip, (Rect2D{100, 100, 200, 200}));
+
+    r.pushClip({250, 50, 200, 100});
+    EXPECT_EQ(r.currentClip(), (Rect2D{250, 100, 50, 50}));
+    r.fillRect({200, 90, 80, 80}, red);
+    ASSERT_EQ(r.batches().size(), 3u);
+    EXPECT_EQ(r.batches()[2].clip, (Rect2D{250, 100, 50, 50}));
+    r.fillRect({0, 0, 50, 50}, red);  // outside the clip: dropped
+    EXPECT_EQ(r.culledQuads(), 1u);
+
+    r.popClip();
+    r.popClip();
+    EXPECT_EQ(r.clipDepth(), 0);
+    r.fillRect({0, 0, 10, 10}, red);
+    EXPECT_FALSE(r.batches().back().clipped);
+    EXPECT_EQ(r.quadCount(), 5u);
+    r.end();
+    r.begin(800, 600);
+    EXPECT_EQ(r.quadCount(), 0u);
+    EXPECT_TRUE(r.batches().empty());
+}
+
+TEST_F(GfxRenderer2D, QuadsRotateClockwiseAroundTheirPivot) {
+    Renderer2D::Quad q;
+    q.rect = {100, 100, 40, 20};
+    q.rotationDegrees = 90.0f;
+    q.pivot = {0.0f, 0.0f};  // top-left corner
+    r.drawQuad(q);
+    const auto& v = r.vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[0].position.x, 100, 1e-4f);
+    EXPECT_NEAR(v[0].position.y, 100, 1e-4f);
+    // The top-right corner swings down (y grows downward): clockwise on screen.
+    EXPECT_NEAR(v[1].position.x, 100, 1e-4f);
+    EXPECT_NEAR(v[1].position.y, 140, 1e-4f);
+    EXPECT_NEAR(v[3].position.x, 80, 1e-4f);
+}
+
+TEST_F(GfxRenderer2D, NineSliceKeepsCornersAndStretchesTheMiddle) {
+    auto atlas = eng::SpriteAtlas::createDefault();
+    const eng::SpriteRect& panel = atlas->get("panel");
+    ASSERT_TRUE(panel.valid);
+    const float border = panel.border.x;
+    r.drawNineSlice(*atlas, "panel", {10, 20, 300, 100});
+    ASSERT_EQ(r.quadCount(), 9u);
+    ASSERT_EQ(r.batches().size(), 1u);
+    const auto& v = r.vertices();
+    // Quad 0 is the top-left corner, quad 4 the stretched centre.
+    EXPECT_NEAR(v[2].position.x - v[0].position.x, border, 1e-4f);
+    EXPECT_NEAR(v[2].position.y - v[0].position.y, border, 1e-4f);
+    EXPECT_NEAR(v[4 * 4 + 2].position.x - v[4 * 4].position.x, 300 - 2 * border, 1e-4f);
+    EXPECT_NEAR(v[8 * 4 + 2].position.x, 310, 1e-4f);
+    EXPECT_NEAR(v[8 * 4 + 2].position.y, 120, 1e-4f);
+    // Too small for its borders: the corners shrink together and nothing is inverted.
+    r.begin(800, 600);
+    r.drawNineSlice(*atlas, "panel", {0, 0, 20, 20});
+    for (size_t i = 0; i < r.quadCount(); ++i)
+        EXPECT_LE(r.vertices()[i * 4].position.x, r.vertices()[i * 4 + 2].position.x);
+    EXPECT_EQ(r.quadCount(), 4u) << "only the four half-size corners remain";
+    const glm::vec2 farCorner = r.vertices()[r.vertices().size() - 2].position;
+    EXPECT_NEAR(farCorner.x, 20.0f, 1e-4f);
+    EXPECT_NEAR(farCorner.y, 20.0f, 1e-4f);
+}
+
+TEST_F(GfxRenderer2D, UnknownSpritesDrawNothing) {
+    auto atlas = eng::SpriteAtlas::createDefault();
+    eng::Log::setQuiet(true);
+    r.drawSprite(*atlas, "no-such-sprite", {0, 0, 10, 10});
+    eng::Log::setQuiet(false);
+    EXPECT_EQ(r.quadCount(), 0u);
+}
+
+// --- 3D, headless: culling and the order things would be drawn in ---
+
+TEST(GfxRenderer3DHeadless, OpaqueFirstThenTransparentBackToFront) {
+    eng::Renderer3D r3(nullptr);
+    eng::CameraParams cam;  // at the origin looking along +Z
+    auto box = std::make_shared<const eng::Mesh>(eng::MeshBuilder::box());
+    eng::Material glass;
+    glass.transparent = true;
+    glass.colour.w = 0.5f;
+    auto at = [](float z) { return glm::translate(glm::mat4(1.0f), {0, 0, z}); };
+    r3.begin(cam);
+    r3.submit(box, glass, at(10));
+    r3.submit(box, eng::Material{}, at(20));
+    r3.submit(box, glass, at(30));
+    r3.submit(box, glass, at(-10));  // behind the camera
+    r3.submit(box, glass, at(5));
+    r3.submit(nullptr, glass, at(5));
+    r3.submitBlobShadow({0, 0, 15}, 1.0f);
+    r3.end();
+    const auto& order = r3.drawOrder();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_FALSE(order[0].material.transparent);
+    const float expected[] = {30, 15, 10, 5};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(order[size_t(i) + 1].material.transparent);
+        EXPECT_NEAR(order[size_t(i) + 1].viewDepth, expected[i], 1e-3f);
+    }
+    EXPECT_EQ(r3.stats().culled, 1);
+    EXPECT_EQ(r3.stats().submitted, 7);
+    EXPECT_EQ(r3.stats().drawCalls, 0);
+}
+
+}  // namespace
