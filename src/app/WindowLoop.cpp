@@ -1,0 +1,84 @@
+#include "app/WindowLoop.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/graphics/GpuCache.h"
+#include "platform/graphics/RenderModule.h"
+#include "platform/graphics/Screenshot.h"
+#include "platform/graphics/Window.h"
+#include "platform/os/Application.h"
+#include "platform/os/Log.h"
+#include "platform/os/Screen.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+void handleEvents(Window& window, std::vector<WindowEvent>& events) {
+    events.clear();
+    window.pollEvents(events);
+    for (const WindowEvent& e : events) {
+        switch (e.type) {
+            case WindowEvent::Type::Quit: Application::Quit(0); break;
+            case WindowEvent::Type::Resized: Screen::setSize(e.size.x, e.size.y); break;
+            case WindowEvent::Type::KeyDown:
+                if (e.key == "F11" && !e.repeat) window.toggleFullscreen();
+                break;
+            default: break;
+        }
+    }
+}
+}  // namespace
+
+int runInWindow(GameSession& session, const WindowOptions& opts) {
+    std::string err;
+    std::unique_ptr<Window> window = Window::create(1280, 720, "Drenmoor", &err);
+    if (!window) {
+        std::fprintf(stderr, "drenmoor: cannot open a window (%s); try --headless\n", err.c_str());
+        return 1;
+    }
+    Log::info("window open: " + window->glDescription());
+    glm::ivec2 ds = window->drawableSize();
+    Screen::setSize(ds.x, ds.y);
+    GpuCache gpu;
+    RenderModule::install(&gpu);
+    std::string audioErr;
+    if (auto dev = makeSdlAudioBackend(&audioErr))
+        AudioSystem::install(std::move(dev));
+    else
+        Log::warn("no sound device (" + audioErr + "); playing silently");
+
+    std::vector<WindowEvent> events;
+    auto last = std::chrono::steady_clock::now();
+    int code = 0;
+    while (true) {
+        handleEvents(*window, events);
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;
+        // A screenshot run steps the clock at 60 frames a second so the picture is repeatable.
+        if (!opts.screenshotPath.empty()) dt = 1.f / 60.f;
+        bool goOn = session.step(dt);
+        if (!opts.screenshotPath.empty() &&
+            session.world().time().unscaledTime + 1e-9 >= opts.screenshotAfter) {
+            std::string why;
+            if (!saveScreenshot(opts.screenshotPath, &why)) {
+                std::fprintf(stderr, "drenmoor: screenshot failed: %s\n", why.c_str());
+                code = 1;
+            }
+            window->swap();
+            break;
+        }
+        window->swap();
+        if (!goOn) break;
+    }
+    // Leave the world's services before the GPU objects they use go away.
+    gpu.clear();
+    return code ? code : session.exitCode();
+}
+
+}  // namespace dm

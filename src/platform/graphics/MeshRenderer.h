@@ -1,0 +1,19 @@
+#pragma once
+// Draws a mesh with a material at its object's transform.
+#include <memory>
+
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/scene/World.h"
+
+namespace eng {
+
+class MeshRenderer : public Behaviour {
+public:
+    std::shared_ptr<const Mesh> mesh;  // what to draw (shared between copies)
+    Material material;                 // how it looks
+    float blobShadowRadius = 0.f;      // > 0: a soft shadow disc on the ground below
+    float blobShadowHeight = 0.f;      // ground height under the object
+};
+
+}  // namespace eng

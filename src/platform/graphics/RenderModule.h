@@ -1,0 +1,56 @@
+#pragma once
+// Draws the world each frame: every enabled camera's view of the active mesh renderers,
+// then the overlays (the interface) in pixel space. Headless it records without drawing.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Font.h"
+#include "platform/graphics/GpuCache.h"
+#include "platform/graphics/Renderer2D.h"
+#include "platform/graphics/Renderer3D.h"
+#include "platform/graphics/SpriteAtlas.h"
+#include "platform/scene/World.h"
+
+namespace eng {
+
+class RenderModule : public EngineModule {
+public:
+    using Overlay = std::function<void(Renderer2D&)>;
+    using WorldPass = std::function<void(Renderer3D&)>;
+
+    // gpu == nullptr: headless (records only).
+    explicit RenderModule(GpuCache* gpu);
+    ~RenderModule() override;
+
+    // The render service of the current world, or nullptr when none was installed.
+    static RenderModule* get();
+    // Installs the render service on the current world.
+    static RenderModule& install(GpuCache* gpu);
+
+    // Adds something drawn into every camera's 3D pass (particles, ...).
+    void addWorldPass(const std::string& name, WorldPass pass);
+    // Adds something drawn over the 3D view in pixel space, in the order added.
+    void addOverlay(const std::string& name, Overlay overlay);
+
+    Renderer3D& renderer3D() { return *r3d_; }
+    Renderer2D& renderer2D() { return *r2d_; }
+    // The interface font (regular and bold), null when the font file is missing.
+    Font* font(bool bold);
+    SpriteAtlas& atlas();
+
+    void render() override;
+
+private:
+    GpuCache* gpu_;
+    std::unique_ptr<Renderer3D> r3d_;
+    std::unique_ptr<Renderer2D> r2d_;
+    std::shared_ptr<Font> font_, bold_;
+    std::shared_ptr<SpriteAtlas> atlas_;
+    bool fontTried_ = false;
+    std::vector<std::pair<std::string, WorldPass>> worldPasses_;
+    std::vector<std::pair<std::string, Overlay>> overlays_;
+};
+
+}  // namespace eng
