@@ -8,6 +8,8 @@
 
 #include "app/GameSession.h"
 #include "app/PrefsTool.h"
+#include "app/WindowLoop.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/automation/Script.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
@@ -27,6 +29,7 @@ struct AppOptions {
     bool summary = false;
     bool verbose = false;
     std::string dataDir;
+    WindowOptions window;
 };
 
 void printHelp() {
@@ -48,6 +51,8 @@ void printHelp() {
         "  --quit-after SECONDS   end after this much game time (unscaled seconds)\n"
         "  --summary              print one JSON line at exit (scene, frames, game_time, wall_ms, ...)\n"
         "  --script FILE          run an automation script (exit 1 when an expectation fails)\n"
+        "  --screenshot FILE      (window) write a PNG of the frame at --after seconds and quit\n"
+        "  --after SECONDS        game time of the screenshot (default 1)\n"
         "  --verbose              echo the log on stderr\n\n"
         "script commands:\n");
     for (const ScriptCommand* c : ScriptRegistry::all()) std::printf("  %s\n", c->help.c_str());
@@ -98,6 +103,11 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
         } else if (k == "--seed") {
             if (!value(&v) || !parseInt(v, &n)) return "--seed needs a whole number";
             o->session.seed = uint64_t(n);
+        } else if (k == "--screenshot") {
+            if (!value(&o->window.screenshotPath)) return "--screenshot needs a file";
+        } else if (k == "--after") {
+            if (!value(&v) || !parseNumber(v, &d) || d < 0) return "--after needs seconds";
+            o->window.screenshotAfter = d;
         } else if (k == "--quit-after") {
             if (!value(&v) || !parseNumber(v, &d) || d < 0) return "--quit-after needs seconds";
             o->session.quitAfter = d;
@@ -119,11 +129,14 @@ int runApp(int argc, char** argv) {
 
     registerEverythingOnce();
     AppOptions o;
-    // Until the window exists every run is headless.
-    o.session.headless = true;
+    o.session.headless = false;
     std::string bad = parseOptions(args, &o);
     if (!bad.empty()) {
         std::fprintf(stderr, "drenmoor: %s\n", bad.c_str());
+        return 2;
+    }
+    if (!o.window.screenshotPath.empty() && o.session.headless) {
+        std::fprintf(stderr, "drenmoor: --screenshot needs the window (drop --headless)\n");
         return 2;
     }
     if (o.help) {
@@ -153,7 +166,12 @@ int runApp(int argc, char** argv) {
             for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
             return 2;
         }
-        code = session.run();
+        if (o.session.headless) {
+            code = session.run();
+        } else {
+            ClipLibrary::makeAll();
+            code = runInWindow(session, o.window);
+        }
         if (const ScriptRunner* s = session.script())
             for (auto& f : s->failures()) std::fprintf(stderr, "%s\n", f.c_str());
         if (o.summary) std::printf("%s\n", session.summaryLine().c_str());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/RecorderAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/graphics/GpuCache.h"
 #include "platform/graphics/RenderModule.h"
@@ -76,8 +77,10 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         window->swap();
         if (!goOn) break;
     }
-    // Leave the world's services before the GPU objects they use go away.
+    // The render service and the sound device go before the window and its GL context.
+    if (RenderModule* r = RenderModule::get()) session.world().removeModule(r);
     gpu.clear();
+    AudioSystem::install(std::make_unique<RecorderAudioBackend>());
     return code ? code : session.exitCode();
 }
 

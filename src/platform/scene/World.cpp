@@ -329,6 +329,10 @@ EngineModule* World::addModule(std::unique_ptr<EngineModule> m) {
     return modules_.back().get();
 }
 
+void World::removeModule(EngineModule* m) {
+    std::erase_if(modules_, [m](const std::unique_ptr<EngineModule>& p) { return p.get() == m; });
+}
+
 void World::runStarts() {
     while (!pendingStart_.empty()) {
         auto q = std::move(pendingStart_);

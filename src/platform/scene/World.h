@@ -99,6 +99,8 @@ public:
     void frame(float unscaledDt);
     // Adds a service; the world owns it.
     EngineModule* addModule(std::unique_ptr<EngineModule> m);
+    // Removes and destroys a module (before the resources it uses go away).
+    void removeModule(EngineModule* m);
     // The first module of type T, or nullptr.
     template <class T>
     T* module() const {
