@@ -94,26 +94,34 @@ TEST_F(NavTest, BuildCarvesTheWallWithTheAgentRadius) {
 }
 
 TEST_F(NavTest, PathGoesRoundTheWall) {
-    buildWall();
-    bool complete = false;
-    const glm::vec3 from(-5.f, 0.f, 0.f), to(5.f, 0.f, 0.f);
-    std::vector<glm::vec3> path = nav.findPath(from, to, &complete);
-    ASSERT_GE(path.size(), 3u);
-    EXPECT_TRUE(complete);
-    EXPECT_LT(flatDistance(path.front(), from), 0.1f);
-    EXPECT_LT(flatDistance(path.back(), to), 0.1f);
-    float length = 0.f;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        length += glm::distance(path[i], path[i + 1]);
-        // Neither the corners nor the legs between them touch the wall.
-        for (int k = 0; k <= 20; ++k) {
-            glm::vec3 p = glm::mix(path[i], path[i + 1], float(k) / 20.f);
-            EXPECT_FALSE(insideBox(p, kWallCentre, kWallHalf, 0.3f))
-                << "leg " << i << " passes (" << p.x << ", " << p.z << ")";
+    // One tile, and the same ground cut in many small tiles that must join up.
+    for (int tileSize : {128, 32, 16}) {
+        NavMeshBuildInput in = groundWithWall();
+        in.settings.tileSize = tileSize;
+        std::string err;
+        ASSERT_TRUE(nav.buildFrom(in, &err)) << err;
+        bool complete = false;
+        const glm::vec3 from(-5.f, 0.f, 0.f), to(5.f, 0.f, 0.f);
+        std::vector<glm::vec3> path = nav.findPath(from, to, &complete);
+        ASSERT_GE(path.size(), 3u) << tileSize;
+        EXPECT_TRUE(complete) << tileSize;
+        EXPECT_LT(flatDistance(path.front(), from), 0.1f);
+        EXPECT_LT(flatDistance(path.back(), to), 0.1f);
+        float length = 0.f;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            length += glm::distance(path[i], path[i + 1]);
+            // Neither the corners nor the legs between them touch the wall.
+            for (int k = 0; k <= 20; ++k) {
+                glm::vec3 p = glm::mix(path[i], path[i + 1], float(k) / 20.f);
+                EXPECT_FALSE(insideBox(p, kWallCentre, kWallHalf, 0.3f))
+                    << "tile size " << tileSize << ", leg " << i << " passes (" << p.x << ", "
+                    << p.z << ")";
+            }
         }
+        // Round the end of the wall is at least 2 * sqrt(5^2 + 8^2), and not much more.
+        EXPECT_GT(length, 18.8f) << tileSize;
+        EXPECT_LT(length, 22.f) << tileSize;
     }
-    // Round the end of the wall is at least 2 * sqrt(5^2 + 8^2).
-    EXPECT_GT(length, 18.8f);
 }
 
 TEST_F(NavTest, RaycastStopsAtTheWallAndPassesBesideIt) {
@@ -284,6 +292,40 @@ TEST_F(NavTest, AgentWalksRoundTheWallToItsDestination) {
     frames(30);
     EXPECT_EQ(a->remainingDistance(), 0.f);
     EXPECT_LT(glm::length(a->velocity()), 0.05f);
+}
+
+namespace {
+
+// Game code in the usual pattern: every physics step it sets the destination again and turns
+// the agent off once the remaining distance is 5 m or less.
+class StopAtFive : public Behaviour {
+  public:
+    NavMeshAgent* agent = nullptr;
+    glm::vec3 goal{0.f};
+    int steps = 0;
+    void FixedUpdate() override {
+        if (!agent->enabled()) return;
+        ++steps;
+        EXPECT_TRUE(agent->SetDestination(goal));
+        if (agent->remainingDistance() <= 5.f) agent->setEnabled(false);
+    }
+};
+
+}  // namespace
+
+TEST_F(NavTest, DestinationSetEveryStepKeepsThePathAndTheReadingHonest) {
+    buildWall();
+    NavMeshAgent* a = spawn(glm::vec3(-5.f, 0.f, 0.f));
+    StopAtFive* game = a->gameObject()->AddComponent<StopAtFive>();
+    game->agent = a;
+    game->goal = glm::vec3(5.f, 0.f, 0.f);
+    frames(60 * 10);
+    ASSERT_FALSE(a->enabled());
+    EXPECT_GT(game->steps, 100);  // it walked; no reading while the path was pending stopped it
+    // Turned off 5 m (along the path) from the goal: past the end of the wall at z = 8.5.
+    const float left = flatDistance(a->transform()->position(), game->goal);
+    EXPECT_GT(left, 4.f);
+    EXPECT_LT(left, 5.2f);
 }
 
 TEST_F(NavTest, StoppingDistanceHaltsShortOfTheDestination) {

@@ -27,7 +27,9 @@ class NavigationWorld : public EngineModule {
         glm::vec3 boundsMax{0.f};
     };
 
+    // An empty service (no mesh yet); NavigationWorld::get() makes the world's one.
     NavigationWorld();
+    // Lets go of the mesh and of any agent still registered.
     ~NavigationWorld() override;
 
     // The service of the current world, added to it on first use. Call it first while
