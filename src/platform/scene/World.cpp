@@ -72,7 +72,9 @@ World& World::current() {
     return *current_;
 }
 
-bool World::exists() { return current_ != nullptr; }
+bool World::exists() {
+    return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -133,8 +135,9 @@ void World::killObjectTree(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
             if (b->awoken_) b->OnDestroy();
-            if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b,
-                                              static_cast<Behaviour*>(nullptr));
+            if (b->startQueued_)
+                std::replace(pendingStart_.begin(), pendingStart_.end(), b,
+                             static_cast<Behaviour*>(nullptr));
             b->startQueued_ = false;
         }
     }
@@ -201,7 +204,8 @@ void World::processDestroys() {
             }
         }
     }
-    if (any) std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    if (any)
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
 }
 
 // ---------------------------------------------------------------- templates
@@ -210,7 +214,9 @@ void World::registerTemplate(const std::string& name, TemplateBuilder builder) {
     templateRegistry()[name] = std::move(builder);
 }
 
-bool World::hasTemplate(const std::string& name) { return templateRegistry().count(name) > 0; }
+bool World::hasTemplate(const std::string& name) {
+    return templateRegistry().count(name) > 0;
+}
 
 std::vector<std::string> World::templateNames() {
     std::vector<std::string> out;
@@ -368,7 +374,7 @@ void World::frame(float unscaledDt) {
     t.deltaTime = scaled;
     t.time += scaled;
 
-    for (auto& m : modules_) m->beginFrame();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->beginFrame();
     runStarts();
 
     t.fixedAccumulator += scaled;
@@ -377,7 +383,7 @@ void World::frame(float unscaledDt) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         runList(kListFixed, &Behaviour::FixedUpdate);
-        for (auto& m : modules_) m->fixedStep(t.fixedDeltaTime);
+        for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->fixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
@@ -387,9 +393,9 @@ void World::frame(float unscaledDt) {
     runInvocations();
     runSequences();
     runList(kListLate, &Behaviour::LateUpdate);
-    for (auto& m : modules_) m->lateFrame();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->lateFrame();
     runList(kListGui, &Behaviour::OnGUI);
-    for (auto& m : modules_) m->render();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->render();
 
     processDestroys();
     stepAsyncLoads();
@@ -399,7 +405,7 @@ void World::frame(float unscaledDt) {
         doSceneLoad(*s);
     }
     compactLists();
-    for (auto& m : modules_) m->endFrame();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->endFrame();
 }
 
 // ---------------------------------------------------------------- invocation
@@ -462,9 +468,8 @@ void World::runInvocations() {
             b->CallMethod(inv->method);
         }
     }
-    std::erase_if(invocations_, [](const std::unique_ptr<Invocation>& i) {
-        return i->cancelled || !i->target;
-    });
+    std::erase_if(invocations_,
+                  [](const std::unique_ptr<Invocation>& i) { return i->cancelled || !i->target; });
 }
 
 // ---------------------------------------------------------------- sequences
@@ -505,10 +510,17 @@ size_t World::runningSequences() const {
 
 void World::armWait(Sequence::Pending& p) {
     switch (p.wait.kind) {
-        case Wait::Kind::Seconds: p.deadline = time_.time + p.wait.amount; break;
-        case Wait::Kind::RealSeconds: p.deadline = time_.realtime + p.wait.amount; break;
-        case Wait::Kind::Frames: p.framesLeft = int(p.wait.amount); break;
-        case Wait::Kind::Until: break;
+        case Wait::Kind::Seconds:
+            p.deadline = time_.time + p.wait.amount;
+            break;
+        case Wait::Kind::RealSeconds:
+            p.deadline = time_.realtime + p.wait.amount;
+            break;
+        case Wait::Kind::Frames:
+            p.framesLeft = int(p.wait.amount);
+            break;
+        case Wait::Kind::Until:
+            break;
     }
     p.armed = true;
 }
@@ -516,10 +528,14 @@ void World::armWait(Sequence::Pending& p) {
 bool World::waitReady(Sequence::Pending& p) {
     if (p.onChild) return false;
     switch (p.wait.kind) {
-        case Wait::Kind::Seconds: return time_.time + 1e-9 >= p.deadline;
-        case Wait::Kind::RealSeconds: return time_.realtime + 1e-9 >= p.deadline;
-        case Wait::Kind::Frames: return --p.framesLeft <= 0;
-        case Wait::Kind::Until: return !p.wait.pred || p.wait.pred();
+        case Wait::Kind::Seconds:
+            return time_.time + 1e-9 >= p.deadline;
+        case Wait::Kind::RealSeconds:
+            return time_.realtime + 1e-9 >= p.deadline;
+        case Wait::Kind::Frames:
+            return --p.framesLeft <= 0;
+        case Wait::Kind::Until:
+            return !p.wait.pred || p.wait.pred();
     }
     return true;
 }
@@ -662,7 +678,7 @@ void World::loadSceneNow(const std::string& name) {
 }
 
 void World::doSceneLoad(const SceneInfo& s) {
-    for (auto& m : modules_) m->sceneUnloading();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->sceneUnloading();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (o->scene_ != kPersistentScene && !o->transform()->parent() && !o->removed_)
@@ -676,7 +692,7 @@ void World::doSceneLoad(const SceneInfo& s) {
     ++sceneLoads_;
     Log::info("scene \"" + s.name + "\" loaded");
     if (s.builder) batch(s.builder);
-    for (auto& m : modules_) m->sceneLoaded();
+    for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->sceneLoaded();
 }
 
 }  // namespace eng
