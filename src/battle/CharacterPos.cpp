@@ -1,0 +1,3 @@
+#include "battle/CharacterPos.h"
+
+// CharacterPos keeps everything in its header.

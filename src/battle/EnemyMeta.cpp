@@ -1,0 +1,25 @@
+#include "battle/EnemyMeta.h"
+
+namespace dm {
+
+void EnemyMeta::Awake() {
+    // to do
+}
+
+EnemyMetaCopy EnemyMeta::copy() const {
+    EnemyMetaCopy c;
+    c.path = path;
+    c.enemyTransform = enemyTransform;
+    c.speed = speed;
+    c.template_ = template_;
+    c.stopPoint = stopPoint;
+    c.delayPoint = delayPoint;
+    c.Type = Type;
+    c.Health = Health;
+    c.IsGenericShip = IsGenericShip;
+    c.ShipType = ShipType;
+    c.destinationPoint = destinationPoint;
+    return c;
+}
+
+}  // namespace dm

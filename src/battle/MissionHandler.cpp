@@ -1,0 +1,3 @@
+#include "battle/MissionHandler.h"
+
+// MissionHandler keeps everything in its header.

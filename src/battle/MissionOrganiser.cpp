@@ -1,0 +1,3 @@
+#include "battle/MissionOrganiser.h"
+
+// MissionOrganiser keeps everything in its header.

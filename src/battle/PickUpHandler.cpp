@@ -1,0 +1,9 @@
+#include "battle/PickUpHandler.h"
+
+namespace dm {
+
+void PickUpHandler::OnTriggerEnter(eng::Collider* /*other*/) {
+    // to do
+}
+
+}  // namespace dm

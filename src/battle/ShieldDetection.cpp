@@ -1,0 +1,9 @@
+#include "battle/ShieldDetection.h"
+
+namespace dm {
+
+void ShieldDetection::OnCollisionEnter(const eng::Collision& /*collision*/) {
+    // to do
+}
+
+}  // namespace dm

@@ -1,0 +1,13 @@
+#include "battle/Spawner.h"
+
+namespace dm {
+
+void Spawner::Start() {
+    // to do
+}
+
+void Spawner::Update() {
+    // to do
+}
+
+}  // namespace dm

@@ -1,0 +1,9 @@
+#include "infantry/AimAlert.h"
+
+namespace dm {
+
+void AimAlert::FixedUpdate() {
+    // to do
+}
+
+}  // namespace dm

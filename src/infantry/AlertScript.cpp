@@ -1,0 +1,9 @@
+#include "infantry/AlertScript.h"
+
+namespace dm {
+
+void AlertScript::OnDestroy() {
+    // to do
+}
+
+}  // namespace dm

@@ -1,0 +1,3 @@
+#include "infantry/BaseEnemyController.h"
+
+// BaseEnemyController keeps everything in its header.

@@ -1,0 +1,3 @@
+#include "infantry/EnemyPointingAI.h"
+
+// EnemyPointingAI keeps everything in its header.

@@ -1,0 +1,40 @@
+#pragma once
+// The player's fired-recently signal and the timed gun silencer.
+#include "platform/scene/World.h"
+
+namespace dm {
+
+class UIController;
+
+class RunHandler : public eng::Behaviour {
+    ENG_METHODS(RunHandler, eng::Behaviour) {
+        t.add("NowRun", &RunHandler::NowRun);
+        t.add("InvertBool", &RunHandler::InvertBool);
+        t.add("NoSilencer", &RunHandler::NoSilencer);
+    }
+
+    float CurrentTime = 0.f;                 // time of the last fire signal
+    float NextTime = 0.5f;                   // seconds between fire signals
+    float SilencerCurrentTime = 0.f;         // when the silencer started
+    bool IsSilencer = false;                 // silencer on
+    float SilencerVal = 10.f;                // not read
+    eng::Ref<UIController> refUiController;  // the HUD
+    static inline bool IsFired = false;      // the player fired recently (shared by all)
+
+    // Notes the time and stores "HasSilencer" = 0.
+    void Start() override;
+    // The player fired.
+    void Running();
+    // IsFired.
+    bool RunStatus() const;
+    // Raises IsFired for 2 s.
+    void NowRun();
+    // Clears IsFired.
+    void InvertBool();
+    // Silencer on for 15 s.
+    void HasSilencer();
+    // Silencer off.
+    void NoSilencer();
+};
+
+}  // namespace dm

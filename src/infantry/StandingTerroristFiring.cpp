@@ -1,0 +1,13 @@
+#include "infantry/StandingTerroristFiring.h"
+
+namespace dm {
+
+void StandingTerroristFiring::activateTerrorist() {
+    // to do
+}
+
+void StandingTerroristFiring::activateStandingTerrorist() {
+    // to do
+}
+
+}  // namespace dm

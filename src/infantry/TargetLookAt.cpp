@@ -1,0 +1,9 @@
+#include "infantry/TargetLookAt.h"
+
+namespace dm {
+
+void TargetLookAt::Update() {
+    // to do
+}
+
+}  // namespace dm

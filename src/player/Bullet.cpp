@@ -1,0 +1,13 @@
+#include "player/Bullet.h"
+
+namespace dm {
+
+void Bullet::Start() {
+    // to do
+}
+
+void Bullet::Update() {
+    // to do
+}
+
+}  // namespace dm

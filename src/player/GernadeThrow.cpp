@@ -1,0 +1,9 @@
+#include "player/GernadeThrow.h"
+
+namespace dm {
+
+void GernadeThrow::ThroughIt() {
+    // to do
+}
+
+}  // namespace dm

@@ -1,0 +1,13 @@
+#include "player/PlayerAnimationHandler.h"
+
+namespace dm {
+
+void PlayerAnimationHandler::enableGun(int /*id*/) {
+    // to do
+}
+
+void PlayerAnimationHandler::PlayGernadeAnimation() {
+    // to do
+}
+
+}  // namespace dm

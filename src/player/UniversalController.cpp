@@ -1,0 +1,3 @@
+#include "player/UniversalController.h"
+
+// UniversalController keeps everything in its header.

@@ -1,0 +1,31 @@
+#pragma once
+// Animation of a first-person weapon model, driven by keys.
+#include "platform/scene/World.h"
+
+namespace dm {
+
+class WeaponControllercs : public eng::Behaviour {
+    ENG_METHODS(WeaponControllercs, eng::Behaviour) {
+        t.add("TakeIn", &WeaponControllercs::TakeIn);
+        t.add("TakeOut", &WeaponControllercs::TakeOut);
+    }
+
+    // Kinds of weapon.
+    enum class Type : int { Sniper = 0, Rifle = 1, Automatic = 2, Knife = 3 };
+
+    Type type = Type::Sniper;  // kind of weapon
+    float animSpeed = 1.f;     // speed of every clip
+    float fireRate = 0.1f;     // seconds between shots
+    float nextFire = 0.f;      // earliest time of the next shot
+
+    // Sets the clips to play once.
+    void Awake() override;
+    // Reload and fire keys.
+    void Update() override;
+    // Plays "TakeIn".
+    void TakeIn();
+    // Cross-fades "TakeOut".
+    void TakeOut();
+};
+
+}  // namespace dm

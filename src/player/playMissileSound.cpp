@@ -1,0 +1,3 @@
+#include "player/playMissileSound.h"
+
+// playMissileSound keeps everything in its header.
