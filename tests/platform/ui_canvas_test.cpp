@@ -94,21 +94,33 @@ TEST_F(CanvasTest, AnchorsAndPivotsOnThreeScreens) {
     };
     const Case cases[] = {
         {"stretch with insets", [](RectTransform& r) { r.stretch(10, 20, 30, 40); },
-         [](float W, float H, float s) { return glm::vec4(10 * s, 40 * s, W - 40 * s, H - 60 * s); }},
+         [](float W, float H, float s) {
+             return glm::vec4(10 * s, 40 * s, W - 40 * s, H - 60 * s);
+         }},
         {"top-right corner",
-         [](RectTransform& r) { r.place({1, 1}, {1, 1}, {-20, -10}, {200, 100}); },
+         [](RectTransform& r) {
+             r.place({1, 1}, {1, 1}, {-20, -10}, {200, 100});
+         },
          [](float W, float, float s) { return glm::vec4(W - 220 * s, 10 * s, 200 * s, 100 * s); }},
         {"bottom-left corner",
-         [](RectTransform& r) { r.place({0, 0}, {0, 0}, {5, 15}, {300, 50}); },
+         [](RectTransform& r) {
+             r.place({0, 0}, {0, 0}, {5, 15}, {300, 50});
+         },
          [](float, float H, float s) { return glm::vec4(5 * s, H - 65 * s, 300 * s, 50 * s); }},
         {"centre, offset right",
-         [](RectTransform& r) { r.place({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200}); },
+         [](RectTransform& r) {
+             r.place({0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200});
+         },
          [](float W, float H, float s) {
              return glm::vec4(W / 2 - 100 * s, H / 2 - 100 * s, 400 * s, 200 * s);
          }},
         {"top edge, pivot at its top",
-         [](RectTransform& r) { r.place({0.5f, 1}, {0.5f, 1}, {0, -30}, {600, 80}); },
-         [](float W, float, float s) { return glm::vec4(W / 2 - 300 * s, 30 * s, 600 * s, 80 * s); }},
+         [](RectTransform& r) {
+             r.place({0.5f, 1}, {0.5f, 1}, {0, -30}, {600, 80});
+         },
+         [](float W, float, float s) {
+             return glm::vec4(W / 2 - 300 * s, 30 * s, 600 * s, 80 * s);
+         }},
         {"bottom strip stretched sideways",
          [](RectTransform& r) {
              r.setAnchors({0, 0}, {1, 0});
@@ -116,7 +128,9 @@ TEST_F(CanvasTest, AnchorsAndPivotsOnThreeScreens) {
              r.anchoredPosition = {0, 0};
              r.sizeDelta = {-100, 120};
          },
-         [](float W, float H, float s) { return glm::vec4(50 * s, H - 120 * s, W - 100 * s, 120 * s); }},
+         [](float W, float H, float s) {
+             return glm::vec4(50 * s, H - 120 * s, W - 100 * s, 120 * s);
+         }},
     };
     const glm::vec2 screens[] = {{1920, 1080}, {1280, 720}, {2560, 1080}};
     for (const Case& c : cases) {
@@ -346,10 +360,10 @@ TEST_F(CanvasTest, GridPlacesActiveChildrenRowByRow) {
         for (int i = 0; i < 5; ++i) {
             if (i == 1) continue;
             int col = k % c.columns, row = k / c.columns;
-            expectBox(cells[size_t(i)]->GetComponent<RectTransform>()->screenRect(),
-                      {7.f + col * 110.f, 3.f + row * 55.f, 100, 50},
-                      "cell " + std::to_string(i) + " with " + std::to_string(c.columns) +
-                          " columns");
+            expectBox(
+                cells[size_t(i)]->GetComponent<RectTransform>()->screenRect(),
+                {7.f + col * 110.f, 3.f + row * 55.f, 100, 50},
+                "cell " + std::to_string(i) + " with " + std::to_string(c.columns) + " columns");
             ++k;
         }
         world.destroyImmediate(gridGo);

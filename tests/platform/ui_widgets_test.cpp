@@ -101,8 +101,7 @@ TEST_F(WidgetTest, HitTestingPicksTheTopMostLiveTarget) {
          0, 0},
         {"an image on top blocks too",
          [](WidgetTest& t, UIButton*, UIButton*) {
-             WidgetTest::element("panel", t.root, {500, 500}, {800, 800})
-                 ->AddComponent<UIImage>();
+             WidgetTest::element("panel", t.root, {500, 500}, {800, 800})->AddComponent<UIImage>();
          },
          0, 0},
         {"a blocker in a group without raycasts lets it through",

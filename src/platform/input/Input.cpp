@@ -25,14 +25,13 @@ std::string canonicalKey(std::string_view name) {
 
 bool isKnownKey(std::string_view k) {
     static const char* const kNamed[] = {
-        "escape", "space",     "return",   "tab",      "backspace", "delete",      "insert",
-        "home",   "end",       "pageup",   "pagedown", "up",        "down",        "left",
-        "right",  "leftshift", "rightshift", "leftcontrol", "rightcontrol", "leftalt",
-        "rightalt", "f1",      "f2",       "f3",       "f4",        "f5",          "f6",
-        "f7",     "f8",        "f9",       "f10",      "f11",       "f12"};
+        "escape", "space",     "return",     "tab",         "backspace",    "delete",  "insert",
+        "home",   "end",       "pageup",     "pagedown",    "up",           "down",    "left",
+        "right",  "leftshift", "rightshift", "leftcontrol", "rightcontrol", "leftalt", "rightalt",
+        "f1",     "f2",        "f3",         "f4",          "f5",           "f6",      "f7",
+        "f8",     "f9",        "f10",        "f11",         "f12"};
     if (k.size() == 1) return std::isalnum(static_cast<unsigned char>(k[0])) != 0;
-    return std::any_of(std::begin(kNamed), std::end(kNamed),
-                       [&](const char* n) { return k == n; });
+    return std::any_of(std::begin(kNamed), std::end(kNamed), [&](const char* n) { return k == n; });
 }
 
 }  // namespace detail
@@ -56,7 +55,9 @@ const detail::ButtonState* mouseState(int b) {
 }
 }  // namespace
 
-int Input::touchCount() { return int(inputState().touches.size()); }
+int Input::touchCount() {
+    return int(inputState().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = inputState().touches;
@@ -68,7 +69,9 @@ Touch Input::GetTouch(int index) {
     return t[size_t(index)];
 }
 
-const std::vector<Touch>& Input::touches() { return inputState().touches; }
+const std::vector<Touch>& Input::touches() {
+    return inputState().touches;
+}
 
 bool Input::GetMouseButton(int b) {
     const auto* s = mouseState(b);
@@ -82,7 +85,9 @@ bool Input::GetMouseButtonUp(int b) {
     const auto* s = mouseState(b);
     return s && s->up;
 }
-glm::vec2 Input::mousePosition() { return inputState().mouseBL; }
+glm::vec2 Input::mousePosition() {
+    return inputState().mouseBL;
+}
 
 bool Input::GetKey(const std::string& name) {
     const auto* s = keyState(name);
@@ -105,10 +110,16 @@ bool Input::anyKey() {
         if (v.held) return true;
     return false;
 }
-bool Input::anyKeyDown() { return inputState().anyKeyDown; }
+bool Input::anyKeyDown() {
+    return inputState().anyKeyDown;
+}
 
-int Input::screenWidth() { return inputState().screenW; }
-int Input::screenHeight() { return inputState().screenH; }
+int Input::screenWidth() {
+    return inputState().screenW;
+}
+int Input::screenHeight() {
+    return inputState().screenH;
+}
 void Input::setScreenSize(int w, int h) {
     if (w <= 0 || h <= 0) {
         Log::warn("input: ignoring screen size " + std::to_string(w) + "x" + std::to_string(h));
@@ -118,7 +129,9 @@ void Input::setScreenSize(int w, int h) {
     inputState().screenH = h;
 }
 
-uint64_t Input::updatedFrame() { return inputState().appliedFrame; }
+uint64_t Input::updatedFrame() {
+    return inputState().appliedFrame;
+}
 
 void Input::reset() {
     auto& s = inputState();

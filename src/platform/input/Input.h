@@ -13,7 +13,7 @@
 namespace eng {
 
 class Input {
-public:
+  public:
     // Number of touches this frame (fingers down plus those that ended this frame).
     static int touchCount();
     // Touch by index in this frame's list; a default touch (with a warning) when out of range.

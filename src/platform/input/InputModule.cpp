@@ -24,9 +24,13 @@ void applyButton(detail::ButtonState& s, std::deque<bool>& q) {
 }
 }  // namespace
 
-InputModule::InputModule() { Input::reset(); }
+InputModule::InputModule() {
+    Input::reset();
+}
 
-InputModule::~InputModule() { Input::reset(); }
+InputModule::~InputModule() {
+    Input::reset();
+}
 
 InputModule* InputModule::find() {
     return World::exists() ? World::current().module<InputModule>() : nullptr;
@@ -92,8 +96,8 @@ void InputModule::applyFinger(int id, std::deque<FingerEvent>& q, double now, fl
             q.pop_front();
         }
         TapMemory& m = taps_[id];
-        bool again = now - m.time <= kMultiTapSeconds &&
-                     glm::length(t.position - m.pos) <= kMultiTapPixels;
+        bool again =
+            now - m.time <= kMultiTapSeconds && glm::length(t.position - m.pos) <= kMultiTapPixels;
         m.count = again ? m.count + 1 : 1;
         m.time = now;
         m.pos = t.position;
@@ -106,8 +110,8 @@ void InputModule::applyFinger(int id, std::deque<FingerEvent>& q, double now, fl
     t.phase = TouchPhase::Stationary;
     t.deltaTime = dt;
     // Moves (and a stray second landing) update the position until a lift.
-    while (!q.empty() && (q.front().action == FingerAction::Move ||
-                          q.front().action == FingerAction::Down)) {
+    while (!q.empty() &&
+           (q.front().action == FingerAction::Move || q.front().action == FingerAction::Down)) {
         t.position = q.front().pos;
         q.pop_front();
     }

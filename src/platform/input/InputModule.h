@@ -17,7 +17,7 @@ namespace eng {
 enum class FingerAction { Down, Move, Up, Cancel };
 
 class InputModule : public EngineModule {
-public:
+  public:
     // Starts from rest (clears the static input state).
     InputModule();
     ~InputModule() override;
@@ -41,7 +41,7 @@ public:
     // Applies this frame's events to the input state.
     void beginFrame() override;
 
-private:
+  private:
     struct FingerEvent {
         FingerAction action;
         glm::vec2 pos;  // bottom-left origin

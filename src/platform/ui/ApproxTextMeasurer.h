@@ -6,7 +6,7 @@
 namespace eng {
 
 class ApproxTextMeasurer : public TextMeasurer {
-public:
+  public:
     // Width of the longest line and the height of all lines.
     glm::vec2 measure(const std::string& text, float size, bool bold) const override;
 };

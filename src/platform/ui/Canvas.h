@@ -11,7 +11,7 @@
 namespace eng {
 
 class Canvas : public Behaviour {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay };
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

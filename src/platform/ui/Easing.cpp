@@ -25,10 +25,14 @@ float bounceOut(float t) {
 float applyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::QuadIn: return t * t;
-        case Ease::QuadOut: return t * (2.f - t);
-        case Ease::QuadInOut: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::QuadIn:
+            return t * t;
+        case Ease::QuadOut:
+            return t * (2.f - t);
+        case Ease::QuadInOut:
+            return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
         case Ease::BackOut: {
             const float s = 1.70158f;
             float u = t - 1.f;
@@ -41,7 +45,8 @@ float applyEase(Ease ease, float t) {
                        std::sin((t - p / 4.f) * (2.f * std::numbers::pi_v<float>) / p) +
                    1.f;
         }
-        case Ease::BounceOut: return bounceOut(t);
+        case Ease::BounceOut:
+            return bounceOut(t);
     }
     return t;
 }

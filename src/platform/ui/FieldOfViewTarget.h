@@ -4,7 +4,7 @@
 namespace eng {
 
 class FieldOfViewTarget {
-public:
+  public:
     virtual ~FieldOfViewTarget() = default;
     // Vertical field of view in degrees.
     virtual float fieldOfView() const = 0;

@@ -18,24 +18,24 @@ struct GUIStyleState {
 };
 
 struct GUIStyle {
-    std::string name;          // for messages
-    GUIStyleState normal;      // at rest
-    GUIStyleState hover;       // the mouse is over it (background "" = normal's)
-    GUIStyleState active;      // held down (background "" = normal's)
-    int fontSize = 0;          // pixels before the matrix; 0 = 14
+    std::string name;      // for messages
+    GUIStyleState normal;  // at rest
+    GUIStyleState hover;   // the mouse is over it (background "" = normal's)
+    GUIStyleState active;  // held down (background "" = normal's)
+    int fontSize = 0;      // pixels before the matrix; 0 = 14
     TextAnchor alignment = TextAnchor::UpperLeft;  // placement of the content
-    bool bold = false;         // bold face
-    bool wordWrap = false;     // the renderer may wrap long lines
-    glm::vec4 border{0.f};     // left, right, top, bottom: unscaled edges of the background
+    bool bold = false;                             // bold face
+    bool wordWrap = false;                         // the renderer may wrap long lines
+    glm::vec4 border{0.f};  // left, right, top, bottom: unscaled edges of the background
 
     // Font size in use (the default for 0).
     float effectiveFontSize() const { return fontSize > 0 ? float(fontSize) : 14.f; }
 };
 
 struct GUISkin {
-    GUIStyle label;                    // plain text
-    GUIStyle button;                   // push buttons
-    GUIStyle box;                      // boxes
+    GUIStyle label;                      // plain text
+    GUIStyle button;                     // push buttons
+    GUIStyle box;                        // boxes
     std::vector<GUIStyle> customStyles;  // the skin's own styles, by index
 
     // Custom style by index; a plain label style (with a warning) when out of range.

@@ -28,7 +28,9 @@ glm::vec4 GUI::toScreen(const glm::vec4& r) {
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-float GUI::fontScale() { return glm::length(glm::vec3(matrix[1])); }
+float GUI::fontScale() {
+    return glm::length(glm::vec3(matrix[1]));
+}
 
 void GUI::drawBackground(const glm::vec4& sr, const GUIStyleState& state, const GUIStyle&) {
     if (state.background.empty()) return;
@@ -111,7 +113,9 @@ void GUI::Box(const glm::vec4& rect, const GUIContent& content, const GUIStyle& 
     drawContent(sr, content, style, style.normal);
 }
 
-void GUI::Box(const glm::vec4& rect, const GUIContent& content) { Box(rect, content, skin.box); }
+void GUI::Box(const glm::vec4& rect, const GUIContent& content) {
+    Box(rect, content, skin.box);
+}
 
 void GUI::DrawTexture(const glm::vec4& rect, const std::string& sprite) {
     ensurePass();
@@ -130,7 +134,9 @@ void GUI::ensurePass() {
     openPass(false);
 }
 
-void GUI::beginPass() { openPass(true); }
+void GUI::beginPass() {
+    openPass(true);
+}
 
 void GUI::openPass(bool resetLooks) {
     if (resetLooks) {
@@ -162,7 +168,9 @@ void GUI::openPass(bool resetLooks) {
                 }
                 break;
             }
-            case TouchPhase::Canceled: presses_.erase(t.fingerId); break;
+            case TouchPhase::Canceled:
+                presses_.erase(t.fingerId);
+                break;
         }
     }
     // Fingers that vanished without an end (input reset) hold nothing.

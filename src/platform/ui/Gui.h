@@ -17,11 +17,11 @@
 namespace eng {
 
 class GUI {
-public:
-    static inline glm::mat4 matrix{1.f};  // applied to every rect of the pass
+  public:
+    static inline glm::mat4 matrix{1.f};                  // applied to every rect of the pass
     static inline GUISkin skin = GUISkin::defaultSkin();  // standard and custom styles
-    static inline glm::vec4 color{1.f};   // multiplies every colour drawn
-    static inline bool enabled = true;    // false: buttons draw but never click
+    static inline glm::vec4 color{1.f};                   // multiplies every colour drawn
+    static inline bool enabled = true;                    // false: buttons draw but never click
 
     // A text (or sprite) in a rect.
     static void Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
@@ -46,7 +46,7 @@ public:
     // Forgets every press and command (a new world).
     static void reset();
 
-private:
+  private:
     struct Release {
         glm::vec2 pressAt;
         glm::vec2 releaseAt;

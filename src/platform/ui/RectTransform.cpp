@@ -35,7 +35,9 @@ void RectTransform::place(const glm::vec2& anchor, const glm::vec2& pivotFractio
     sizeDelta = size;
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition - sizeDelta * pivot;
+}
 
 glm::vec2 RectTransform::offsetMax() const {
     return anchoredPosition + sizeDelta * (glm::vec2(1.f) - pivot);
@@ -74,8 +76,7 @@ UiFrame RectTransform::childFrame(const UiFrame& parent, const RectTransform* r,
     }
     float c = std::cos(angle), s = std::sin(angle);
     // translate(at) * rotate(angle) * scale(scale), column-major
-    glm::mat3 local(c * scale.x, s * scale.x, 0.f, -s * scale.y, c * scale.y, 0.f, at.x, at.y,
-                    1.f);
+    glm::mat3 local(c * scale.x, s * scale.x, 0.f, -s * scale.y, c * scale.y, 0.f, at.x, at.y, 1.f);
     UiFrame f;
     f.toScreen = parent.toScreen * local;
     f.localRect = {-r->pivot.x * size.x, -r->pivot.y * size.y, size.x, size.y};

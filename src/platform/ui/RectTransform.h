@@ -16,12 +16,12 @@ class Canvas;
 class GameObject;
 
 class RectTransform : public Component {
-public:
-    glm::vec2 anchorMin{0.5f};         // lower-left anchor, fraction of the parent rect
-    glm::vec2 anchorMax{0.5f};         // upper-right anchor, fraction of the parent rect
-    glm::vec2 pivot{0.5f};             // fixed point of the rect, fraction of its size
-    glm::vec2 anchoredPosition{0.f};   // pivot offset from its anchor point, canvas units
-    glm::vec2 sizeDelta{100.f, 100.f}; // size added to the anchors' span, canvas units
+  public:
+    glm::vec2 anchorMin{0.5f};          // lower-left anchor, fraction of the parent rect
+    glm::vec2 anchorMax{0.5f};          // upper-right anchor, fraction of the parent rect
+    glm::vec2 pivot{0.5f};              // fixed point of the rect, fraction of its size
+    glm::vec2 anchoredPosition{0.f};    // pivot offset from its anchor point, canvas units
+    glm::vec2 sizeDelta{100.f, 100.f};  // size added to the anchors' span, canvas units
 
     // The RectTransform of an object, added when missing.
     static RectTransform* of(GameObject* go);

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-float TweenAlpha::value() const { return glm::mix(from, to, applyEase(method, tweenFactor())); }
+float TweenAlpha::value() const {
+    return glm::mix(from, to, applyEase(method, tweenFactor()));
+}
 
 void TweenAlpha::OnUpdate(float f, bool) {
     float a = glm::mix(from, to, f);

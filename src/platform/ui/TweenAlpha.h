@@ -6,14 +6,14 @@
 namespace eng {
 
 class TweenAlpha : public UITweener {
-public:
+  public:
     float from = 1.f;  // alpha at factor 0
     float to = 1.f;    // alpha at factor 1
 
     // Alpha at the current factor.
     float value() const;
 
-protected:
+  protected:
     void OnUpdate(float f, bool isFinished) override;
 };
 

@@ -25,7 +25,9 @@ FieldOfViewTarget* TweenFOV::target() const {
     return nullptr;
 }
 
-float TweenFOV::value() const { return glm::mix(from, to, applyEase(method, tweenFactor())); }
+float TweenFOV::value() const {
+    return glm::mix(from, to, applyEase(method, tweenFactor()));
+}
 
 void TweenFOV::OnUpdate(float f, bool) {
     if (FieldOfViewTarget* t = target()) t->setFieldOfView(glm::mix(from, to, f));

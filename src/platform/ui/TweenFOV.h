@@ -10,7 +10,7 @@ class Component;
 class FieldOfViewTarget;
 
 class TweenFOV : public UITweener {
-public:
+  public:
     float from = 60.f;  // field of view at factor 0, degrees
     float to = 60.f;    // field of view at factor 1, degrees
 
@@ -21,10 +21,10 @@ public:
     // Field of view at the current factor.
     float value() const;
 
-protected:
+  protected:
     void OnUpdate(float f, bool isFinished) override;
 
-private:
+  private:
     Ref<Component> target_;
 };
 

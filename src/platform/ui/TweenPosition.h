@@ -7,14 +7,14 @@
 namespace eng {
 
 class TweenPosition : public UITweener {
-public:
+  public:
     glm::vec3 from{0.f};  // position at factor 0
     glm::vec3 to{0.f};    // position at factor 1
 
     // Position at the current factor.
     glm::vec3 value() const;
 
-protected:
+  protected:
     void OnUpdate(float f, bool isFinished) override;
 };
 

@@ -7,14 +7,14 @@
 namespace eng {
 
 class TweenRotation : public UITweener {
-public:
+  public:
     glm::vec3 from{0.f};  // Euler degrees at factor 0
     glm::vec3 to{0.f};    // Euler degrees at factor 1
 
     // Euler degrees at the current factor.
     glm::vec3 value() const;
 
-protected:
+  protected:
     void OnUpdate(float f, bool isFinished) override;
 };
 

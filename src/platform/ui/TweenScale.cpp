@@ -4,8 +4,12 @@
 
 namespace eng {
 
-glm::vec3 TweenScale::value() const { return glm::mix(from, to, applyEase(method, tweenFactor())); }
+glm::vec3 TweenScale::value() const {
+    return glm::mix(from, to, applyEase(method, tweenFactor()));
+}
 
-void TweenScale::OnUpdate(float f, bool) { transform()->setLocalScale(glm::mix(from, to, f)); }
+void TweenScale::OnUpdate(float f, bool) {
+    transform()->setLocalScale(glm::mix(from, to, f));
+}
 
 }  // namespace eng

@@ -7,14 +7,14 @@
 namespace eng {
 
 class TweenScale : public UITweener {
-public:
+  public:
     glm::vec3 from{1.f};  // scale at factor 0
     glm::vec3 to{1.f};    // scale at factor 1
 
     // Scale at the current factor.
     glm::vec3 value() const;
 
-protected:
+  protected:
     void OnUpdate(float f, bool isFinished) override;
 };
 

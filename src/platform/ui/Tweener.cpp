@@ -48,8 +48,7 @@ TweenId Tweener::to(Object* owner, glm::vec4 a, glm::vec4 b, float d,
     return play(owner, TweenSpec::vec4s(a, b, d, std::move(set), e), unscaled);
 }
 
-TweenId Tweener::delayedCall(Object* owner, float delay, std::function<void()> fn,
-                             bool unscaled) {
+TweenId Tweener::delayedCall(Object* owner, float delay, std::function<void()> fn, bool unscaled) {
     return play(owner, TweenSpec::call(std::move(fn)).withDelay(delay), unscaled);
 }
 

@@ -21,7 +21,7 @@ namespace eng {
 using TweenId = uint64_t;
 
 class Tweener : public EngineModule {
-public:
+  public:
     // The tweener of the current world, added when missing.
     static Tweener& get();
 
@@ -34,14 +34,11 @@ public:
     TweenId to(Object* owner, float a, float b, float duration, std::function<void(float)> set,
                Ease ease = Ease::Linear, bool unscaled = false);
     TweenId to(Object* owner, glm::vec2 a, glm::vec2 b, float duration,
-               std::function<void(glm::vec2)> set, Ease ease = Ease::Linear,
-               bool unscaled = false);
+               std::function<void(glm::vec2)> set, Ease ease = Ease::Linear, bool unscaled = false);
     TweenId to(Object* owner, glm::vec3 a, glm::vec3 b, float duration,
-               std::function<void(glm::vec3)> set, Ease ease = Ease::Linear,
-               bool unscaled = false);
+               std::function<void(glm::vec3)> set, Ease ease = Ease::Linear, bool unscaled = false);
     TweenId to(Object* owner, glm::vec4 a, glm::vec4 b, float duration,
-               std::function<void(glm::vec4)> set, Ease ease = Ease::Linear,
-               bool unscaled = false);
+               std::function<void(glm::vec4)> set, Ease ease = Ease::Linear, bool unscaled = false);
     // Calls fn after a delay.
     TweenId delayedCall(Object* owner, float delay, std::function<void()> fn,
                         bool unscaled = false);
@@ -58,7 +55,7 @@ public:
     // Advances every tween by this frame's time.
     void lateFrame() override;
 
-private:
+  private:
     struct Active {
         TweenId id = 0;
         Ref<Object> owner;

@@ -6,11 +6,17 @@
 
 namespace eng {
 
-int UIButton::addOnClick(std::function<void()> fn) { return onClick_.add(std::move(fn)); }
+int UIButton::addOnClick(std::function<void()> fn) {
+    return onClick_.add(std::move(fn));
+}
 
-bool UIButton::removeOnClick(int id) { return onClick_.remove(id); }
+bool UIButton::removeOnClick(int id) {
+    return onClick_.remove(id);
+}
 
-void UIButton::removeAllListeners() { onClick_.clear(); }
+void UIButton::removeAllListeners() {
+    onClick_.clear();
+}
 
 void UIButton::invokeClick() {
     Ref<UIButton> self(this);
@@ -47,8 +53,12 @@ void UIButton::pointerUp(const UiPointer& p) {
     if (click) invokeClick();
 }
 
-void UIButton::pointerCancel() { pressed_ = cancelled_ = false; }
+void UIButton::pointerCancel() {
+    pressed_ = cancelled_ = false;
+}
 
-void UIButton::OnDisable() { pressed_ = cancelled_ = false; }
+void UIButton::OnDisable() {
+    pressed_ = cancelled_ = false;
+}
 
 }  // namespace eng

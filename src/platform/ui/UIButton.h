@@ -17,13 +17,13 @@ namespace eng {
 class UIGraphic;
 
 class UIButton : public Behaviour, public UiPointerHandler {
-public:
-    bool interactable = true;               // false: ignores touches and looks disabled
-    Ref<UIGraphic> targetGraphic;           // tinted graphic; empty = the first on this object
-    glm::vec4 normalColor{1.f};             // tint at rest
-    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};   // tint while pressed
-    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f}; // tint while not interactable
-    std::string actionText;                 // sent to the dispatcher on a click ("" = none)
+  public:
+    bool interactable = true;      // false: ignores touches and looks disabled
+    Ref<UIGraphic> targetGraphic;  // tinted graphic; empty = the first on this object
+    glm::vec4 normalColor{1.f};    // tint at rest
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};    // tint while pressed
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};  // tint while not interactable
+    std::string actionText;  // sent to the dispatcher on a click ("" = none)
     std::function<void(const std::string&)> dispatcher;  // receives the action text
 
     // Adds a click handler; returns its id.
@@ -53,7 +53,7 @@ public:
     void pointerCancel() override;
     void OnDisable() override;
 
-private:
+  private:
     UiCallbacks<> onClick_;
     bool pressed_ = false;
     bool cancelled_ = false;

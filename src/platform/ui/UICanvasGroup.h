@@ -8,10 +8,10 @@ namespace eng {
 class GameObject;
 
 class UICanvasGroup : public Behaviour {
-public:
-    float alpha = 1.f;             // multiplies the alpha of everything below
-    bool interactable = true;      // false: the controls below ignore touches
-    bool blocksRaycasts = true;    // false: touches pass through everything below
+  public:
+    float alpha = 1.f;                // multiplies the alpha of everything below
+    bool interactable = true;         // false: the controls below ignore touches
+    bool blocksRaycasts = true;       // false: touches pass through everything below
     bool ignoreParentGroups = false;  // true: groups above this one have no say
 
     // Alpha of the enabled groups on an object and its ancestors.

@@ -13,11 +13,11 @@ namespace eng {
 class GameObject;
 
 class UIEventListener : public Behaviour, public UiPointerHandler {
-public:
-    std::function<void(bool)> onPress;   // true when a finger lands, false when it lifts
-    std::function<void()> onClick;       // a finger lifted over the element
+  public:
+    std::function<void(bool)> onPress;      // true when a finger lands, false when it lifts
+    std::function<void()> onClick;          // a finger lifted over the element
     std::function<void(glm::vec2)> onDrag;  // the held finger moved by this many pixels (y up)
-    std::function<void()> onRelease;     // the finger lifted (anywhere)
+    std::function<void()> onRelease;        // the finger lifted (anywhere)
 
     // The listener of an object, added when missing.
     static UIEventListener* Get(GameObject* go);
@@ -28,7 +28,7 @@ public:
     void pointerUp(const UiPointer& p) override;
     void pointerCancel() override;
 
-private:
+  private:
     bool pressed_ = false;
 };
 

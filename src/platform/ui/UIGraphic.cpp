@@ -4,6 +4,8 @@
 
 namespace eng {
 
-RectTransform* UIGraphic::rectTransform() const { return RectTransform::of(gameObject()); }
+RectTransform* UIGraphic::rectTransform() const {
+    return RectTransform::of(gameObject());
+}
 
 }  // namespace eng

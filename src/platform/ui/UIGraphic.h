@@ -11,7 +11,7 @@ namespace eng {
 class RectTransform;
 
 class UIGraphic : public Behaviour {
-public:
+  public:
     glm::vec4 color{1.f};       // RGBA colour
     float alpha = 1.f;          // multiplies the colour's alpha (tweened by alpha tweens)
     bool raycastTarget = true;  // catches touches (and hides what is under it from them)

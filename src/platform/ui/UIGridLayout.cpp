@@ -17,9 +17,12 @@ int UIGridLayout::activeChildCount() const {
 int UIGridLayout::columnsFor(int n, float width) const {
     int k = std::max(1, constraintCount);
     switch (constraint) {
-        case Constraint::FixedColumnCount: return k;
-        case Constraint::FixedRowCount: return std::max(1, (n + k - 1) / k);
-        case Constraint::Flexible: break;
+        case Constraint::FixedColumnCount:
+            return k;
+        case Constraint::FixedRowCount:
+            return std::max(1, (n + k - 1) / k);
+        case Constraint::Flexible:
+            break;
     }
     float inner = width - padding.x - padding.y;
     float step = cellSize.x + spacing.x;

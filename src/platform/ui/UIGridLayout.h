@@ -10,14 +10,14 @@
 namespace eng {
 
 class UIGridLayout : public Behaviour {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
-    glm::vec2 cellSize{100.f, 100.f};  // size given to every child, canvas units
-    glm::vec2 spacing{0.f};            // gap between cells
-    glm::vec4 padding{0.f};            // left, right, top, bottom insets
+    glm::vec2 cellSize{100.f, 100.f};              // size given to every child, canvas units
+    glm::vec2 spacing{0.f};                        // gap between cells
+    glm::vec4 padding{0.f};                        // left, right, top, bottom insets
     Constraint constraint = Constraint::Flexible;  // how the column count is chosen
-    int constraintCount = 2;           // columns (or rows) for the fixed constraints
+    int constraintCount = 2;                       // columns (or rows) for the fixed constraints
     TextAnchor childAlignment = TextAnchor::UpperLeft;  // where the block of cells sits
 
     // Places the children now.

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-void UIImage::setFillAmount(float f) { fill_ = std::clamp(f, 0.f, 1.f); }
+void UIImage::setFillAmount(float f) {
+    fill_ = std::clamp(f, 0.f, 1.f);
+}
 
 void UIImage::draw(const UiDrawContext& ctx) const {
     glm::vec4 r = ctx.frame.localRect;

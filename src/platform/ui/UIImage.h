@@ -7,14 +7,14 @@
 namespace eng {
 
 class UIImage : public UIGraphic {
-public:
+  public:
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-    std::string sprite;  // named sprite; "" draws a flat rectangle
+    std::string sprite;                              // named sprite; "" draws a flat rectangle
     FillMethod fillMethod = FillMethod::Horizontal;  // how a partial fill is cut
-    int fillOrigin = 0;          // where the fill starts (see UiDrawCommand::fillOrigin)
-    bool fillClockwise = true;   // radial fills grow clockwise on screen
-    bool preserveAspect = false; // fit the sprite's aspect ratio inside the rect, centred
+    int fillOrigin = 0;           // where the fill starts (see UiDrawCommand::fillOrigin)
+    bool fillClockwise = true;    // radial fills grow clockwise on screen
+    bool preserveAspect = false;  // fit the sprite's aspect ratio inside the rect, centred
 
     // Visible fraction, 0..1.
     float fillAmount() const { return fill_; }
@@ -24,7 +24,7 @@ public:
     // Adds one Rect or Sprite command with the fill recorded.
     void draw(const UiDrawContext& ctx) const override;
 
-private:
+  private:
     float fill_ = 1.f;
 };
 

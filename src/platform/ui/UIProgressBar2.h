@@ -10,7 +10,7 @@ namespace eng {
 class UISprite2;
 
 class UIProgressBar2 : public Behaviour {
-public:
+  public:
     Ref<UISprite2> foregroundWidget;  // sprite whose fill shows the value
     UiCallbacks<float> onChange;      // called with the new value when it changes
 
@@ -21,7 +21,7 @@ public:
     // Pushes the value to the foreground again.
     void Awake() override;
 
-private:
+  private:
     float value_ = 0.f;
 };
 

@@ -50,15 +50,19 @@ glm::vec2 UIScrollView::clampContent() {
     glm::vec2 fix{0.f};
     // x: content wider than the view must cover it; narrower sticks to the left edge.
     if (cMax.x - cMin.x >= vMax.x - vMin.x) {
-        if (cMin.x > vMin.x) fix.x = vMin.x - cMin.x;
-        else if (cMax.x < vMax.x) fix.x = vMax.x - cMax.x;
+        if (cMin.x > vMin.x)
+            fix.x = vMin.x - cMin.x;
+        else if (cMax.x < vMax.x)
+            fix.x = vMax.x - cMax.x;
     } else {
         fix.x = vMin.x - cMin.x;
     }
     // y: taller content covers the view; shorter sticks to the top edge.
     if (cMax.y - cMin.y >= vMax.y - vMin.y) {
-        if (cMax.y < vMax.y) fix.y = vMax.y - cMax.y;
-        else if (cMin.y > vMin.y) fix.y = vMin.y - cMin.y;
+        if (cMax.y < vMax.y)
+            fix.y = vMax.y - cMax.y;
+        else if (cMin.y > vMin.y)
+            fix.y = vMin.y - cMin.y;
     } else {
         fix.y = vMax.y - cMax.y;
     }

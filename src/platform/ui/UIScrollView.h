@@ -13,16 +13,16 @@ namespace eng {
 class RectTransform;
 
 class UIScrollView : public Behaviour, public UiPointerHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Clamped };
 
-    Ref<RectTransform> content;     // the dragged rect (a child of the viewport)
-    bool horizontal = true;         // drags move the content sideways
-    bool vertical = true;           // drags move the content up and down
+    Ref<RectTransform> content;  // the dragged rect (a child of the viewport)
+    bool horizontal = true;      // drags move the content sideways
+    bool vertical = true;        // drags move the content up and down
     MovementType movementType = MovementType::Clamped;  // whether the content is held in view
-    bool inertia = true;            // keeps moving after release
-    float decelerationRate = 0.135f;  // speed left after one second of coasting
-    bool interactable = true;       // false: touches do nothing
+    bool inertia = true;                                // keeps moving after release
+    float decelerationRate = 0.135f;                    // speed left after one second of coasting
+    bool interactable = true;                           // false: touches do nothing
 
     // Coasting speed in content units per second.
     glm::vec2 velocity() const { return velocity_; }
@@ -44,7 +44,7 @@ public:
     void pointerUp(const UiPointer& p) override;
     void pointerCancel() override;
 
-private:
+  private:
     glm::vec2 velocity_{0.f};
     glm::vec2 prevPosition_{0.f};
     bool dragging_ = false;

@@ -9,7 +9,9 @@
 
 namespace eng {
 
-void UISlider::Awake() { updateVisuals(); }
+void UISlider::Awake() {
+    updateVisuals();
+}
 
 void UISlider::set(float v, bool notify) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
@@ -21,9 +23,13 @@ void UISlider::set(float v, bool notify) {
     if (changed && notify) onValueChanged.invoke(value_);
 }
 
-void UISlider::setValue(float v) { set(v, true); }
+void UISlider::setValue(float v) {
+    set(v, true);
+}
 
-void UISlider::setValueWithoutNotify(float v) { set(v, false); }
+void UISlider::setValueWithoutNotify(float v) {
+    set(v, false);
+}
 
 float UISlider::normalizedValue() const {
     if (maxValue == minValue) return 0.f;
@@ -72,8 +78,12 @@ void UISlider::setFromPointer(const UiPointer& p) {
     setNormalizedValue(reversed ? 1.f - t : t);
 }
 
-void UISlider::pointerDown(const UiPointer& p) { setFromPointer(p); }
+void UISlider::pointerDown(const UiPointer& p) {
+    setFromPointer(p);
+}
 
-void UISlider::pointerDrag(const UiPointer& p) { setFromPointer(p); }
+void UISlider::pointerDrag(const UiPointer& p) {
+    setFromPointer(p);
+}
 
 }  // namespace eng

@@ -11,17 +11,17 @@ namespace eng {
 class RectTransform;
 
 class UISlider : public Behaviour, public UiPointerHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-    float minValue = 0.f;         // value at the start of the slider
-    float maxValue = 1.f;         // value at the end
-    bool wholeNumbers = false;    // round values to whole numbers
-    bool interactable = true;     // false: touches do nothing
+    float minValue = 0.f;                          // value at the start of the slider
+    float maxValue = 1.f;                          // value at the end
+    bool wholeNumbers = false;                     // round values to whole numbers
+    bool interactable = true;                      // false: touches do nothing
     Direction direction = Direction::LeftToRight;  // which way the value grows
-    Ref<RectTransform> fillRect;    // stretched from the start to the value
-    Ref<RectTransform> handleRect;  // anchored at the value
-    UiCallbacks<float> onValueChanged;  // called with the new value when it changes
+    Ref<RectTransform> fillRect;                   // stretched from the start to the value
+    Ref<RectTransform> handleRect;                 // anchored at the value
+    UiCallbacks<float> onValueChanged;             // called with the new value when it changes
 
     // Current value.
     float value() const { return value_; }
@@ -44,7 +44,7 @@ public:
     void pointerDown(const UiPointer& p) override;
     void pointerDrag(const UiPointer& p) override;
 
-private:
+  private:
     void set(float v, bool notify);
     void updateVisuals();
     void setFromPointer(const UiPointer& p);

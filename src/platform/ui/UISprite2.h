@@ -8,7 +8,7 @@
 namespace eng {
 
 class UISprite2 : public UIGraphic {
-public:
+  public:
     // Sprites do not catch touches (event listeners do).
     UISprite2() { raycastTarget = false; }
 

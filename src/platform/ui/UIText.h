@@ -8,17 +8,17 @@
 namespace eng {
 
 class UIText : public UIGraphic {
-public:
+  public:
     // Texts do not catch touches unless asked to.
     UIText() { raycastTarget = false; }
 
-    std::string text;                            // the string ('\n' breaks lines)
-    float fontSize = 14.f;                       // size in canvas units
-    TextAnchor alignment = TextAnchor::UpperLeft; // placement inside the rect
-    bool bold = false;                           // bold face
-    bool bestFit = false;                        // shrink (down to bestFitMinSize) to fit the rect
-    float bestFitMinSize = 10.f;                 // smallest size best fit may use
-    bool clipOverflow = true;                    // cut what leaves the rect
+    std::string text;                              // the string ('\n' breaks lines)
+    float fontSize = 14.f;                         // size in canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;  // placement inside the rect
+    bool bold = false;                             // bold face
+    bool bestFit = false;         // shrink (down to bestFitMinSize) to fit the rect
+    float bestFitMinSize = 10.f;  // smallest size best fit may use
+    bool clipOverflow = true;     // cut what leaves the rect
 
     // Size the text needs at its font size, in canvas units.
     glm::vec2 preferredSize() const;

@@ -18,11 +18,17 @@ void UITweener::Play(bool forward) {
     Update();
 }
 
-void UITweener::PlayForward() { Play(true); }
+void UITweener::PlayForward() {
+    Play(true);
+}
 
-void UITweener::PlayReverse() { Play(false); }
+void UITweener::PlayReverse() {
+    Play(false);
+}
 
-void UITweener::Toggle() { Play(!forward_); }
+void UITweener::Toggle() {
+    Play(!forward_);
+}
 
 void UITweener::ResetToBeginning() {
     started_ = false;
@@ -40,11 +46,17 @@ void UITweener::setTweenFactor(float f) {
     Sample(factor_, false);
 }
 
-int UITweener::addOnFinished(std::function<void()> fn) { return onFinished_.add(std::move(fn)); }
+int UITweener::addOnFinished(std::function<void()> fn) {
+    return onFinished_.add(std::move(fn));
+}
 
-bool UITweener::removeOnFinished(int id) { return onFinished_.remove(id); }
+bool UITweener::removeOnFinished(int id) {
+    return onFinished_.remove(id);
+}
 
-void UITweener::clearOnFinished() { onFinished_.clear(); }
+void UITweener::clearOnFinished() {
+    onFinished_.clear();
+}
 
 void UITweener::Update() {
     if (!gameObject()) return;

@@ -14,7 +14,7 @@
 namespace eng {
 
 class UITweener : public Behaviour {
-public:
+  public:
     enum class Style { Once, Loop, PingPong };
 
     Style style = Style::Once;    // what happens at the end
@@ -54,11 +54,11 @@ public:
     // Moves the factor by this frame's time.
     void Update() override;
 
-protected:
+  protected:
     // Applies an eased factor to the target.
     virtual void OnUpdate(float easedFactor, bool isFinished) = 0;
 
-private:
+  private:
     UiCallbacks<> onFinished_;
     bool started_ = false;
     double startTime_ = 0;

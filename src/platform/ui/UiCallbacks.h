@@ -9,7 +9,7 @@ namespace eng {
 
 template <class... Args>
 class UiCallbacks {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // Adds a call-back; returns its id (never 0).
@@ -49,7 +49,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<int, Fn>> fns_;
     int next_ = 1;
 };

@@ -14,13 +14,13 @@ class UiDrawList;
 class TextMeasurer;
 
 struct UiDrawContext {
-    UiFrame frame;                          // the element's frame
-    glm::vec4 clip{0.f, 0.f, -1.f, -1.f};   // scissor rect, top-left origin; w < 0 = none
-    glm::vec4 tint{1.f};                    // multiplies colours (button tint, group alpha)
-    float screenHeight = 1080.f;            // for flipping to a top-left origin
-    std::string objectName;                 // name put on every command
-    UiDrawList* out = nullptr;              // where commands go
-    const TextMeasurer* measurer = nullptr; // text measurement in use
+    UiFrame frame;                           // the element's frame
+    glm::vec4 clip{0.f, 0.f, -1.f, -1.f};    // scissor rect, top-left origin; w < 0 = none
+    glm::vec4 tint{1.f};                     // multiplies colours (button tint, group alpha)
+    float screenHeight = 1080.f;             // for flipping to a top-left origin
+    std::string objectName;                  // name put on every command
+    UiDrawList* out = nullptr;               // where commands go
+    const TextMeasurer* measurer = nullptr;  // text measurement in use
 
     // A command of a kind for a rect of own units, with colour x tint, rotation, clip and name.
     UiDrawCommand make(UiDrawCommand::Kind kind, const glm::vec4& localRect,

@@ -9,7 +9,7 @@
 namespace eng {
 
 class UiDrawList {
-public:
+  public:
     // Every command, in drawing order (later ones on top).
     const std::vector<UiDrawCommand>& commands() const { return commands_; }
     // Number of commands.
@@ -29,7 +29,7 @@ public:
     // First command drawing the named sprite, or nullptr.
     const UiDrawCommand* findSprite(const std::string& sprite) const;
 
-private:
+  private:
     std::vector<UiDrawCommand> commands_;
 };
 

@@ -68,7 +68,9 @@ glm::vec4 UiFrame::topLeftBox(float screenH) const {
     return {c.x - w * 0.5f, screenH - c.y - h * 0.5f, w, h};
 }
 
-glm::vec4 flipBox(const glm::vec4& b, float screenH) { return {b.x, screenH - b.y - b.w, b.z, b.w}; }
+glm::vec4 flipBox(const glm::vec4& b, float screenH) {
+    return {b.x, screenH - b.y - b.w, b.z, b.w};
+}
 
 glm::vec4 intersectBoxes(const glm::vec4& a, const glm::vec4& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -17,7 +17,7 @@ struct UiPointer {
 };
 
 class UiPointerHandler {
-public:
+  public:
     virtual ~UiPointerHandler() = default;
     // False while the handler ignores touches (not interactable); the hit test then looks
     // through its element.

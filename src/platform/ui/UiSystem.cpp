@@ -51,7 +51,9 @@ bool isLive(const Component* c) {
     return c->gameObject()->activeInHierarchy();
 }
 
-UiPointerHandler* handlerOf(Component* c) { return dynamic_cast<UiPointerHandler*>(c); }
+UiPointerHandler* handlerOf(Component* c) {
+    return dynamic_cast<UiPointerHandler*>(c);
+}
 
 // First live control on the object or above it.
 Component* handlerFrom(GameObject* go) {
@@ -66,8 +68,8 @@ Component* dragHandlerAbove(Component* c) {
     Transform* start = c->transform()->parent();
     for (Transform* t = start; t; t = t->parent())
         for (Component* k : t->gameObject()->components())
-            if (UiPointerHandler* h = handlerOf(k); h && isLive(k) && h->handlesDrag() &&
-                                                    h->acceptsPointer())
+            if (UiPointerHandler* h = handlerOf(k);
+                h && isLive(k) && h->handlesDrag() && h->acceptsPointer())
                 return k;
     return nullptr;
 }
@@ -76,12 +78,18 @@ bool inBox(const glm::vec4& b, const glm::vec2& p) {
     return p.x >= b.x && p.y >= b.y && p.x <= b.x + b.z && p.y <= b.y + b.w;
 }
 
-glm::vec2 flipPoint(const glm::vec2& p) { return {p.x, float(Input::screenHeight()) - p.y}; }
+glm::vec2 flipPoint(const glm::vec2& p) {
+    return {p.x, float(Input::screenHeight()) - p.y};
+}
 }  // namespace
 
-UiSystem::UiSystem() : measurer_(std::make_shared<ApproxTextMeasurer>()) { GUI::reset(); }
+UiSystem::UiSystem() : measurer_(std::make_shared<ApproxTextMeasurer>()) {
+    GUI::reset();
+}
 
-UiSystem::~UiSystem() { GUI::reset(); }
+UiSystem::~UiSystem() {
+    GUI::reset();
+}
 
 UiSystem& UiSystem::get() {
     World& w = World::current();
@@ -173,7 +181,8 @@ void UiSystem::visit(GameObject* go, const UiFrame& parent, bool root, Walk w,
     if (auto* grid = go->GetComponent<UIGridLayout>(); grid && grid->isActiveAndEnabled())
         grid->apply({f.localRect.z, f.localRect.w});
     const auto& kids = go->transform()->children();
-    for (size_t i = 0; i < kids.size(); ++i) visit(kids[i]->gameObject(), f, false, w, items, tints);
+    for (size_t i = 0; i < kids.size(); ++i)
+        visit(kids[i]->gameObject(), f, false, w, items, tints);
 }
 
 void UiSystem::buildCanvases(UiDrawList& out) const {
@@ -381,7 +390,9 @@ void UiSystem::beginFrame() {
     processPointers();
 }
 
-void UiSystem::lateFrame() { GUI::beginPass(); }
+void UiSystem::lateFrame() {
+    GUI::beginPass();
+}
 
 void UiSystem::render() {
     drawList_.clear();
@@ -392,6 +403,8 @@ void UiSystem::render() {
         if (c.kind == UiDrawCommand::Text) texts_.push_back({c.objectName, c.text, c.rect});
 }
 
-void UiSystem::sceneUnloading() { presses_.clear(); }
+void UiSystem::sceneUnloading() {
+    presses_.clear();
+}
 
 }  // namespace eng

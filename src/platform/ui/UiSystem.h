@@ -30,7 +30,7 @@ class UIButton;
 class UIGraphic;
 
 class UiSystem : public EngineModule {
-public:
+  public:
     // A text drawn in the last frame.
     struct VisibleText {
         std::string objectName;  // object that drew it ("GUI" for the immediate mode)
@@ -62,8 +62,7 @@ public:
     // The control a touch at that point would reach, or nullptr.
     Component* pointerTargetAt(const glm::vec2& pointTopLeft) const;
     // Live buttons on active canvases in drawing order, filtered by pred when given.
-    std::vector<UIButton*> findButtons(
-        const std::function<bool(const UIButton&)>& pred = {}) const;
+    std::vector<UIButton*> findButtons(const std::function<bool(const UIButton&)>& pred = {}) const;
     // Taps the centre of a button like a finger (press next frame, release the frame after);
     // true when the tap reaches it, false (the tap still happens) when something covers it.
     bool tap(UIButton* button);
@@ -72,8 +71,8 @@ public:
     // Number of fingers currently holding a control.
     size_t heldPointers() const { return presses_.size(); }
 
-    float dragThreshold = 10.f;   // pixels a finger moves before a press becomes a drag
-    int automationFingerId = 100; // finger id used by tap()
+    float dragThreshold = 10.f;    // pixels a finger moves before a press becomes a drag
+    int automationFingerId = 100;  // finger id used by tap()
 
     // Replaces the text measurer (the renderer's font); nullptr restores the approximate one.
     void setTextMeasurer(std::shared_ptr<const TextMeasurer> m);
@@ -93,7 +92,7 @@ public:
     // Forgets held presses (their objects are going away).
     void sceneUnloading() override;
 
-private:
+  private:
     struct Item;
     struct Walk;
     struct Press {
