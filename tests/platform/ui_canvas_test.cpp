@@ -190,16 +190,20 @@ TEST_F(CanvasTest, DrawOrderFollowsSortingThenTreeAndSkipsHiddenParts) {
     image("b4", low, {0.5f, 0.5f}, {0, 0}, {10, 10})->gameObject()->SetActive(false);
     image("b5", low, {0.5f, 0.5f}, {0, 0}, {10, 10})->setEnabled(false);
     b1->gameObject()->AddComponent<UICanvasGroup>()->alpha = 0.5f;
+    GameObject* low2 = canvas("Low2", 0);  // same order: the older canvas draws first
+    image("c", low2, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    low->GetComponent<Canvas>()->setEnabled(false);
+    low->GetComponent<Canvas>()->setEnabled(true);  // re-enabling keeps its place
 
     frame();
-    EXPECT_EQ(drawnObjects(), (std::vector<std::string>{"b1", "b2", "b3", "a"}));
+    EXPECT_EQ(drawnObjects(), (std::vector<std::string>{"b1", "b2", "b3", "c", "a"}));
     EXPECT_FLOAT_EQ(ui->drawList().findByObject("b2")->color.w, 0.5f) << "group alpha reaches down";
     EXPECT_FLOAT_EQ(ui->drawList().findByObject("b3")->color.w, 1.f);
 
     top->GetComponent<Canvas>()->setEnabled(false);
     b1->gameObject()->GetComponent<UICanvasGroup>()->alpha = 0.f;
     frame();
-    EXPECT_EQ(drawnObjects(), (std::vector<std::string>{"b3"}))
+    EXPECT_EQ(drawnObjects(), (std::vector<std::string>{"b3", "c"}))
         << "a disabled canvas and a transparent group draw nothing";
 }
 

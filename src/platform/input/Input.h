@@ -42,8 +42,9 @@ class Input {
     // True in a frame in which any key or mouse button went down.
     static bool anyKeyDown();
 
-    // Screen size in pixels (1920 x 1080 until the application sets it).
+    // Screen width in pixels (1920 x 1080 until the application sets it).
     static int screenWidth();
+    // Screen height in pixels.
     static int screenHeight();
     // Sets the screen size (window resize, tests).
     static void setScreenSize(int width, int height);

@@ -20,6 +20,7 @@ class InputModule : public EngineModule {
   public:
     // Starts from rest (clears the static input state).
     InputModule();
+    // Leaves the input state at rest.
     ~InputModule() override;
 
     // The input module of the current world, or nullptr.

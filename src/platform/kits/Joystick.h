@@ -34,13 +34,16 @@ class VirtualJoystick : public UIGraphic, public UiPointerHandler {
     // Handle travel in own units for the current rect.
     float travel() const;
 
+    // Base sprite over the rect, handle at its offset.
     void draw(const UiDrawContext& ctx) const override;
+    // Touch handling: a landing finger takes the stick until it lifts.
     bool acceptsPointer() const override { return interactable; }
     bool handlesDrag() const override { return true; }
     void pointerDown(const UiPointer& p) override;
     void pointerHeld(const UiPointer& p) override;
     void pointerUp(const UiPointer& p) override;
     void pointerCancel() override;
+    // Lets go (with move end) when hidden while held.
     void OnDisable() override;
 
   private:

@@ -22,13 +22,16 @@ class VirtualButton : public UIGraphic, public UiPointerHandler {
     // True while a finger holds it.
     bool isPressed() const { return pressed_; }
 
+    // Its sprite, tinted while held.
     void draw(const UiDrawContext& ctx) const override;
+    // Touch handling: press on landing, release when the finger lifts.
     bool acceptsPointer() const override { return interactable; }
     // Keeps its finger however it moves (no hand-over to a scroll view).
     bool handlesDrag() const override { return true; }
     void pointerDown(const UiPointer& p) override;
     void pointerUp(const UiPointer& p) override;
     void pointerCancel() override;
+    // Releases (with its event) when hidden while held.
     void OnDisable() override;
 
   private:

@@ -8,7 +8,9 @@ namespace eng {
 
 class JoystickEvents {
   public:
+    // Listener of joystick moves: name and axes.
     using MoveFn = std::function<void(const std::string& name, float x, float y)>;
+    // Listener of events that carry a name only.
     using NameFn = std::function<void(const std::string& name)>;
 
     // A joystick is held off-centre (every frame): name and axes -1..1.

@@ -1,11 +1,21 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 namespace eng {
+namespace {
+// Canvases that are active and enabled, in any world; the UI walks only these, so objects
+// without interface cost nothing.
+std::vector<Canvas*>& liveCanvases() {
+    static std::vector<Canvas*> v;
+    return v;
+}
+}  // namespace
 
 float Canvas::scaleFor(const glm::vec2& screen, const glm::vec2& ref, float match) {
     if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1.f;
@@ -34,6 +44,30 @@ bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
         if (t->gameObject()->GetComponent<Canvas>()) return false;
     return true;
+}
+
+void Canvas::OnEnable() {
+    world_ = World::exists() ? &World::current() : nullptr;
+    liveCanvases().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase(liveCanvases(), this);
+}
+
+std::vector<Canvas*> Canvas::rootCanvases() {
+    std::vector<Canvas*> out;
+    if (!World::exists()) return out;
+    World* w = &World::current();
+    for (Canvas* c : liveCanvases())
+        if (c->world_ == w && !c->destroyPending() && !c->gameObject()->destroyPending() &&
+            c->isRootCanvas())
+            out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->gameObject()->instanceId() < b->gameObject()->instanceId();
+    });
+    return out;
 }
 
 }  // namespace eng

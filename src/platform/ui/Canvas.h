@@ -3,6 +3,8 @@
 // factor: scale = 2 ^ ((1 - m) * log2(W / refW) + m * log2(H / refH)) for a W x H screen, the
 // reference resolution refW x refH (1920 x 1080) and m = matchWidthOrHeight (0.5), i.e. the
 // geometric mean of the width and height ratios. The canvas rect is (W, H) / scale units.
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/scene/Behaviour.h"
@@ -10,9 +12,13 @@
 
 namespace eng {
 
+class World;
+
 class Canvas : public Behaviour {
   public:
+    // Where the canvas is drawn (over the screen only).
     enum class RenderMode { ScreenSpaceOverlay };
+    // How canvas units become pixels.
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;  // drawn over the 3D view
@@ -32,6 +38,17 @@ class Canvas : public Behaviour {
     UiFrame rootFrame() const;
     // True when no canvas sits above this one.
     bool isRootCanvas() const;
+    // Enabled root canvases of the current world on active objects, in drawing order
+    // (sorting order, then creation order).
+    static std::vector<Canvas*> rootCanvases();
+
+    // Joins the list of live canvases.
+    void OnEnable() override;
+    // Leaves the list of live canvases.
+    void OnDisable() override;
+
+  private:
+    World* world_ = nullptr;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@ namespace eng {
 
 class FieldOfViewTarget {
   public:
+    // Implementers are deleted through their own type.
     virtual ~FieldOfViewTarget() = default;
     // Vertical field of view in degrees.
     virtual float fieldOfView() const = 0;

@@ -49,6 +49,7 @@ struct GUIContent {
     std::string text;   // text shown
     std::string image;  // named sprite shown ("" = none)
 
+    // Empty content; a text converts implicitly.
     GUIContent() = default;
     GUIContent(const char* t) : text(t ? t : "") {}
     GUIContent(std::string t) : text(std::move(t)) {}

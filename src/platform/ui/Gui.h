@@ -23,13 +23,14 @@ class GUI {
     static inline glm::vec4 color{1.f};                   // multiplies every colour drawn
     static inline bool enabled = true;                    // false: buttons draw but never click
 
-    // A text (or sprite) in a rect.
+    // A text (or sprite) in a rect, in a style or the skin's label style.
     static void Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
     static void Label(const glm::vec4& rect, const GUIContent& content);
-    // A push button; true on the pass in which a click on it completes.
+    // A push button (a style or the skin's button style); true on the pass in which a click on
+    // it completes.
     static bool Button(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
     static bool Button(const glm::vec4& rect, const GUIContent& content);
-    // A box: background and content.
+    // A box: background and content, in a style or the skin's box style.
     static void Box(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
     static void Box(const glm::vec4& rect, const GUIContent& content);
     // A named sprite stretched over a rect.

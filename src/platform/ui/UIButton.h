@@ -46,11 +46,13 @@ class UIButton : public Behaviour, public UiPointerHandler {
     // The graphic the tint goes to, or nullptr.
     UIGraphic* graphic() const;
 
+    // Touch handling: pressed look while held, click on release over it.
     bool acceptsPointer() const override { return IsInteractable(); }
     void pointerDown(const UiPointer& p) override;
     void pointerHeld(const UiPointer& p) override;
     void pointerUp(const UiPointer& p) override;
     void pointerCancel() override;
+    // Forgets a press when hidden.
     void OnDisable() override;
 
   private:

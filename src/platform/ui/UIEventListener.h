@@ -22,6 +22,7 @@ class UIEventListener : public Behaviour, public UiPointerHandler {
     // The listener of an object, added when missing.
     static UIEventListener* Get(GameObject* go);
 
+    // Touch handling: keeps drags only when onDrag is set.
     bool handlesDrag() const override { return bool(onDrag); }
     void pointerDown(const UiPointer& p) override;
     void pointerDrag(const UiPointer& p) override;

@@ -11,6 +11,7 @@ namespace eng {
 
 class UIGridLayout : public Behaviour {
   public:
+    // How the number of columns is chosen.
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     glm::vec2 cellSize{100.f, 100.f};              // size given to every child, canvas units

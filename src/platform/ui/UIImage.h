@@ -8,6 +8,7 @@ namespace eng {
 
 class UIImage : public UIGraphic {
   public:
+    // How a partial fill is cut (values match UiDrawCommand::fillMethod).
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     std::string sprite;                              // named sprite; "" draws a flat rectangle

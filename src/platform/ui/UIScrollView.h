@@ -14,6 +14,7 @@ class RectTransform;
 
 class UIScrollView : public Behaviour, public UiPointerHandler {
   public:
+    // Whether the content is held inside the viewport.
     enum class MovementType { Unrestricted, Clamped };
 
     Ref<RectTransform> content;  // the dragged rect (a child of the viewport)
@@ -37,6 +38,7 @@ class UIScrollView : public Behaviour, public UiPointerHandler {
 
     // Tracks the drag speed, then coasts after release (unscaled time).
     void LateUpdate() override;
+    // Touch handling: drags move the content, release lets it coast.
     bool acceptsPointer() const override;
     bool handlesDrag() const override { return true; }
     void pointerDown(const UiPointer& p) override;

@@ -12,6 +12,7 @@ class RectTransform;
 
 class UISlider : public Behaviour, public UiPointerHandler {
   public:
+    // Which way the value grows along the rect.
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     float minValue = 0.f;                          // value at the start of the slider
@@ -38,7 +39,9 @@ class UISlider : public Behaviour, public UiPointerHandler {
     // Interactable and no canvas group above turns interaction off.
     bool IsInteractable() const;
 
+    // Shows the starting value.
     void Awake() override;
+    // Touch handling: the finger position sets the value.
     bool acceptsPointer() const override { return IsInteractable(); }
     bool handlesDrag() const override { return true; }
     void pointerDown(const UiPointer& p) override;

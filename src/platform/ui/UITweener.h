@@ -15,6 +15,7 @@ namespace eng {
 
 class UITweener : public Behaviour {
   public:
+    // Once stops at the end, Loop starts over, PingPong turns round.
     enum class Style { Once, Loop, PingPong };
 
     Style style = Style::Once;    // what happens at the end

@@ -10,6 +10,7 @@ namespace eng {
 template <class... Args>
 class UiCallbacks {
   public:
+    // The call-back type.
     using Fn = std::function<void(Args...)>;
 
     // Adds a call-back; returns its id (never 0).

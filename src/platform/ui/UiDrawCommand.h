@@ -8,6 +8,7 @@
 namespace eng {
 
 struct UiDrawCommand {
+    // What the command draws.
     enum Kind { Rect, Sprite, Text };
 
     // Fill methods (values of fillMethod).

@@ -18,6 +18,7 @@ struct UiPointer {
 
 class UiPointerHandler {
   public:
+    // Handlers are components; they are deleted as such.
     virtual ~UiPointerHandler() = default;
     // False while the handler ignores touches (not interactable); the hit test then looks
     // through its element.

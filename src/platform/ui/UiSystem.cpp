@@ -117,15 +117,7 @@ float UiSystem::spriteAspect(const std::string& sprite) {
 // ---------------------------------------------------------------- walking the trees
 
 void UiSystem::collect(std::vector<Item>& items, Tints* tints) const {
-    std::vector<Canvas*> roots;
-    for (const auto& o : World::current().objects()) {
-        if (o->destroyPending() || !o->activeInHierarchy()) continue;
-        Canvas* c = o->GetComponent<Canvas>();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    const std::vector<Canvas*> roots = Canvas::rootCanvases();
     for (Canvas* c : roots) {
         size_t start = items.size();
         visit(c->gameObject(), c->rootFrame(), true, Walk{}, items, tints);

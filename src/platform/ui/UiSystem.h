@@ -38,7 +38,9 @@ class UiSystem : public EngineModule {
         glm::vec4 rect;          // its rect in pixels, origin top-left
     };
 
+    // Starts with the approximate text measurer and a fresh GUI state.
     UiSystem();
+    // Clears the GUI state.
     ~UiSystem() override;
 
     // The UI system of the current world, added when missing.
