@@ -359,7 +359,8 @@ void UiSystem::processPointers() {
         }
         p.over = isOver(target, t.position);
         if (h->handlesDrag() && p.delta != glm::vec2(0.f)) h->pointerDrag(p);
-        if (isLive(target)) h->pointerHeld(p);
+        // The drag call-back may have removed the control.
+        if (it->second.target.get() == target && isLive(target)) h->pointerHeld(p);
     }
     // Fingers that vanished without an end (input reset) let go.
     for (auto it = presses_.begin(); it != presses_.end();) {
