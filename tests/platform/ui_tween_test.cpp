@@ -216,11 +216,11 @@ TEST_F(TweenTest, TweenerRunsValuesWithDelayCompletionAndTimeScale) {
     EXPECT_EQ(&Tweener::get(), &tw);
     float v = -1.f;
     int done = 0;
-    TweenSpec spec =
-        TweenSpec::floats(0.f, 10.f, 1.f, [&](float f) { v = f; }).withDelay(0.3f).then([&] {
+    TweenStep step =
+        TweenStep::floats(0.f, 10.f, 1.f, [&](float f) { v = f; }).withDelay(0.3f).then([&] {
             ++done;
         });
-    TweenId id = tw.play(owner, spec);
+    TweenId id = tw.play(owner, step);
     frames(3);
     EXPECT_TRUE(v <= 0.f) << "still in its delay";
     frames(5);  // 0.8 s: half way
@@ -249,7 +249,7 @@ TEST_F(TweenTest, TweenerCancelsByIdAndWhenTheOwnerGoes) {
     float a = 0.f, b = 0.f, c = 0.f;
     int completions = 0;
     TweenId ia = tw.play(
-        owner, TweenSpec::floats(0, 1, 1, [&](float f) { a = f; }).then([&] { ++completions; }));
+        owner, TweenStep::floats(0, 1, 1, [&](float f) { a = f; }).then([&] { ++completions; }));
     tw.to(owner, 0.f, 1.f, 1.f, [&](float f) { b = f; });
     tw.to(nullptr, 0.f, 1.f, 1.f, [&](float f) { c = f; });  // owned by nobody
     frames(2);
@@ -275,13 +275,13 @@ TEST_F(TweenTest, SequencesRunTheirStepsInOrder) {
     std::vector<std::string> log;
     float v = 0.f;
     glm::vec3 p{0.f};
-    std::vector<TweenSpec> steps;
-    steps.push_back(TweenSpec::floats(0, 1, 0.2f, [&](float f) { v = f; }).then([&] {
+    std::vector<TweenStep> steps;
+    steps.push_back(TweenStep::floats(0, 1, 0.2f, [&](float f) { v = f; }).then([&] {
         log.push_back("faded");
     }));
-    steps.push_back(TweenSpec::interval(0.3f));
-    steps.push_back(TweenSpec::call([&] { log.push_back("mid"); }));
-    steps.push_back(TweenSpec::vec3s(
+    steps.push_back(TweenStep::interval(0.3f));
+    steps.push_back(TweenStep::call([&] { log.push_back("mid"); }));
+    steps.push_back(TweenStep::vec3s(
         {0, 0, 0}, {0, 4, 0}, 0.2f, [&](glm::vec3 q) { p = q; }, Ease::QuadOut));
     Tweener::get().sequence(owner, std::move(steps), false, [&] { log.push_back("end"); });
     frames(2);

@@ -10,7 +10,7 @@ Tweener& Tweener::get() {
     return *static_cast<Tweener*>(w.addModule(std::make_unique<Tweener>()));
 }
 
-TweenId Tweener::sequence(Object* owner, std::vector<TweenSpec> steps, bool unscaled,
+TweenId Tweener::sequence(Object* owner, std::vector<TweenStep> steps, bool unscaled,
                           std::function<void()> onComplete) {
     auto a = std::make_unique<Active>();
     a->id = nextId_++;
@@ -25,31 +25,31 @@ TweenId Tweener::sequence(Object* owner, std::vector<TweenSpec> steps, bool unsc
     return id;
 }
 
-TweenId Tweener::play(Object* owner, TweenSpec step, bool unscaled) {
-    std::vector<TweenSpec> v;
+TweenId Tweener::play(Object* owner, TweenStep step, bool unscaled) {
+    std::vector<TweenStep> v;
     v.push_back(std::move(step));
     return sequence(owner, std::move(v), unscaled);
 }
 
 TweenId Tweener::to(Object* owner, float a, float b, float d, std::function<void(float)> set,
                     Ease e, bool unscaled) {
-    return play(owner, TweenSpec::floats(a, b, d, std::move(set), e), unscaled);
+    return play(owner, TweenStep::floats(a, b, d, std::move(set), e), unscaled);
 }
 TweenId Tweener::to(Object* owner, glm::vec2 a, glm::vec2 b, float d,
                     std::function<void(glm::vec2)> set, Ease e, bool unscaled) {
-    return play(owner, TweenSpec::vec2s(a, b, d, std::move(set), e), unscaled);
+    return play(owner, TweenStep::vec2s(a, b, d, std::move(set), e), unscaled);
 }
 TweenId Tweener::to(Object* owner, glm::vec3 a, glm::vec3 b, float d,
                     std::function<void(glm::vec3)> set, Ease e, bool unscaled) {
-    return play(owner, TweenSpec::vec3s(a, b, d, std::move(set), e), unscaled);
+    return play(owner, TweenStep::vec3s(a, b, d, std::move(set), e), unscaled);
 }
 TweenId Tweener::to(Object* owner, glm::vec4 a, glm::vec4 b, float d,
                     std::function<void(glm::vec4)> set, Ease e, bool unscaled) {
-    return play(owner, TweenSpec::vec4s(a, b, d, std::move(set), e), unscaled);
+    return play(owner, TweenStep::vec4s(a, b, d, std::move(set), e), unscaled);
 }
 
 TweenId Tweener::delayedCall(Object* owner, float delay, std::function<void()> fn, bool unscaled) {
-    return play(owner, TweenSpec::call(std::move(fn)).withDelay(delay), unscaled);
+    return play(owner, TweenStep::call(std::move(fn)).withDelay(delay), unscaled);
 }
 
 bool Tweener::cancel(TweenId id) {
@@ -87,7 +87,7 @@ size_t Tweener::running() const {
 bool Tweener::advance(Active& a, float dt) {
     a.elapsed += dt;
     while (a.current < a.steps.size()) {
-        TweenSpec& s = a.steps[a.current];
+        TweenStep& s = a.steps[a.current];
         if (a.elapsed + 1e-6f < s.delay) return false;
         float t = s.duration > 0.f ? (a.elapsed - s.delay) / s.duration : 1.f;
         if (t < 1.f - 1e-6f) {

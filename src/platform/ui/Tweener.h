@@ -13,7 +13,7 @@
 
 #include "platform/scene/Ref.h"
 #include "platform/scene/World.h"
-#include "platform/ui/TweenSpec.h"
+#include "platform/ui/TweenStep.h"
 
 namespace eng {
 
@@ -26,10 +26,10 @@ class Tweener : public EngineModule {
     static Tweener& get();
 
     // Runs a sequence of steps one after the other; onComplete follows the last one.
-    TweenId sequence(Object* owner, std::vector<TweenSpec> steps, bool unscaled = false,
+    TweenId sequence(Object* owner, std::vector<TweenStep> steps, bool unscaled = false,
                      std::function<void()> onComplete = {});
     // Runs one step.
-    TweenId play(Object* owner, TweenSpec step, bool unscaled = false);
+    TweenId play(Object* owner, TweenStep step, bool unscaled = false);
     // Tweens a float, 2D, 3D or 4D vector (colours are 4D) from a to b.
     TweenId to(Object* owner, float a, float b, float duration, std::function<void(float)> set,
                Ease ease = Ease::Linear, bool unscaled = false);
@@ -61,7 +61,7 @@ class Tweener : public EngineModule {
         Ref<Object> owner;
         bool hasOwner = false;
         bool unscaled = false;
-        std::vector<TweenSpec> steps;
+        std::vector<TweenStep> steps;
         std::function<void()> onComplete;
         size_t current = 0;
         float elapsed = 0.f;

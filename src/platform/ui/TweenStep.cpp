@@ -1,10 +1,10 @@
-#include "platform/ui/TweenSpec.h"
+#include "platform/ui/TweenStep.h"
 
 namespace eng {
 
-TweenSpec TweenSpec::floats(float a, float b, float duration, std::function<void(float)> set,
+TweenStep TweenStep::floats(float a, float b, float duration, std::function<void(float)> set,
                             Ease ease) {
-    TweenSpec s;
+    TweenStep s;
     s.duration = duration;
     s.ease = ease;
     s.apply = [a, b, set = std::move(set)](float t) {
@@ -13,9 +13,9 @@ TweenSpec TweenSpec::floats(float a, float b, float duration, std::function<void
     return s;
 }
 
-TweenSpec TweenSpec::vec2s(glm::vec2 a, glm::vec2 b, float duration,
+TweenStep TweenStep::vec2s(glm::vec2 a, glm::vec2 b, float duration,
                            std::function<void(glm::vec2)> set, Ease ease) {
-    TweenSpec s;
+    TweenStep s;
     s.duration = duration;
     s.ease = ease;
     s.apply = [a, b, set = std::move(set)](float t) {
@@ -24,9 +24,9 @@ TweenSpec TweenSpec::vec2s(glm::vec2 a, glm::vec2 b, float duration,
     return s;
 }
 
-TweenSpec TweenSpec::vec3s(glm::vec3 a, glm::vec3 b, float duration,
+TweenStep TweenStep::vec3s(glm::vec3 a, glm::vec3 b, float duration,
                            std::function<void(glm::vec3)> set, Ease ease) {
-    TweenSpec s;
+    TweenStep s;
     s.duration = duration;
     s.ease = ease;
     s.apply = [a, b, set = std::move(set)](float t) {
@@ -35,9 +35,9 @@ TweenSpec TweenSpec::vec3s(glm::vec3 a, glm::vec3 b, float duration,
     return s;
 }
 
-TweenSpec TweenSpec::vec4s(glm::vec4 a, glm::vec4 b, float duration,
+TweenStep TweenStep::vec4s(glm::vec4 a, glm::vec4 b, float duration,
                            std::function<void(glm::vec4)> set, Ease ease) {
-    TweenSpec s;
+    TweenStep s;
     s.duration = duration;
     s.ease = ease;
     s.apply = [a, b, set = std::move(set)](float t) {
@@ -46,37 +46,37 @@ TweenSpec TweenSpec::vec4s(glm::vec4 a, glm::vec4 b, float duration,
     return s;
 }
 
-TweenSpec TweenSpec::colours(glm::vec4 a, glm::vec4 b, float duration,
+TweenStep TweenStep::colours(glm::vec4 a, glm::vec4 b, float duration,
                              std::function<void(glm::vec4)> set, Ease ease) {
     return vec4s(a, b, duration, std::move(set), ease);
 }
 
-TweenSpec TweenSpec::interval(float seconds) {
-    TweenSpec s;
+TweenStep TweenStep::interval(float seconds) {
+    TweenStep s;
     s.duration = seconds;
     return s;
 }
 
-TweenSpec TweenSpec::call(std::function<void()> fn) {
-    TweenSpec s;
+TweenStep TweenStep::call(std::function<void()> fn) {
+    TweenStep s;
     s.onComplete = std::move(fn);
     return s;
 }
 
-TweenSpec TweenSpec::withDelay(float seconds) const {
-    TweenSpec s = *this;
+TweenStep TweenStep::withDelay(float seconds) const {
+    TweenStep s = *this;
     s.delay = seconds;
     return s;
 }
 
-TweenSpec TweenSpec::withEase(Ease e) const {
-    TweenSpec s = *this;
+TweenStep TweenStep::withEase(Ease e) const {
+    TweenStep s = *this;
     s.ease = e;
     return s;
 }
 
-TweenSpec TweenSpec::then(std::function<void()> fn) const {
-    TweenSpec s = *this;
+TweenStep TweenStep::then(std::function<void()> fn) const {
+    TweenStep s = *this;
     s.onComplete = std::move(fn);
     return s;
 }

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-struct TweenSpec {
+struct TweenStep {
     float duration = 0.f;              // seconds of movement
     float delay = 0.f;                 // seconds before the movement starts
     Ease ease = Ease::Linear;          // easing curve
@@ -17,31 +17,31 @@ struct TweenSpec {
     std::function<void()> onComplete;  // called when the step ends
 
     // A float from a to b, handed to set.
-    static TweenSpec floats(float a, float b, float duration, std::function<void(float)> set,
+    static TweenStep floats(float a, float b, float duration, std::function<void(float)> set,
                             Ease ease = Ease::Linear);
     // A 2D vector from a to b.
-    static TweenSpec vec2s(glm::vec2 a, glm::vec2 b, float duration,
+    static TweenStep vec2s(glm::vec2 a, glm::vec2 b, float duration,
                            std::function<void(glm::vec2)> set, Ease ease = Ease::Linear);
     // A 3D vector from a to b.
-    static TweenSpec vec3s(glm::vec3 a, glm::vec3 b, float duration,
+    static TweenStep vec3s(glm::vec3 a, glm::vec3 b, float duration,
                            std::function<void(glm::vec3)> set, Ease ease = Ease::Linear);
     // A 4D vector (or RGBA colour) from a to b.
-    static TweenSpec vec4s(glm::vec4 a, glm::vec4 b, float duration,
+    static TweenStep vec4s(glm::vec4 a, glm::vec4 b, float duration,
                            std::function<void(glm::vec4)> set, Ease ease = Ease::Linear);
     // A colour from a to b (each channel, alpha too).
-    static TweenSpec colours(glm::vec4 a, glm::vec4 b, float duration,
+    static TweenStep colours(glm::vec4 a, glm::vec4 b, float duration,
                              std::function<void(glm::vec4)> set, Ease ease = Ease::Linear);
     // Waits for a number of seconds.
-    static TweenSpec interval(float seconds);
+    static TweenStep interval(float seconds);
     // Calls a function.
-    static TweenSpec call(std::function<void()> fn);
+    static TweenStep call(std::function<void()> fn);
 
     // Same step with a delay.
-    TweenSpec withDelay(float seconds) const;
+    TweenStep withDelay(float seconds) const;
     // Same step with an easing curve.
-    TweenSpec withEase(Ease e) const;
+    TweenStep withEase(Ease e) const;
     // Same step with a completion call.
-    TweenSpec then(std::function<void()> fn) const;
+    TweenStep then(std::function<void()> fn) const;
 };
 
 }  // namespace eng
