@@ -1,0 +1,70 @@
+#pragma once
+// The immediate-mode interface, called from OnGUI: each call draws at once (into the frame's
+// draw list, after the canvases) and a button reports a click on the pass in which a press
+// that began inside it is released inside it. Rects are x, y, w, h in pixels with the origin
+// at the top-left, mapped through GUI::matrix (scale and translation; a rotation gives the
+// bounding box). matrix, skin, color and enabled are reset at the start of every pass. A call
+// outside a frame's pass (a tool, a test) opens one and adds the UI system if it is missing.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/GUIStyle.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace eng {
+
+class GUI {
+  public:
+    static inline glm::mat4 matrix{1.f};                  // applied to every rect of the pass
+    static inline GUISkin skin = GUISkin::defaultSkin();  // standard and custom styles
+    static inline glm::vec4 color{1.f};                   // multiplies every colour drawn
+    static inline bool enabled = true;                    // false: buttons draw but never click
+
+    // A text (or sprite) in a rect, in a style or the skin's label style.
+    static void Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
+    static void Label(const glm::vec4& rect, const GUIContent& content);
+    // A push button (a style or the skin's button style); true on the pass in which a click on
+    // it completes.
+    static bool Button(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
+    static bool Button(const glm::vec4& rect, const GUIContent& content);
+    // A box: background and content, in a style or the skin's box style.
+    static void Box(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
+    static void Box(const glm::vec4& rect, const GUIContent& content);
+    // A named sprite stretched over a rect.
+    static void DrawTexture(const glm::vec4& rect, const std::string& sprite);
+
+    // A rect mapped through the matrix to screen pixels (top-left origin).
+    static glm::vec4 toScreen(const glm::vec4& rect);
+
+    // --- pass control (the UI system) ---
+    // Starts a pass: resets matrix, skin, colour and enabled; reads this frame's touches.
+    static void beginPass();
+    // Ends the pass: moves its commands into out.
+    static void endPass(UiDrawList& out);
+    // Forgets every press and command (a new world).
+    static void reset();
+
+  private:
+    struct Release {
+        glm::vec2 pressAt;
+        glm::vec2 releaseAt;
+    };
+    static void openPass(bool resetLooks);
+    static void ensurePass();
+    static void drawContent(const glm::vec4& screenRect, const GUIContent& content,
+                            const GUIStyle& style, const GUIStyleState& state);
+    static void drawBackground(const glm::vec4& screenRect, const GUIStyleState& state,
+                               const GUIStyle& style);
+    static float fontScale();
+
+    static inline UiDrawList commands_;
+    static inline std::map<int, glm::vec2> presses_;  // finger -> where it landed (top-left)
+    static inline std::map<int, glm::vec2> held_;     // finger -> where it is now
+    static inline std::vector<Release> releases_;     // presses that ended this frame
+    static inline bool passOpen_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+// A coloured rectangle or named sprite, optionally only partly filled (gauges, timers).
+#include <string>
+
+#include "platform/ui/UIGraphic.h"
+
+namespace eng {
+
+class UIImage : public UIGraphic {
+  public:
+    // How a partial fill is cut (values match UiDrawCommand::fillMethod).
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+    std::string sprite;                              // named sprite; "" draws a flat rectangle
+    FillMethod fillMethod = FillMethod::Horizontal;  // how a partial fill is cut
+    int fillOrigin = 0;           // where the fill starts (see UiDrawCommand::fillOrigin)
+    bool fillClockwise = true;    // radial fills grow clockwise on screen
+    bool preserveAspect = false;  // fit the sprite's aspect ratio inside the rect, centred
+
+    // Visible fraction, 0..1.
+    float fillAmount() const { return fill_; }
+    // Sets the visible fraction; values outside 0..1 saturate.
+    void setFillAmount(float f);
+
+    // Adds one Rect or Sprite command with the fill recorded.
+    void draw(const UiDrawContext& ctx) const override;
+
+  private:
+    float fill_ = 1.f;
+};
+
+}  // namespace eng
