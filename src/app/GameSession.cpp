@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/CoreCommands.h"
+#include "app/UiCommands.h"
 #include "core/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
@@ -26,6 +27,7 @@ void registerEverythingOnce() {
     registerGameClips();
     registerScenes();
     registerCoreScriptCommands();
+    registerUiScriptCommands();
 }
 
 GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {

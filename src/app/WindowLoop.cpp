@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
+#include "platform/automation/ScreenshotRequest.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/graphics/GpuCache.h"
 #include "platform/graphics/RenderModule.h"
@@ -95,6 +96,11 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         // A screenshot run steps the clock at 60 frames a second so the picture is repeatable.
         if (!opts.screenshotPath.empty()) dt = 1.f / 60.f;
         bool goOn = session.step(dt);
+        if (ScreenshotRequest::pending()) {
+            std::string why;
+            saveScreenshot(ScreenshotRequest::take(), &why);
+            ScreenshotRequest::setResult(why);
+        }
         if (!opts.screenshotPath.empty() &&
             session.world().time().unscaledTime + 1e-9 >= opts.screenshotAfter) {
             std::string why;
