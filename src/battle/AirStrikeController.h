@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/audio/AudioSource.h"
 
 namespace dm {
@@ -25,6 +27,8 @@ class AirStrikeController : public eng::Behaviour {
     eng::Ref<AirStrikePositionHandler> airStrikePositionHandler;  // zone of the current strike
     eng::ClipPtr airStrikeSound;                                  // sound of the strike
     std::string airStrikeParent;                                  // template of the strike planes
+    glm::vec3 planesPosition{0.f, 60.f, -40.f};  // where the strike planes enter (this scene's)
+    glm::vec3 planesEuler{0.f, 0.f, 0.f};        // their heading
 
     // Sets airstrikeTime to two seconds ago.
     void Start() override;

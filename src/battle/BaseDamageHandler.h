@@ -40,6 +40,10 @@ class BaseDamageHandler : public eng::Behaviour {
     void Refill_health();
     // Repairs the base and makes it a target again (continue).
     void Restart();
+
+  private:
+    // Switches the base's box collider, when it has one.
+    void setColliderEnabled(bool on);
 };
 
 }  // namespace dm

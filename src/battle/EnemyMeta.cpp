@@ -3,7 +3,10 @@
 namespace dm {
 
 void EnemyMeta::Awake() {
-    // to do
+    if (!enemyTransform && !destinationPoint) {
+        enemyTransform = transform();
+        destinationPoint = transform();
+    }
 }
 
 EnemyMetaCopy EnemyMeta::copy() const {

@@ -183,6 +183,19 @@ class GameSceneController : public eng::Behaviour {
     void ShowPopUp();
     // Adds coins to the battle's coin counter.
     void addCoins(int n);
+
+    // Armour value of a stored "armour_selected" tier: 0..3 give 100, 120, 140, 160; else 100.
+    static float armourValueFor(int armourSelected);
+
+  private:
+    // The object a missing store or score manager is added to.
+    eng::GameObject* dummyHost();
+    // Hides the run-time pop-up object when there is one.
+    void hideRunTimePopUp();
+    // Writes the bases' health into the battle record.
+    void recordHealth();
+    // Writes the outcome ("won", "lost", "running") into the battle record.
+    void recordOutcome(const char* result);
 };
 
 }  // namespace dm

@@ -1,29 +1,67 @@
 #include "battle/GameStatus.h"
 
+#include "core/Constants.h"
+#include "platform/core/Random.h"
+#include "platform/ui/UIText.h"
+
 namespace dm {
 
+namespace {
+
+glm::vec3 cameraPosition() {
+    if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+        return cam->transform()->position();
+    return glm::vec3(0.f);
+}
+
+void playAtCamera(const eng::ClipPtr& clip) {
+    if (clip && Constants::isSoundOn()) eng::AudioSource::PlayClipAtPoint(clip, cameraPosition());
+}
+
+}  // namespace
+
 void GameStatus::Start() {
-    // to do
+    audioSource = transform()->root()->gameObject()->GetComponent<eng::AudioSource>();
 }
 
 void GameStatus::StartMessage() {
-    // to do
+    if (rand >= 0 && rand < int(BaseVoices.size())) {
+        const auto& set = BaseVoices[size_t(rand)].sounds;
+        if (set.size() > 1) playAtCamera(set[size_t(eng::Random::Range(0, int(set.size()) - 1))]);
+    }
+    if (GameStatusLabel) GameStatusLabel->text = "Alert!!! \n Enemy incoming";
+    Invoke("PlayReverse", 2.f);
 }
 
-void GameStatus::ShowText(bool /*isBaseDown*/, int /*index*/) {
-    // to do
+void GameStatus::ShowText(bool isBaseDown, int index) {
+    if (!BaseVoices.empty()) rand = eng::Random::Range(0, int(BaseVoices.size()));
+    Invoke("PlayReverse", 3.f);
+    const std::vector<eng::ClipPtr>* set =
+        rand >= 0 && rand < int(BaseVoices.size()) ? &BaseVoices[size_t(rand)].sounds : nullptr;
+    if (isBaseDown && audioSource) {
+        if (set && set->size() > 5 && (*set)[5]) audioSource->PlayOneShot((*set)[5]);
+        if (GameStatusLabel) GameStatusLabel->text = "Your base is destroyed";
+        return;
+    }
+    if (set && index >= 0 && index < int(set->size())) playAtCamera((*set)[size_t(index)]);
+    if (GameStatusLabel && index >= 0 && index < int(GameStatusTexts.size()))
+        GameStatusLabel->text = GameStatusTexts[size_t(index)];
 }
 
 void GameStatus::RepairingHealthDialogue() {
-    // to do
+    if (!RepairVoices.empty())
+        playAtCamera(RepairVoices[size_t(eng::Random::Range(0, int(RepairVoices.size())))]);
+    if (GameStatusLabel) GameStatusLabel->text = "Repairing \n your Base...!!!";
+    Invoke("PlayReverse", 2.f);
 }
 
 void GameStatus::PlayReverse() {
-    // to do
+    // The slide-out animation of the panel's first child plays here once animators exist.
+    Invoke("HidePanel", 1.5f);
 }
 
 void GameStatus::HidePanel() {
-    // to do
+    gameObject()->SetActive(false);
 }
 
 }  // namespace dm

@@ -1,13 +1,15 @@
 #include "battle/IntroCompleteScript.h"
 
+#include "hud/UIController.h"
+
 namespace dm {
 
 void IntroCompleteScript::OnEnable() {
-    // to do
+    Invoke("startScene", 11.f);
 }
 
 void IntroCompleteScript::startScene() {
-    // to do
+    if (UIController* hud = eng::FindObjectOfType<UIController>()) hud->ButtonClicks("SkipIntro");
 }
 
 }  // namespace dm

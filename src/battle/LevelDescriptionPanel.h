@@ -16,6 +16,8 @@ class LevelDescriptionPanel : public eng::Behaviour {
     void setDescription(const std::string& text);
     // Shows the objective for target enemies to destroy.
     void setObjectivetext(int target);
+    // The objective line for a number of enemies to destroy.
+    static std::string objectiveFor(int target);
 };
 
 }  // namespace dm

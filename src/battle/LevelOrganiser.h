@@ -90,6 +90,15 @@ class LevelOrganiser : public eng::Behaviour {
     void setRandomPlayerPosition(eng::Transform* t);
     // One of the failed-screen hints at random, or "Value Is Null" when there are none.
     std::string getRandomfailedString() const;
+
+    // The spawn index of a wave vehicle among count points: one draw from 0 to count - 2 (0
+    // for a single point); while isFill is set, redraws until a free point is found and taken,
+    // giving up after as many attempts as the fill list is long.
+    static int pickWaveIndex(int count, std::vector<bool>& fill, bool& isFill);
+    // The vehicle type a generic ship record gives: 0 -> 1, 1 -> 3, anything else -> 5.
+    static int shipTypeOf(int shipType);
+    // Hands a spawned enemy the path its waypoint mover follows.
+    static void handPath(eng::GameObject* enemy, const eng::Ref<eng::WaypointPath>& path);
 };
 
 }  // namespace dm
