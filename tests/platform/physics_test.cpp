@@ -247,9 +247,13 @@ TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     auto* ghostCol = ghost->GetComponent<SphereCollider>();
     Physics::IgnoreCollision(ghostCol, floorCol);
     EXPECT_TRUE(Physics::GetIgnoreCollision(floorCol, ghostCol));
+    // A body that detects no collisions passes through everything.
+    GameObject* phantom = ball("Phantom", glm::vec3(-3, 2, 0));
+    phantom->GetComponent<Rigidbody>()->setDetectCollisions(false);
     auto* floorLog = floor->AddComponent<Recorder>();
     steps(60);
     EXPECT_LT(y(ghost), -2.f);
+    EXPECT_LT(y(phantom), -2.f);
     EXPECT_NEAR(y(solid), 0.6f, 0.03f);
     EXPECT_EQ(floorLog->log, std::vector<std::string>{"enter Solid"});
 
@@ -614,6 +618,80 @@ TEST_F(PhysicsTest, CharacterStaysGroundedOnASlopeAndIsHeldBySteepOnes) {
         cc->SimpleMove(glm::vec3(0, 0, 3));
     }
     EXPECT_LT(player->transform()->position().y, 0.6f);
+}
+
+namespace {
+
+// Call-backs that change the world while contacts are being delivered.
+class SelfDestruct : public Behaviour {
+  public:
+    void OnCollisionEnter(const Collision&) override { Destroy(gameObject()); }
+};
+class Crusher : public Behaviour {
+  public:
+    int crushed = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++crushed;
+        World::current().destroyImmediate(c.gameObject);
+    }
+};
+class OneShotZone : public Behaviour {
+  public:
+    int visitors = 0;
+    GameObject* victim = nullptr;
+    void OnTriggerEnter(Collider*) override {
+        ++visitors;
+        GetComponent<BoxCollider>()->setEnabled(false);
+        // The first visitor knocks the victim over: it gets a body and a shove.
+        victim->AddComponent<Rigidbody>()->AddForce(glm::vec3(0, 0, 3), ForceMode::VelocityChange);
+    }
+};
+class Hider : public Behaviour {
+  public:
+    void OnTriggerEnter(Collider* other) override { other->gameObject()->SetActive(false); }
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, CallbacksMayDestroyDisableAndAddBodiesDuringDelivery) {
+    ground();
+    // Three bullets drop on a crusher that destroys them at once; the first one to touch
+    // also destroys itself at the end of the frame.
+    GameObject* crusher = box("Crusher", glm::vec3(0, 0.5f, 0), glm::vec3(6, 1, 2));
+    auto* c = crusher->AddComponent<Crusher>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = ball("Bullet", glm::vec3(-2.f + 2.f * i, 3, 0), 0.2f);
+        b->AddComponent<SelfDestruct>();
+        b->AddComponent<Recorder>();
+    }
+    // A zone that switches itself off on its first visitor and gives it a body.
+    GameObject* zone = box("Zone", glm::vec3(10, 1, 0), glm::vec3(2));
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* oneShot = zone->AddComponent<OneShotZone>();
+    GameObject* walker = box("Walker", glm::vec3(10, 1, -3), glm::vec3(0.5f, 2, 0.5f), true);
+    walker->GetComponent<Rigidbody>()->setIsKinematic(true);
+    GameObject* statue = box("Statue", glm::vec3(13, 1, 0), glm::vec3(0.5f, 2, 0.5f));
+    oneShot->victim = statue;
+    // A zone that hides whatever enters it.
+    GameObject* hideZone = box("HideZone", glm::vec3(20, 1, 0), glm::vec3(2));
+    hideZone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    hideZone->AddComponent<Hider>();
+    GameObject* hidden = ball("Hidden", glm::vec3(20, 4, 0), 0.3f);
+    hidden->AddComponent<Recorder>();
+
+    for (int i = 0; i < 60; ++i) {
+        walker->GetComponent<Rigidbody>()->MovePosition(glm::vec3(10, 1, -3 + 0.1f * i));
+        steps(1);
+    }
+    EXPECT_EQ(c->crushed, 3);
+    EXPECT_EQ(GameObject::Find("Bullet"), nullptr);
+    EXPECT_EQ(oneShot->visitors, 1);
+    EXPECT_FALSE(zone->GetComponent<BoxCollider>()->enabled());
+    EXPECT_FALSE(hidden->activeSelf());
+    EXPECT_TRUE(hidden->GetComponent<Recorder>()->log.empty())
+        << "an object switched off in a call-back hears nothing more";
+    ASSERT_NE(statue->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_GT(statue->transform()->position().z, 0.5f) << "the shove moved it";
 }
 
 TEST_F(PhysicsTest, TimeScaleZeroFreezesTheSimulation) {

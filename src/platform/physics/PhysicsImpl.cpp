@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/ShapeRaycast.h"
 #include "platform/physics/SweptProjectile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -49,9 +51,17 @@ float dampingFor(float drag) {
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 
+// True for the physics components themselves, which never listen to contacts. Asked for
+// every behaviour of every touching object each step, so the answer is kept per class.
 bool isPhysicsPart(const Behaviour* b) {
-    return dynamic_cast<const Collider*>(b) || dynamic_cast<const Rigidbody*>(b) ||
-           dynamic_cast<const SweptProjectile*>(b);
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info* type = &typeid(*b);
+    for (const auto& [t, part] : known)
+        if (t == type) return part;
+    bool part = dynamic_cast<const Collider*>(b) || dynamic_cast<const Rigidbody*>(b) ||
+                dynamic_cast<const SweptProjectile*>(b);
+    known.emplace_back(type, part);
+    return part;
 }
 
 bool canReceive(const Behaviour* b) {
@@ -74,40 +84,73 @@ bool hasListener(GameObject* go) {
 
 // --- query call-backs -------------------------------------------------------------------
 
+bool knownShape(const btCollisionShape* s) {
+    int t = s->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// Rays test our own shapes exactly while Bullet walks its tree (from needsCollision, which
+// then declines); Bullet's iterative test runs only for shapes we do not know.
 struct RayCallback : btCollisionWorld::RayResultCallback {
     const PhysicsImpl& im;
     const QueryFilter& f;
     btVector3 from, to;
     std::vector<QueryHit>* all;
-    QueryHit best;
+    mutable QueryHit best;
     RayCallback(const PhysicsImpl& i, const QueryFilter& fl, const btVector3& a, const btVector3& b,
                 std::vector<QueryHit>* out)
-        : im(i), f(fl), from(a), to(b), all(out) {
-        // GJK casting is more exact than the default on round shapes.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        : im(i), f(fl), from(a), to(b), all(out) {}
+
+    void record(ColliderRec* rec, float fraction, const btVector3& normal) const {
+        QueryHit h{rec, fraction, toGlm(from.lerp(to, fraction)), toGlm(normal)};
+        if (all) {
+            all->push_back(h);
+            return;
+        }
+        best = h;
+        // Bullet stops walking once the closest hit is at the very start.
+        const_cast<RayCallback*>(this)->m_closestHitFraction = fraction;
+    }
+    void tryShape(ColliderRec* rec, const btCollisionShape& shape, const btTransform& world,
+                  bool& unknown) const {
+        if (!knownShape(&shape)) {
+            unknown = true;
+            return;
+        }
+        if (!im.accept(rec, f)) return;
+        ShapeRayHit h;
+        bool handled;
+        float limit = all ? 1.f : float(m_closestHitFraction);
+        if (raycastShape(shape, world, from, to, limit, h, handled))
+            record(rec, h.fraction, h.normal);
     }
     bool needsCollision(btBroadphaseProxy* p) const override {
-        const PhysObj* o = objOf(p);
-        return o && o != f.self && !o->parts.empty();
+        const auto* co = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const PhysObj* o = objOf(co);
+        if (!o || o == f.self || o->parts.empty()) return false;
+        const btCollisionShape* shape = co->getCollisionShape();
+        bool unknown = false;
+        if (shape->isCompound()) {
+            const auto* cs = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < cs->getNumChildShapes(); ++i)
+                tryShape(o->part(i), *cs->getChildShape(i),
+                         co->getWorldTransform() * cs->getChildTransform(i), unknown);
+        } else {
+            tryShape(o->part(-1), *shape, co->getWorldTransform(), unknown);
+        }
+        return unknown;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override {
         const PhysObj* o = objOf(r.m_collisionObject);
-        ColliderRec* rec =
-            o ? o->part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
-        if (!im.accept(rec, f)) return m_closestHitFraction;
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* rec = o ? o->part(index) : nullptr;
+        if (!rec || knownShape(rec->shape.get()) || !im.accept(rec, f)) return m_closestHitFraction;
         btVector3 n =
             worldNormal ? r.m_hitNormalLocal
                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
-        QueryHit h{rec, float(r.m_hitFraction), toGlm(from.lerp(to, r.m_hitFraction)), toGlm(n)};
-        if (all) {
-            all->push_back(h);
-            return m_closestHitFraction;
-        }
-        best = h;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        record(rec, float(r.m_hitFraction), n);
+        return m_closestHitFraction;
     }
 };
 
@@ -679,7 +722,9 @@ void PhysicsImpl::projectileDisabled(SweptProjectile* p) {
 // ------------------------------------------------------------------------ stepping
 
 void PhysicsImpl::flush() {
+    size_t placed = 0;
     while (!pending_.empty() || !dirty_.empty()) {
+        placed += pending_.size();
         auto waiting = std::move(pending_);
         pending_.clear();
         for (ColliderRec* r : waiting) {
@@ -691,6 +736,8 @@ void PhysicsImpl::flush() {
         for (PhysObj* o : bodies)
             if (o->dirty) rebuildBody(o);
     }
+    // A scene built one collider at a time leaves a lopsided tree: rebalance after a batch.
+    if (placed >= 64) broadphase_.optimize();
 }
 
 void PhysicsImpl::prepareQuery() {
@@ -834,24 +881,26 @@ void PhysicsImpl::noteApproach(ColliderRec* a, ColliderRec* b) {
     nextApproach_.emplace(k, old != approach_.end() ? old->second : velocityOf(b) - velocityOf(a));
 }
 
-void PhysicsImpl::addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point,
-                           glm::vec3 normal) {
-    if (a == b || ignored(a->id, b->id)) return;
+PhysicsImpl::Touch* PhysicsImpl::touchFor(ColliderRec* a, ColliderRec* b) {
+    if (a == b || ignored(a->id, b->id)) return nullptr;
     noteApproach(a, b);
-    if (a->id > b->id) {
-        std::swap(a, b);
-        normal = -normal;
-    }
+    if (a->id > b->id) std::swap(a, b);
     auto [it, fresh] = touchIndex_.try_emplace(PairKey{a->id, b->id}, touches_.size());
     if (fresh) {
-        Touch t;
+        Touch& t = touches_.emplace_back();
         t.a = a;
         t.b = b;
         t.trigger = a->isTrigger || b->isTrigger;
-        touches_.push_back(t);
     }
-    Touch& t = touches_[it->second];
-    if (t.count < 4) t.contacts[t.count++] = ContactPoint{point, normal};
+    return &touches_[it->second];
+}
+
+void PhysicsImpl::addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point,
+                           glm::vec3 normal) {
+    Touch* t = touchFor(a, b);
+    if (!t) return;
+    if (t->a != a) normal = -normal;
+    if (t->count < 4) t->contacts[t->count++] = ContactPoint{point, normal};
 }
 
 void PhysicsImpl::scanContacts() {
@@ -863,6 +912,9 @@ void PhysicsImpl::scanContacts() {
         PhysObj* o0 = objOf(const_cast<btCollisionObject*>(m->getBody0()));
         PhysObj* o1 = objOf(const_cast<btCollisionObject*>(m->getBody1()));
         if (!o0 || !o1) continue;
+        // Without compounds every point of the manifold is the same pair of colliders.
+        bool onePair = !o0->compound && !o1->compound;
+        Touch* t = nullptr;
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRec* a = o0->part(pt.m_index0);
@@ -872,8 +924,12 @@ void PhysicsImpl::scanContacts() {
                 if (!ignored(a->id, b->id)) noteApproach(a, b);
                 continue;
             }
+            if (!onePair || !t) t = touchFor(a, b);
+            if (!t) continue;
+            glm::vec3 nrm = toGlm(pt.m_normalWorldOnB);  // from b towards a
+            if (t->a != a) nrm = -nrm;
             glm::vec3 p = toGlm((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            addTouch(a, b, p, toGlm(pt.m_normalWorldOnB));
+            if (t->count < 4) t->contacts[t->count++] = ContactPoint{p, nrm};
         }
     }
 }

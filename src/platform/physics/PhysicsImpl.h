@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -246,6 +245,7 @@ class PhysicsImpl {
     void pullBodies();
     void scanContacts();
     void sweepProjectiles();
+    Touch* touchFor(ColliderRec* a, ColliderRec* b);
     void addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point, glm::vec3 normal);
     void noteApproach(ColliderRec* a, ColliderRec* b);
     void diffAndDeliver();
