@@ -69,7 +69,10 @@ class Physics {
     static bool CheckSphere(const glm::vec3& center, float radius, int layerMask = AllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
-    // Makes two colliders pass through each other (or collide again with ignore false).
+    // Makes two colliders pass through each other (or collide again with ignore false); the
+    // setting is forgotten when either is disabled. Two bodies made of several colliders pass
+    // through each other only when every pair between them is ignored; the call-backs always
+    // follow the single pair.
     static void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     // True when collisions between the two are ignored.
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);

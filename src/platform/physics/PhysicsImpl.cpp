@@ -44,7 +44,7 @@ PairKey keyOf(uint64_t a, uint64_t b) {
     return a < b ? PairKey{a, b} : PairKey{b, a};
 }
 
-// Unity-style drag (velocity shrinks by 1 / (1 + drag * dt) a step) as Bullet damping.
+// Game drag (velocity shrinks by 1 / (1 + drag * dt) a step) as Bullet damping.
 float dampingFor(float drag) {
     float dt = Time::fixedDeltaTime();
     if (drag <= 0.f || dt <= 0.f) return 0.f;

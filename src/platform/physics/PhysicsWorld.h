@@ -1,6 +1,13 @@
 #pragma once
 // The physics service of a World: one Bullet dynamics world that steps with the World's fixed
 // steps and delivers contact and trigger call-backs.
+//
+// Call-backs go to every behaviour, enabled or not, on both objects of a touching pair (and on
+// the rigid body's object when the collider sits on a child), never to an inactive or
+// destroyed object. Enter comes on the first step a pair touches, Stay on each step after,
+// Exit on the first step apart or at once when either collider is disabled, deactivated or
+// destroyed. Solid contacts need a non-kinematic body on one side; trigger overlaps need a
+// body (kinematic or not) or a character controller on one side.
 #include <cstddef>
 #include <memory>
 
