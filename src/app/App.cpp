@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/LevelsTool.h"
 #include "app/PrefsTool.h"
 #include "app/WindowLoop.h"
 #include "platform/audio/AudioClip.h"
@@ -37,7 +38,8 @@ void printHelp() {
         "Drenmoor - hold your bases against waves of soldiers, tanks and helicopters.\n\n"
         "usage: drenmoor [options]\n"
         "       drenmoor prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE |"
-        " delete KEY | reset\n\n"
+        " delete KEY | reset\n"
+        "       drenmoor levels check [FILE]\n\n"
         "options:\n"
         "  --help                 this text\n"
         "  --headless             run without a window or sound device, frames of 1/60 s as fast\n"
@@ -129,6 +131,8 @@ int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return runPrefsTool(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "levels")
+        return runLevelsTool(std::vector<std::string>(args.begin() + 1, args.end()));
 
     registerEverythingOnce();
     AppOptions o;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/AutoplayBot.h"
+#include "app/BattleCommands.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
 #include "core/GameController.h"
@@ -30,6 +31,7 @@ void registerEverythingOnce() {
     registerGameClips();
     registerScenes();
     registerCoreScriptCommands();
+    registerBattleScriptCommands();
     registerUiScriptCommands();
     ScriptRegistry::add({"autoplay", 1, 1, false,
                          [](const std::vector<std::string>& a) -> std::string {

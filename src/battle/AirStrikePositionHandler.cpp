@@ -1,29 +1,19 @@
 #include "battle/AirStrikePositionHandler.h"
 
-#include <glm/glm.hpp>
-
-#include "vehicles/SuicideBomberHandler.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace dm {
 
 std::vector<eng::Ref<eng::GameObject>> AirStrikePositionHandler::GetObjects() const {
-    // The enemies and bombers whose objects stand inside the zone, in scene order; a part
-    // named "Enemy" stands for its parent.
     std::vector<eng::Ref<eng::GameObject>> out;
-    const glm::vec3 centre = transform()->position();
-    auto inside = [&](const eng::GameObject* go) {
-        return glm::distance(go->transform()->position(), centre) <= radius;
-    };
-    for (eng::GameObject* go : eng::GameObject::FindGameObjectsWithTag("Enemy")) {
-        if (!inside(go)) continue;
-        eng::GameObject* who = go;
+    for (eng::Collider* c : eng::Physics::OverlapSphere(transform()->position(), radius)) {
+        eng::GameObject* go = c->gameObject();
+        // A part named "Enemy" stands for the enemy it belongs to.
         if (go->name == "Enemy" && go->transform()->parent())
-            who = go->transform()->parent()->gameObject();
-        out.emplace_back(who);
+            go = go->transform()->parent()->gameObject();
+        out.emplace_back(go);
     }
-    for (SuicideBomberHandler* b : eng::FindObjectsOfType<SuicideBomberHandler>())
-        if (b->gameObject()->tag != "Enemy" && inside(b->gameObject()))
-            out.emplace_back(b->gameObject());
     return out;
 }
 

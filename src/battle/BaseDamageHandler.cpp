@@ -5,6 +5,7 @@
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/UIImage.h"
 
 namespace dm {
@@ -120,8 +121,8 @@ void BaseDamageHandler::Restart() {
     IsStartFill = true;
 }
 
-void BaseDamageHandler::setColliderEnabled(bool /*on*/) {
-    // The base's box collider follows once the physics colliders are part of the engine.
+void BaseDamageHandler::setColliderEnabled(bool on) {
+    if (auto* box = GetComponent<eng::BoxCollider>()) box->setEnabled(on);
 }
 
 }  // namespace dm

@@ -457,6 +457,7 @@ void GameSceneController::SetPlayersHealth(float h) {
 void GameSceneController::ShowBaseAttack(bool isdestroy, int index) {
     if (isGameOver || isGameCompleted) return;
     if (uiController) uiController->ShowGameStatus(isdestroy, index);
+    if (baseAttackListener) baseAttackListener(isdestroy, index);
 }
 
 void GameSceneController::ShowRepairEffect() {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs one level of the battle scene: set-up, intro, timer, kill counting, waves, victory and
 // defeat, the continue, firing positions, hit-side warnings, shield, voice lines and bombers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class GameSceneController : public eng::Behaviour {
     eng::ClipPtr bomberDieSound;          // suicide bomber death
     eng::ClipPtr bomberAlertSound;        // suicide bomber arrival
     std::string bomber;                   // suicide bomber template
+    // Told of every base-attack message the HUD is asked to show (automation and tests).
+    std::function<void(bool isdestroy, int index)> baseAttackListener;
 
     // Activates the selected mission and level, sums the bases, reads the armour and
     // makes sure the store and score managers exist.

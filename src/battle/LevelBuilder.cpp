@@ -6,6 +6,7 @@
 #include "battle/LevelOrganiser.h"
 #include "battle/MissionHandler.h"
 #include "battle/MissionOrganiser.h"
+#include "platform/kits/WaypointPath.h"
 
 namespace dm {
 
@@ -53,6 +54,7 @@ eng::GameObject* LevelBuilder::path(const std::string& name) {
         wp->transform()->SetParent(go->transform(), false);
         wp->transform()->setLocalPosition(p->second.pos);
     }
+    go->AddComponent<eng::WaypointPath>()->useChildren();
     paths_[name] = go;
     return go;
 }
@@ -76,7 +78,8 @@ eng::Ref<EnemyMeta> LevelBuilder::meta(eng::GameObject* parent, const std::strin
     auto* m = go->AddComponent<EnemyMeta>();
     m->enemyTransform = go->transform();
     m->destinationPoint = s.destination.empty() ? nullptr : point(s.destination);
-    if (!s.path.empty()) path(s.path);  // the waypoint kit takes the path object over
+    if (eng::GameObject* p = s.path.empty() ? nullptr : path(s.path))
+        m->path = p->GetComponent<eng::WaypointPath>();
     m->speed = s.speed;
     m->template_ = s.templ;
     m->stopPoint = s.stopPoint;

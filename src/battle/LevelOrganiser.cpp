@@ -7,6 +7,8 @@
 #include "infantry/EnemyController.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/core/Random.h"
+#include "platform/kits/WaypointMover.h"
+#include "platform/kits/WaypointPath.h"
 #include "platform/os/Log.h"
 #include "player/AllGameControllers.h"
 #include "vehicles/TankAI.h"
@@ -74,9 +76,9 @@ eng::GameObject* spawnVehicle(const EnemyMetaCopy& e) {
 
 }  // namespace
 
-void LevelOrganiser::handPath(eng::GameObject* /*enemy*/,
-                              const eng::Ref<eng::WaypointPath>& /*path*/) {
-    // The waypoint mover kit hands the path over once it is part of the engine.
+void LevelOrganiser::handPath(eng::GameObject* enemy, const eng::Ref<eng::WaypointPath>& path) {
+    if (!enemy || !path) return;
+    if (auto* mover = enemy->GetComponent<eng::WaypointMover>()) mover->setPath(path);
 }
 
 void LevelOrganiser::Awake() {

@@ -1,9 +1,16 @@
 #include "battle/PickUpHandler.h"
 
+#include "core/Constants.h"
+#include "platform/physics/Collider.h"
+#include "player/WeaponAmmoManagerCS.h"
+
 namespace dm {
 
-void PickUpHandler::OnTriggerEnter(eng::Collider* /*other*/) {
-    // to do
+void PickUpHandler::OnTriggerEnter(eng::Collider* other) {
+    if (!other || other->gameObject()->tag != "Player") return;
+    if (auto* ammo = other->gameObject()->GetComponent<WeaponAmmoManagerCS>()) ammo->AddAmmos(8);
+    if (Constants::isSoundOn() && pickUpSound)
+        eng::AudioSource::PlayClipAtPoint(pickUpSound, transform()->position());
 }
 
 }  // namespace dm

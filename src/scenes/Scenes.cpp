@@ -1,5 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "battle/BattleRecord.h"
+#include "battle/LevelFile.h"
+#include "scenes/BattleScene.h"
 #include "scenes/MainMenuScene.h"
 
 #include "core/GameController.h"
@@ -43,12 +46,15 @@ void createPersistentObjects() {
 void registerScenes() {
     World::registerScene("Splash", kSceneSplash, buildSplash);
     World::registerScene("MainMenu", kSceneMainMenu, buildMainMenu);
+    World::registerScene("Drenmoor", kSceneBattle, buildBattleScene);
 }
 
 void resetGameStatics() {
     DontDestroy::objCreated1 = false;
     ScoreManager::isCreated = false;
     SoundController::isCreated = false;
+    BattleRecord::reset();
+    LevelFileReader::setDefaultPath("");
 }
 
 }  // namespace dm

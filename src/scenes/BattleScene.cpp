@@ -1,0 +1,248 @@
+#include "scenes/BattleScene.h"
+
+#include <algorithm>
+
+#include "battle/AirStrikeController.h"
+#include "battle/AirStrikePositionHandler.h"
+#include "battle/BaseDamageHandler.h"
+#include "battle/GameSceneController.h"
+#include "battle/LevelBuilder.h"
+#include "battle/LevelCheck.h"
+#include "core/GameController.h"
+#include "hud/UIController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/os/Log.h"
+#include "platform/ui/TweenFOV.h"
+#include "player/AllGameControllers.h"
+#include "player/MouseLookingMachineTovik.h"
+#include "scenes/Battlefield.h"
+#include "scenes/UiBuilder.h"
+
+#if __has_include("prefabs/EnemyPrefabs.h")
+#include "prefabs/EnemyPrefabs.h"
+#define DM_HAVE_ENEMY_PREFABS 1
+#endif
+#if __has_include("prefabs/PlayerPrefabs.h")
+#include "prefabs/PlayerPrefabs.h"
+#define DM_HAVE_PLAYER_PREFABS 1
+#endif
+#if __has_include("scenes/BattleHud.h")
+#include "scenes/BattleHud.h"
+#define DM_HAVE_BATTLE_HUD 1
+#endif
+
+namespace dm {
+
+using eng::GameObject;
+
+namespace {
+
+// The templates the level file may name, as the enemy prefabs register them.
+const char* const kEnemyTemplates[] = {"wave_soldier", "tank",     "enemy_ship", "humvee",
+                                       "helicopter",   "aircraft", "main_ship",  "bomber"};
+
+// Shows why a level was refused and goes back to the menu a moment later.
+class LevelRefusal : public eng::Behaviour {
+  public:
+    float shownFor = 3.f;  // real seconds the message stays up
+    void Update() override {
+        shownFor -= eng::Time::unscaledDeltaTime();
+        if (shownFor <= 0.f && !leaving_) {
+            leaving_ = true;
+            eng::World::current().loadScene("MainMenu");
+        }
+    }
+
+  private:
+    bool leaving_ = false;
+};
+
+void refuseLevel(const std::vector<std::string>& faults) {
+    std::string text = "This level cannot be played:";
+    for (size_t i = 0; i < faults.size(); ++i) {
+        eng::Log::warn("battle: level refused: " + faults[i]);
+        if (i < 6) text += "\n" + faults[i];
+    }
+    if (faults.size() > 6) text += "\n... and " + std::to_string(faults.size() - 6) + " more";
+    GameObject* c = ui::canvas("LevelRefusedCanvas", 50);
+    ui::image(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1700, 700}, "",
+              glm::vec4(0.08f, 0.08f, 0.1f, 0.9f));
+    auto* t = ui::text(c, "Message", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1600, 620}, text, 34,
+                       glm::vec4(1.f, 0.85f, 0.7f, 1.f));
+    t->bestFit = true;
+    c->AddComponent<LevelRefusal>();
+    // A camera so the window shows the message over a clear sky.
+    GameObject* cam = GameObject::Create("RefusalCamera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<eng::Camera>();
+    cam->AddComponent<eng::AudioListener>();
+}
+
+// The firing position object of a point (a plain object at the point, unrotated).
+GameObject* firingPosition(LevelBuilder& b, const std::string& point, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    if (eng::Transform* t = b.point(point)) go->transform()->setPosition(t->position());
+    return go;
+}
+
+AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
+    GameObject* go = GameObject::Create("AirStrikeController");
+    auto* strike = go->AddComponent<AirStrikeController>();
+    for (const std::string& p : f.scene.airStrikeTargets)
+        if (eng::Transform* t = b.point(p)) strike->targets.emplace_back(t);
+    auto zone = [&](const ZoneDef& z, const char* name) {
+        GameObject* zo = GameObject::Create(name);
+        zo->transform()->SetParent(go->transform(), false);
+        if (eng::Transform* t = b.point(z.point)) zo->transform()->setPosition(t->position());
+        auto* h = zo->AddComponent<AirStrikePositionHandler>();
+        h->radius = z.radius;
+        return h;
+    };
+    strike->centerPosition = zone(f.scene.centerZone, "CenterZone");
+    strike->leftPosition = zone(f.scene.leftZone, "LeftZone");
+    strike->rightPosition = zone(f.scene.rightZone, "RightZone");
+    strike->blast = "explosion_big";
+    strike->airStrikeSound = eng::ClipLibrary::get("air_strike");
+    strike->airStrikeParent = "";  // no plane template yet; the blasts carry the strike
+    strike->planesPosition = {-160.f, 60.f, 90.f};
+    strike->planesEuler = {0.f, 90.f, 0.f};
+    return strike;
+}
+
+// A camera at the centre position for a scene without the player's rig.
+GameObject* standInPlayer(const glm::vec3& at) {
+    GameObject* stand = GameObject::Create("PlayerStand");
+    GameObject* cam = GameObject::Create("BattleCamera");
+    cam->transform()->SetParent(stand->transform(), false);
+    cam->transform()->setLocalPosition({0, 1.6f, -1.f});
+    cam->transform()->setLocalEulerAngles({8, 0, 0});
+    cam->tag = "MainCamera";
+    cam->AddComponent<eng::Camera>()->fieldOfView = 50.f;
+    cam->AddComponent<eng::AudioListener>();
+    stand->transform()->setPosition(at);
+    return stand;
+}
+
+void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& f,
+                    const BattlefieldParts& field, GameObject* rig) {
+    gsc->CenterPosition = firingPosition(b, f.scene.centerPosition, "CenterPosition");
+    gsc->LeftPosition = firingPosition(b, f.scene.leftPosition, "LeftPosition");
+    gsc->RightPosition = firingPosition(b, f.scene.rightPosition, "RightPosition");
+    gsc->MinimunX = f.scene.MinimunX;
+    gsc->MaximumX = f.scene.MaximumX;
+    for (const std::string& p : f.scene.bomberStarts)
+        if (eng::Transform* t = b.point(p)) gsc->startingPositions.emplace_back(t);
+    for (const std::string& p : f.scene.bomberDestinations)
+        if (eng::Transform* t = b.point(p)) gsc->destinationsPositions.emplace_back(t);
+    gsc->shieldObj = field.shield;
+    gsc->LevelUpPlayer = field.levelUpPlayer;
+    gsc->CompleteSound = eng::ClipLibrary::get("level_complete");
+    gsc->FailedSound = eng::ClipLibrary::get("level_fail");
+    gsc->playerHitSound = eng::ClipLibrary::get("base_hit");
+    gsc->baseEnableSound = {eng::ClipLibrary::get("shield_on")};
+    gsc->baseDisableSound = {eng::ClipLibrary::get("shield_off")};
+    gsc->bomberDieSound = eng::ClipLibrary::get("explosion_big");
+    gsc->bomberAlertSound = eng::ClipLibrary::get("bomb_beep");
+    gsc->bomber = "bomber";
+    gsc->DummyManager = GameObject::Create("DummyManager");
+    gsc->CurrentPlayer = rig;
+    if (!rig) return;
+    // The aiming of the machine gun and of the rocket launcher, from the rig.
+    if (auto* all = rig->GetComponentInChildren<AllGameControllers>(true)) {
+        if (all->MiniGun)
+            gsc->WeaponController_ =
+                all->MiniGun->gameObject()->GetComponentInChildren<MouseLookingMachineTovik>(true);
+        if (all->RocketLauncher)
+            gsc->RocketLauncher =
+                all->RocketLauncher->gameObject()->GetComponentInChildren<MouseLookingMachineTovik>(
+                    true);
+    }
+    auto aims = rig->GetComponentsInChildren<MouseLookingMachineTovik>(true);
+    if (!gsc->WeaponController_ && !aims.empty()) gsc->WeaponController_ = aims[0];
+    if (!gsc->RocketLauncher && aims.size() > 1) gsc->RocketLauncher = aims[1];
+    gsc->cameraTween = rig->GetComponentInChildren<eng::TweenFOV>(true);
+}
+
+}  // namespace
+
+void registerBattleTemplates() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+#ifdef DM_HAVE_ENEMY_PREFABS
+    registerEnemyTemplates();
+#endif
+#ifdef DM_HAVE_PLAYER_PREFABS
+    registerPlayerTemplates();
+#endif
+}
+
+bool battleTemplateExists(const std::string& name) {
+    registerBattleTemplates();
+    if (eng::World::hasTemplate(name)) return true;
+#ifdef DM_HAVE_ENEMY_PREFABS
+    return false;
+#else
+    // Until the enemy prefabs are part of the game, their agreed names stand for them.
+    return std::find(std::begin(kEnemyTemplates), std::end(kEnemyTemplates), name) !=
+           std::end(kEnemyTemplates);
+#endif
+}
+
+std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name,
+                                                 int mission, int level) {
+    return LevelCheck::check(file, name, battleTemplateExists, mission, level);
+}
+
+void buildBattleScene() {
+    eng::NavigationWorld& nav = eng::NavigationWorld::get();
+    registerBattleTemplates();
+    GameController* gc = GameController::Instance();
+    const int mission = gc->SelectedMission;
+    const int level = std::min(gc->SelectedLevel, 15);
+
+    // The level file: a fault in it or in the selected level refuses the battle.
+    const std::string path = LevelFileReader::defaultPath();
+    std::vector<std::string> faults;
+    const LevelFile file = LevelFileReader::read(path, &faults);
+    if (faults.empty()) faults = checkLevelFileForBattle(file, path, mission, level);
+    if (!faults.empty()) {
+        refuseLevel(faults);
+        return;
+    }
+    const LevelDef& def = file.missions[size_t(mission) - 1].levels[size_t(level) - 1];
+
+    BattlefieldParts field = Battlefield::build(file, def.bases, mission);
+    LevelBuilder builder(file);
+    for (const auto& [name, base] : field.bases) builder.addBase(name, base);
+    builder.setAirStrike(buildAirStrike(builder, file));
+
+    GameObject* rig = nullptr;
+#ifdef DM_HAVE_PLAYER_PREFABS
+    rig = buildPlayerRig();
+#endif
+    if (!rig) {
+        eng::Transform* centre = builder.point(file.scene.centerPosition);
+        rig = standInPlayer(centre ? centre->position() : glm::vec3(0, 6, 11));
+    }
+#ifdef DM_HAVE_BATTLE_HUD
+    buildBattleHud();
+#endif
+    builder.buildMissions(mission, level);
+
+    GameObject* host = GameObject::Create("GameSceneController");
+    auto* music = host->AddComponent<eng::AudioSource>();
+    music->isMusic = false;
+    auto* gsc = host->AddComponent<GameSceneController>();
+    wireController(gsc, builder, file, field, rig);
+    if (!gsc->cameraTween)
+        if (UIController* hud = eng::FindObjectOfType<UIController>())
+            gsc->cameraTween = hud->refTweenFOV;
+
+    std::string error;
+    if (!nav.build(&error)) eng::Log::warn("battle: no navigation mesh: " + error);
+}
+
+}  // namespace dm

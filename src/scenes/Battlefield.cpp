@@ -1,0 +1,528 @@
+#include "scenes/Battlefield.h"
+
+#include <cmath>
+#include <memory>
+
+#include "battle/BaseDamageHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderModule.h"
+#include "platform/kits/ParticlePresets.h"
+#include "platform/kits/ParticleSystem.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/ui/UIImage.h"
+#include "scenes/SceneSolids.h"
+
+namespace dm {
+
+using eng::GameObject;
+using eng::Mesh;
+using eng::MeshBuilder;
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+namespace {
+
+// --- small builders ---------------------------------------------------------------------
+
+MeshPtr faceted(const Mesh& m) {
+    return std::make_shared<Mesh>(MeshBuilder::faceted(m));
+}
+MeshPtr smooth(const Mesh& m) {
+    return std::make_shared<Mesh>(m);
+}
+
+GameObject* prop(GameObject* parent, const std::string& name, MeshPtr mesh, glm::vec4 colour,
+                 glm::vec3 pos, glm::vec3 euler = glm::vec3(0.f), float shadow = 0.f) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->material.colour = colour;
+    r->blobShadowRadius = shadow;
+    go->transform()->setLocalPosition(pos);
+    go->transform()->setLocalEulerAngles(euler);
+    return go;
+}
+
+GameObject* group(GameObject* parent, const std::string& name, glm::vec3 pos = glm::vec3(0.f),
+                  float yaw = 0.f) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform()->SetParent(parent->transform(), false);
+    go->transform()->setLocalPosition(pos);
+    go->transform()->setLocalEulerAngles({0.f, yaw, 0.f});
+    return go;
+}
+
+// Makes an object solid: a static box collider and an obstacle for the walkers.
+void solid(GameObject* go, glm::vec3 size, glm::vec3 centre = glm::vec3(0.f),
+           bool navObstacle = true) {
+    addSolidBox(go, size, centre, navObstacle);
+}
+
+// A deterministic scatter, so the field looks the same on every run.
+struct Scatter {
+    uint32_t s;
+    float next() {
+        s = s * 1664525u + 1013904223u;
+        return float(s >> 8) / float(1u << 24);
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+// Distance in the ground plane from p to the segment ab.
+float distToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 ab = b - a;
+    float t =
+        glm::dot(ab, ab) > 0.f ? glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.f, 1.f) : 0.f;
+    return glm::length(p - (a + ab * t));
+}
+
+// --- colours ------------------------------------------------------------------------------
+
+const glm::vec4 kGrass(0.40f, 0.50f, 0.27f, 1), kGrassDark(0.31f, 0.42f, 0.22f, 1);
+const glm::vec4 kDirt(0.56f, 0.47f, 0.33f, 1), kRoad(0.44f, 0.40f, 0.35f, 1);
+const glm::vec4 kConcrete(0.62f, 0.61f, 0.56f, 1), kConcreteDark(0.45f, 0.44f, 0.41f, 1);
+const glm::vec4 kSand(0.70f, 0.62f, 0.43f, 1), kWood(0.42f, 0.30f, 0.19f, 1);
+const glm::vec4 kRock(0.50f, 0.49f, 0.47f, 1), kLeaf(0.19f, 0.36f, 0.21f, 1);
+const glm::vec4 kMetal(0.36f, 0.38f, 0.36f, 1), kOlive(0.38f, 0.41f, 0.26f, 1);
+
+// Sets the sun, sky and fog on the renderer when the game has one (the window).
+class BattleSky : public eng::Behaviour {
+  public:
+    int mission = 1;
+    void Start() override {
+        eng::RenderModule* rm = eng::RenderModule::get();
+        if (!rm) return;
+        eng::Lighting& l = rm->renderer3D().lighting();
+        if (mission == 2) {  // dusk over the moor
+            l.sunDirection = glm::normalize(glm::vec3(-0.6f, -0.35f, 0.7f));
+            l.sunColour = {1.0f, 0.72f, 0.5f};
+            l.sunIntensity = 0.85f;
+            l.ambientColour = {0.32f, 0.34f, 0.46f};
+            l.fogColour = {0.52f, 0.50f, 0.58f};
+            l.skyHorizon = {0.86f, 0.62f, 0.48f};
+            l.skyZenith = {0.20f, 0.24f, 0.45f};
+        } else {
+            l.sunDirection = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
+            l.sunColour = {1.0f, 0.95f, 0.86f};
+            l.ambientColour = {0.44f, 0.47f, 0.54f};
+            l.fogColour = {0.74f, 0.80f, 0.86f};
+            l.skyHorizon = {0.76f, 0.84f, 0.92f};
+            l.skyZenith = {0.32f, 0.54f, 0.84f};
+        }
+        l.fogStart = 90.f;
+        l.fogEnd = 380.f;
+    }
+};
+
+// Shows the fill of a base's health image as a bar in the world, turned to the camera.
+class BaseHealthBar : public eng::Behaviour {
+  public:
+    eng::Ref<eng::UIImage> fill;
+    eng::Ref<GameObject> bar;
+    void LateUpdate() override {
+        if (!fill || !bar) return;
+        const float f = fill->fillAmount();
+        bar->transform()->setLocalScale({std::max(f, 0.001f), 1.f, 1.f});
+        bar->transform()->setLocalPosition({(f - 1.f) * 2.f, 0.f, -0.01f});
+        if (auto* r = bar->GetComponent<eng::MeshRenderer>())
+            r->material.colour = f > 0.5f    ? glm::vec4(0.25f, 0.85f, 0.3f, 1)
+                                 : f > 0.25f ? glm::vec4(0.95f, 0.75f, 0.2f, 1)
+                                             : glm::vec4(0.9f, 0.25f, 0.2f, 1);
+        if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+            glm::vec3 to = cam->transform()->position() - transform()->position();
+            to.y = 0.f;
+            if (glm::length(to) > 0.01f) transform()->setForward(-to);
+        }
+    }
+};
+
+// --- pieces of the field ------------------------------------------------------------------
+
+void buildGround(GameObject* root, int mission) {
+    const glm::vec4 grass = mission == 2 ? kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f) : kGrass;
+    GameObject* ground =
+        prop(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
+    ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
+                                             glm::vec3(300, 0, 340));
+    addSolidBox(ground, {700, 2, 700}, {0, -1, 0}, false);
+    // Patches of darker moor grass and bare earth break the plain.
+    Scatter sc{7u + uint32_t(mission)};
+    auto patch = faceted(MeshBuilder::disc(1.f, 9, glm::vec4(1), glm::vec4(1)));
+    for (int i = 0; i < 34; ++i) {
+        glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
+        float s = sc.range(8, 26);
+        GameObject* g = prop(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : kGrassDark, p,
+                             {0, sc.range(0, 360), 0});
+        g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
+    }
+    // The compound's trodden ground.
+    prop(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt, {0, 0.03f, -6});
+}
+
+void buildRoads(GameObject* root, const LevelFile& f) {
+    GameObject* roads = group(root, "Roads");
+    auto piece = smooth(MeshBuilder::box({1, 0.06f, 1}));
+    for (const auto& [name, pts] : f.paths) {
+        const bool track = name.rfind("track_", 0) == 0, walk = name.rfind("walk_", 0) == 0;
+        if (!track && !walk) continue;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            auto a = f.points.find(pts[i]), b = f.points.find(pts[i + 1]);
+            if (a == f.points.end() || b == f.points.end()) continue;
+            glm::vec3 pa = a->second.pos, pb = b->second.pos;
+            glm::vec3 d = pb - pa;
+            d.y = 0.f;
+            float len = glm::length(d) + (track ? 3.f : 1.5f);
+            float yaw = glm::degrees(std::atan2(d.x, d.z));
+            GameObject* seg = prop(
+                roads, name, piece, track ? kRoad : kDirt * 1.05f,
+                {(pa.x + pb.x) * 0.5f, track ? 0.04f : 0.035f, (pa.z + pb.z) * 0.5f}, {0, yaw, 0});
+            seg->transform()->setLocalScale({track ? 6.5f : 2.2f, 1, len});
+        }
+    }
+    // The supply road behind the compound, and the gate track joining the field.
+    GameObject* r = prop(roads, "SupplyRoad", piece, kRoad, {6, 0.04f, -80}, {0, 8, 0});
+    r->transform()->setLocalScale({7, 1, 110});
+    GameObject* g = prop(roads, "GateTrack", piece, kRoad, {0, 0.04f, 40}, {0, 0, 0});
+    g->transform()->setLocalScale({6.5f, 1, 56});
+}
+
+void buildFence(GameObject* root) {
+    GameObject* fence = group(root, "Fence");
+    auto post = faceted(MeshBuilder::box({0.25f, 2.2f, 0.25f}));
+    auto rail = faceted(MeshBuilder::box({1, 0.12f, 0.08f}));
+    const float x0 = -33, x1 = 33, z0 = -28, z1 = 15;
+    auto side = [&](glm::vec2 a, glm::vec2 b, bool gate) {
+        glm::vec2 d = b - a;
+        float len = glm::length(d);
+        float yaw = glm::degrees(std::atan2(d.x, d.y)) - 90.f;
+        int posts = int(len / 4.f);
+        for (int i = 0; i <= posts; ++i) {
+            glm::vec2 p = a + d * (float(i) / float(posts));
+            if (gate && std::fabs(p.x) < 4.5f) continue;  // the gate
+            prop(fence, "FencePost", post, kWood, {p.x, 1.1f, p.y});
+            if (i == posts) break;
+            glm::vec2 q = a + d * ((float(i) + 0.5f) / float(posts));
+            if (gate && std::fabs(q.x) < 5.f) continue;
+            for (float h : {0.7f, 1.6f}) {
+                GameObject* rl =
+                    prop(fence, "FenceRail", rail, kWood * 1.15f, {q.x, h, q.y}, {0, yaw, 0});
+                rl->transform()->setLocalScale({len / float(posts), 1, 1});
+            }
+        }
+        GameObject* wall =
+            group(fence, "FenceLine", {(a.x + b.x) * 0.5f, 1.1f, (a.y + b.y) * 0.5f}, yaw);
+        if (!gate) solid(wall, {len, 2.2f, 0.3f}, glm::vec3(0.f), false);
+    };
+    side({x0, z1}, {x1, z1}, true);
+    side({x1, z1}, {x1, z0}, false);
+    side({x1, z0}, {x0, z0}, false);
+    side({x0, z0}, {x0, z1}, false);
+}
+
+// A row of sandbags along a line, two layers high.
+void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
+    GameObject* wall = group(parent, "Sandbags", at, yaw);
+    auto bag = faceted(MeshBuilder::capsule(0.32f, 1.2f, 7));
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < bags - layer; ++i) {
+            float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
+            prop(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
+                 {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90});
+        }
+    solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
+}
+
+void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float yaw) {
+    GameObject* t = group(root, name, {top.x, 0, top.z}, yaw);
+    const float h = top.y - 1.2f;
+    auto leg = faceted(MeshBuilder::box({0.35f, h, 0.35f}));
+    for (float sx : {-1.6f, 1.6f})
+        for (float sz : {-1.6f, 1.6f}) prop(t, "Leg", leg, kWood, {sx, h * 0.5f, sz});
+    auto brace = faceted(MeshBuilder::box({3.6f, 0.18f, 0.18f}));
+    for (float y : {h * 0.35f, h * 0.7f}) {
+        prop(t, "Brace", brace, kWood * 0.9f, {0, y, 1.6f}, {0, 0, 35});
+        prop(t, "Brace", brace, kWood * 0.9f, {0, y, -1.6f}, {0, 0, -35});
+    }
+    prop(t, "Deck", faceted(MeshBuilder::box({4.4f, 0.3f, 4.4f})), kWood * 1.1f, {0, h, 0}, {},
+         3.f);
+    // Sandbag parapet on the deck, open at the back.
+    auto bag = faceted(MeshBuilder::capsule(0.28f, 1.0f, 6));
+    for (int i = 0; i < 4; ++i) {
+        float x = -1.5f + float(i);
+        prop(t, "DeckBag", bag, kSand, {x, h + 0.45f, 2.0f}, {0, 0, 90});
+        prop(t, "DeckBag", bag, kSand, {-2.0f, h + 0.45f, x}, {90, 0, 0});
+        prop(t, "DeckBag", bag, kSand, {2.0f, h + 0.45f, x}, {90, 0, 0});
+    }
+    // A ladder at the back; the deck stays open to the sky so the gunner sees everything.
+    auto rung = faceted(MeshBuilder::box({0.9f, 0.08f, 0.08f}));
+    for (float y = 0.4f; y < h; y += 0.5f) prop(t, "Rung", rung, kWood * 1.2f, {0, y, -2.3f});
+    solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
+}
+
+// The model of a base site (bunker, depot or radar post) under parent, facing +Z.
+void baseModel(GameObject* parent, const std::string& kind) {
+    if (kind == "depot") {
+        prop(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
+             {0, 2.25f, 0}, {}, 6);
+        prop(parent, "Roof", faceted(MeshBuilder::cylinder(3.5f, 9.4f, 10)), kMetal, {0, 3.6f, 0},
+             {0, 0, 90});
+        prop(parent, "Door", faceted(MeshBuilder::box({3.4f, 3.2f, 0.2f})), kOlive,
+             {0, 1.6f, 3.55f});
+        for (float x : {-3.f, 3.f})
+            prop(parent, "FuelTank", faceted(MeshBuilder::cylinder(1.1f, 3.6f, 10)), kOlive * 1.1f,
+                 {x, 1.1f, -5.2f}, {0, 0, 90}, 1.5f);
+    } else if (kind == "tower") {
+        prop(parent, "Hut", faceted(MeshBuilder::box({5, 3, 5})), kConcrete, {0, 1.5f, 0}, {}, 4);
+        prop(parent, "Mast", faceted(MeshBuilder::cylinder(0.25f, 9, 8)), kMetal, {0, 7.5f, 0});
+        prop(parent, "Dish", faceted(MeshBuilder::cone(1.8f, 0.8f, 10)), kConcrete * 1.1f,
+             {0, 11.8f, 0.4f}, {-70, 0, 0});
+    } else {
+        prop(parent, "Block", faceted(MeshBuilder::box({8, 3.4f, 6})), kConcrete, {0, 1.7f, 0}, {},
+             5.5f);
+        prop(parent, "Slab", faceted(MeshBuilder::box({8.8f, 0.6f, 6.8f})), kConcreteDark,
+             {0, 3.7f, 0});
+        prop(parent, "Slit", faceted(MeshBuilder::box({5, 0.45f, 0.2f})),
+             glm::vec4(0.08f, 0.08f, 0.08f, 1), {0, 2.5f, 3.02f});
+        prop(parent, "Door", faceted(MeshBuilder::box({1.6f, 2.3f, 0.2f})), kOlive,
+             {2.6f, 1.15f, 3.02f});
+        prop(parent, "Vent", faceted(MeshBuilder::cylinder(0.35f, 1.2f, 8)), kMetal,
+             {-2.5f, 4.5f, -1.5f});
+    }
+}
+
+glm::vec3 baseSize(const std::string& kind) {
+    if (kind == "depot") return {9, 5, 8};
+    if (kind == "tower") return {5, 4, 5};
+    return {8, 4, 6.5f};
+}
+
+void buildCover(GameObject* root, const LevelFile& f) {
+    GameObject* cover = group(root, "Cover");
+    // Where nothing may stand: the tracks and trails, and the soldiers' spawn and firing spots.
+    std::vector<std::pair<glm::vec2, glm::vec2>> lanes;
+    for (const auto& [name, pts] : f.paths)
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            auto a = f.points.find(pts[i]), b = f.points.find(pts[i + 1]);
+            if (a != f.points.end() && b != f.points.end())
+                lanes.push_back(
+                    {{a->second.pos.x, a->second.pos.z}, {b->second.pos.x, b->second.pos.z}});
+        }
+    std::vector<glm::vec2> spots;
+    for (const auto& [name, p] : f.points) spots.push_back({p.pos.x, p.pos.z});
+    auto clear = [&](glm::vec2 p, float margin) {
+        for (auto& [a, b] : lanes)
+            if (distToSegment(p, a, b) < margin + 4.f) return false;
+        for (glm::vec2 s : spots)
+            if (glm::length(p - s) < margin + 2.5f) return false;
+        return true;
+    };
+
+    Scatter sc{1234u};
+    auto rockMesh = faceted(MeshBuilder::sphere(1.f, 4, 6));
+    int rocks = 0;
+    for (int tries = 0; tries < 600 && rocks < 70; ++tries) {
+        glm::vec2 p{sc.range(-110, 110), sc.range(24, 230)};
+        float s = sc.range(0.8f, 2.6f);
+        if (!clear(p, s)) continue;
+        GameObject* r =
+            prop(cover, "Rock", rockMesh, kRock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
+                 {sc.range(-15, 15), sc.range(0, 360), sc.range(-15, 15)}, s * 1.1f);
+        r->transform()->setLocalScale({s * sc.range(1.0f, 1.6f), s * 0.8f, s});
+        solid(r, {1.8f, 1.6f, 1.8f});
+        ++rocks;
+    }
+    // Sandbag nests out in the field, and the line in front of the compound.
+    int nests = 0;
+    for (int tries = 0; tries < 200 && nests < 10; ++tries) {
+        glm::vec2 p{sc.range(-60, 60), sc.range(50, 150)};
+        if (!clear(p, 3.f)) continue;
+        sandbagWall(cover, {p.x, 0, p.y}, sc.range(-30, 30) + 180.f, 4 + nests % 3);
+        ++nests;
+    }
+    for (float x : {-26.f, -17.f, -8.f, 8.f, 17.f, 26.f}) sandbagWall(cover, {x, 0, 18.5f}, 0, 6);
+    // Burnt-out wrecks of earlier fights.
+    auto hull = faceted(MeshBuilder::box({3.2f, 1.1f, 5.f}));
+    const glm::vec3 wrecks[] = {{-20, 0, 96}, {38, 0, 140}, {-48, 0, 60}};
+    for (const glm::vec3& w : wrecks) {
+        if (!clear({w.x, w.z}, 2.f)) continue;
+        GameObject* h = prop(cover, "Wreck", hull, glm::vec4(0.2f, 0.19f, 0.17f, 1),
+                             w + glm::vec3(0, 0.55f, 0), {4, sc.range(0, 360), 8}, 3);
+        prop(h, "Turret", faceted(MeshBuilder::box({2, 0.8f, 2.2f})),
+             glm::vec4(0.17f, 0.16f, 0.15f, 1), {0.3f, 0.9f, -0.2f}, {0, 30, 0});
+        solid(h, {3.2f, 1.1f, 5.f});
+    }
+    // Trees: groves on the flanks and beyond the far edge, a few lone ones in the field.
+    auto crown = faceted(MeshBuilder::cone(2.3f, 6.5f, 7));
+    auto crown2 = faceted(MeshBuilder::sphere(2.4f, 4, 7));
+    auto trunk = faceted(MeshBuilder::cylinder(0.3f, 2.4f, 6));
+    int trees = 0;
+    for (int tries = 0; tries < 900 && trees < 150; ++tries) {
+        glm::vec2 p{sc.range(-160, 160), sc.range(-70, 290)};
+        const bool flank = std::fabs(p.x) > 85.f || p.y > 225.f || p.y < -35.f;
+        if (!flank && sc.next() > 0.08f) continue;
+        if (std::fabs(p.x) < 40.f && p.y > -36.f && p.y < 22.f) continue;  // the compound
+        if (!clear(p, 2.f)) continue;
+        float s = sc.range(0.8f, 1.35f);
+        GameObject* t = group(cover, "Tree", {p.x, 0, p.y}, sc.range(0, 360));
+        t->transform()->setLocalScale({s, s, s});
+        prop(t, "Trunk", trunk, kWood, {0, 1.2f, 0});
+        if (trees % 3 == 0)
+            prop(t, "Crown", crown2, kLeaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
+        else
+            prop(t, "Crown", crown, kLeaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {}, 2.2f);
+        solid(t, {0.8f, 4.f, 0.8f}, {0, 2.f, 0});
+        ++trees;
+    }
+}
+
+void buildCompound(GameObject* root, const LevelFile& f, const std::vector<std::string>& live) {
+    GameObject* c = group(root, "Compound");
+    for (const auto& [name, def] : f.bases) {
+        if (std::find(live.begin(), live.end(), name) != live.end()) continue;  // built live
+        GameObject* site = group(c, "Site_" + name, def.pos, def.yaw);
+        baseModel(site, def.model);
+        solid(site, baseSize(def.model), {0, baseSize(def.model).y * 0.5f, 0});
+    }
+    auto point = [&](const std::string& n) {
+        auto it = f.points.find(n);
+        return it == f.points.end() ? glm::vec3(0.f) : it->second.pos;
+    };
+    buildTower(c, "CentreTower", point(f.scene.centerPosition), 0.f);
+    buildTower(root, "LeftTower", point(f.scene.leftPosition), 90.f);
+    buildTower(root, "RightTower", point(f.scene.rightPosition), -57.f);
+    // Sandbags round the towers' feet and inside the compound.
+    sandbagWall(c, point(f.scene.centerPosition) * glm::vec3(1, 0, 1) + glm::vec3(0, 0, 4), 0, 5);
+    sandbagWall(root, point(f.scene.leftPosition) * glm::vec3(1, 0, 1) + glm::vec3(4, 0, 0), 90, 5);
+    sandbagWall(root, point(f.scene.rightPosition) * glm::vec3(1, 0, 1) + glm::vec3(-3.4f, 0, 2.2f),
+                -57, 5);
+    // Crates and a flagpole.
+    auto crate = faceted(MeshBuilder::box({1.2f, 1.2f, 1.2f}));
+    const glm::vec3 crates[] = {{-8, 0.6f, 8},
+                                {-9.3f, 0.6f, 8.3f},
+                                {-8.6f, 1.8f, 8.1f},
+                                {9, 0.6f, -8},
+                                {10.2f, 0.6f, -8.5f}};
+    for (const glm::vec3& p : crates)
+        prop(c, "Crate", crate, kWood * 1.2f, p, {0, p.x * 7.f, 0}, 0.9f);
+    prop(c, "FlagPole", faceted(MeshBuilder::cylinder(0.1f, 10, 6)), kMetal, {-6, 5, -10});
+    prop(c, "Flag", faceted(MeshBuilder::box({2.4f, 1.4f, 0.05f})),
+         glm::vec4(0.75f, 0.18f, 0.15f, 1), {-4.75f, 9.2f, -10});
+    buildFence(root);
+}
+
+GameObject* buildShield(GameObject* root) {
+    GameObject* s = prop(root, "BaseShield", smooth(MeshBuilder::sphere(1.f, 12, 20)),
+                         glm::vec4(0.35f, 0.7f, 1.f, 0.22f), {0, 0, -4});
+    s->transform()->setLocalScale({36, 16, 26});
+    auto* r = s->GetComponent<eng::MeshRenderer>();
+    r->material.transparent = true;
+    r->material.doubleSided = true;
+    r->material.emissive = {0.05f, 0.12f, 0.2f};
+    s->SetActive(false);
+    return s;
+}
+
+GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
+    GameObject* p = group(root, "LevelUpPlayer", at, 180.f);
+    const glm::vec4 uniform(0.32f, 0.38f, 0.25f, 1), skin(0.85f, 0.68f, 0.52f, 1);
+    prop(p, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f, {0, 0.45f, 0});
+    prop(p, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})), uniform, {0, 1.25f, 0});
+    prop(p, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 1.8f, 0});
+    prop(p, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f, {0, 1.88f, 0});
+    prop(p, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform, {-0.42f, 1.75f, 0},
+         {0, 0, 160});
+    prop(p, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform, {0.42f, 1.75f, 0},
+         {0, 0, -160});
+    p->SetActive(false);
+    return p;
+}
+
+}  // namespace
+
+BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef& def) {
+    GameObject* base = GameObject::Create("Base_" + name);
+    base->tag = "Player";
+    base->transform()->setPosition(def.pos);
+    base->transform()->setEulerAngles({0, def.yaw, 0});
+    const glm::vec3 size = baseSize(def.model);
+
+    // First child's first child: the health fill the base draws into (and its bar in the world).
+    GameObject* bar = group(base, "HealthBar", {0, size.y + 3.2f, 0});
+    GameObject* fillHolder = group(bar, "Fill");
+    auto* fill = fillHolder->AddComponent<eng::UIImage>();
+    fill->fillMethod = eng::UIImage::FillMethod::Horizontal;
+    fill->color = {0.25f, 0.85f, 0.3f, 1};
+    auto* back = prop(bar, "Back", faceted(MeshBuilder::box({4.3f, 0.55f, 0.05f})),
+                      glm::vec4(0.1f, 0.1f, 0.1f, 1), {0, 0, 0.02f});
+    back->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    GameObject* front = prop(fillHolder, "Bar", faceted(MeshBuilder::box({4.f, 0.36f, 0.06f})),
+                             glm::vec4(0.25f, 0.85f, 0.3f, 1), {0, 0, -0.01f});
+    front->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    auto* show = bar->AddComponent<BaseHealthBar>();
+    show->fill = fill;
+    show->bar = front;
+
+    GameObject* intact = group(base, "Intact");
+    baseModel(intact, def.model);
+    GameObject* wreck = group(base, "Destroyed");
+    auto rubble = faceted(MeshBuilder::box({1.6f, 1.f, 1.4f}));
+    Scatter sc{uint32_t(name.size() * 97u)};
+    for (int i = 0; i < 9; ++i)
+        prop(wreck, "Rubble", rubble, kConcreteDark * sc.range(0.6f, 1.f),
+             {sc.range(-size.x * 0.45f, size.x * 0.45f), sc.range(0.2f, 0.9f),
+              sc.range(-size.z * 0.4f, size.z * 0.4f)},
+             {sc.range(-30, 30), sc.range(0, 360), sc.range(-30, 30)});
+    prop(wreck, "Scorch",
+         faceted(MeshBuilder::disc(size.x * 0.7f, 10, glm::vec4(0.08f, 0.07f, 0.06f, 1),
+                                   glm::vec4(0.2f, 0.18f, 0.15f, 1))),
+         glm::vec4(1), {0, 0.06f, 0});
+    wreck->SetActive(false);
+
+    GameObject* crack = prop(base, "Crack", faceted(MeshBuilder::box({size.x * 0.6f, 0.1f, 0.08f})),
+                             glm::vec4(0.05f, 0.05f, 0.05f, 1),
+                             {0.4f, size.y * 0.55f, size.z * 0.5f + 0.06f}, {0, 0, 18});
+    crack->SetActive(false);
+    GameObject* fire = group(base, "Fire", {0, size.y * 0.8f, 0});
+    eng::ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());
+    GameObject* smoke = group(fire, "Smoke", {0, 1.5f, 0});
+    eng::ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
+    fire->SetActive(false);
+
+    auto* src = base->AddComponent<eng::AudioSource>();
+    src->spatialBlend = 1.f;
+    src->maxDistance = 200.f;
+    solid(base, size, {0, size.y * 0.5f, 0});
+
+    auto* handler = base->AddComponent<BaseDamageHandler>();
+    handler->health = def.health;
+    handler->Explosions = fire;
+    handler->baseCrack = crack;
+    handler->originalBase = intact;
+    handler->destroyedBase = wreck;
+    handler->BurningSound = eng::ClipLibrary::get("alarm");
+    handler->Off_Burning = eng::ClipLibrary::get("repair");
+    return handler;
+}
+
+BattlefieldParts Battlefield::build(const LevelFile& file,
+                                    const std::vector<std::string>& liveBases, int mission) {
+    BattlefieldParts parts;
+    GameObject* root = GameObject::Create("Battlefield");
+    root->AddComponent<BattleSky>()->mission = mission;
+    buildGround(root, mission);
+    buildRoads(root, file);
+    buildCompound(root, file, liveBases);
+    buildCover(root, file);
+    for (const std::string& name : liveBases) {
+        auto it = file.bases.find(name);
+        if (it == file.bases.end() || parts.bases.count(name)) continue;
+        parts.bases[name] = buildBase(name, it->second);
+    }
+    parts.shield = buildShield(root);
+    parts.levelUpPlayer = buildCheeringSoldier(root, {3, 0, 14});
+    return parts;
+}
+
+}  // namespace dm
