@@ -1,5 +1,7 @@
 #include "battle/LevelOrganiser.h"
 
+#include <set>
+
 #include "battle/EnemyMeta.h"
 #include "battle/GameSceneController.h"
 #include "core/GameController.h"
@@ -36,6 +38,13 @@ GameSceneController* battle() {
 eng::GameObject* spawn(const EnemyMetaCopy& e) {
     if (!e.enemyTransform) {
         eng::Log::warn("spawn point without a transform for \"" + e.template_ + "\"; skipped");
+        return nullptr;
+    }
+    if (!eng::World::hasTemplate(e.template_)) {
+        static std::set<std::string> told;  // one line per missing template is enough
+        if (told.insert(e.template_).second)
+            eng::Log::warn("no enemy template named \"" + e.template_ +
+                           "\"; its spawns are skipped");
         return nullptr;
     }
     eng::GameObject* go = eng::Instantiate(e.template_);

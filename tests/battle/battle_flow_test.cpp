@@ -1,0 +1,144 @@
+// Whole battles in the headless game, built from a level file by the battle scene: lost on
+// time, lost on the bases, won on the targets, a refused level, and the outcome that is still
+// reported after the game is back in the menu.
+#include <gtest/gtest.h>
+
+#include "TestLevelFile.h"
+#include "app/GameSession.h"
+#include "battle/BaseDamageHandler.h"
+#include "battle/BattleRecord.h"
+#include "battle/GameSceneController.h"
+#include "battle/LevelFile.h"
+#include "core/GameController.h"
+#include "platform/automation/Summary.h"
+#include "support/GameFixture.h"
+
+using namespace dm;
+using battle_test::goodFile;
+using nlohmann::json;
+
+namespace {
+
+struct BattleFlow : GameFixture {
+    battle_test::TempDir dir;
+
+    // Starts the battle scene on a level file and runs the set-up to the briefing.
+    GameSceneController* enter(const json& doc) {
+        LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
+        createPersistentObjects();
+        world->loadSceneNow("Drenmoor");
+        run(3.f);
+        return GameController::Instance()->gameSceneController.get();
+    }
+    void run(float seconds) { frames(int(seconds * 60.f + 0.5f)); }
+    json summary() { return eng::RunSummary::build(json::object()); }
+};
+
+}  // namespace
+
+TEST_F(BattleFlow, ALevelIsLostOnTimeAndTheOutcomeOutlivesTheBattleScene) {
+    json doc = goodFile();
+    doc["missions"][0]["levels"][0]["levelTime"] = 2;
+    GameSceneController* gsc = enter(doc);
+    ASSERT_NE(gsc, nullptr);
+    EXPECT_EQ(gsc->Players.size(), 1u);
+    EXPECT_FLOAT_EQ(gsc->InitialHealth, 100.f);
+    gsc->startGame();
+    run(1.f);
+    EXPECT_EQ(summary()["result"], "running");
+    run(2.f);
+    EXPECT_TRUE(gsc->isGameOver);
+    EXPECT_EQ(summary()["result"], "lost");
+    run(12.f);  // defeat sequence, the unanswered offer, the way back
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_TRUE(GameController::Instance()->IsLevelFail);
+    json s = summary();
+    EXPECT_EQ(s["result"], "lost");
+    EXPECT_EQ(s["mission"], 1);
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["targets"], (json{{"soldiers", 6}, {"tanks", 2}, {"helicopters", 0}}));
+    EXPECT_EQ(s["kills"], (json{{"soldiers", 0}, {"tanks", 0}, {"helicopters", 0}}));
+    EXPECT_EQ(s["health"], 1.0);
+}
+
+TEST_F(BattleFlow, ALevelIsLostWhenItsBasesAreDestroyed) {
+    json doc = goodFile();
+    auto& level = doc["missions"][0]["levels"][0];
+    level["bases"] = json::array({"hq", "store"});
+    level["NumberOfBase"] = 2;
+    GameSceneController* gsc = enter(doc);
+    ASSERT_NE(gsc, nullptr);
+    ASSERT_EQ(gsc->Players.size(), 2u);
+    gsc->startGame();
+    run(1.f);
+    gsc->Players[0]->DamageBase(40.f, false);
+    EXPECT_NEAR(summary()["health"].get<double>(), 0.8, 1e-6);
+    gsc->Players[0]->DamageBase(80.f, false);
+    EXPECT_FALSE(gsc->isGameOver);
+    gsc->Players[1]->DamageBase(100.f, false);
+    EXPECT_TRUE(gsc->isGameOver);
+    EXPECT_EQ(summary()["result"], "lost");
+    EXPECT_EQ(summary()["health"], 0.0);
+}
+
+TEST_F(BattleFlow, ALevelIsWonOnItsTargetsAndReportedAfterTheMenuLoads) {
+    GameSceneController* gsc = enter(goodFile());
+    ASSERT_NE(gsc, nullptr);
+    gsc->startGame();
+    run(1.f);
+    gsc->Players[0]->DamageBase(15.f, false);
+    for (int i = 0; i < 6; ++i) gsc->IncrementEnemiesCountWithType(0);
+    gsc->IncrementEnemiesCountWithType(1);
+    EXPECT_FALSE(gsc->isGameCompleted);
+    gsc->IncrementEnemiesCountWithType(1);
+    EXPECT_TRUE(gsc->isGameCompleted);
+    run(20.f);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_TRUE(GameController::Instance()->IsLevelUp);
+    json s = summary();
+    EXPECT_EQ(s["result"], "won");
+    EXPECT_EQ(s["kills"], (json{{"soldiers", 6}, {"tanks", 2}, {"helicopters", 0}}));
+    EXPECT_NEAR(s["health"].get<double>(), 0.85, 1e-6);
+}
+
+TEST_F(BattleFlow, ALevelThatFailsTheCheckIsRefusedAndTheMenuReturns) {
+    json doc = goodFile();
+    doc["missions"][0]["levels"][0]["chunks"] = json::array();
+    GameSceneController* gsc = enter(doc);
+    EXPECT_EQ(gsc, nullptr);
+    EXPECT_NE(eng::GameObject::Find("LevelRefusedCanvas"), nullptr);
+    run(1.f);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_FALSE(BattleRecord::last().valid);
+}
+
+TEST_F(BattleFlow, AFileThatIsNotJsonIsRefusedToo) {
+    LevelFileReader::setDefaultPath(dir.write("levels.json", "{ this is not json"));
+    createPersistentObjects();
+    EXPECT_NO_THROW(world->loadSceneNow("Drenmoor"));
+    run(4.f);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+}
+
+TEST(BattleScript, ExpectBattleChecksTheBattleOfTheSession) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    battle_test::TempDir dir;
+    json doc = goodFile();
+    doc["missions"][0]["levels"][0]["levelTime"] = 1;
+    LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
+    SessionOptions opts;
+    opts.scene = "Drenmoor";
+    opts.scriptText = "wait 3\nexpect.battle running\nexpect.battle won\n";
+    GameSession session(opts);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session.start(&errors));
+    session.run();
+    ASSERT_NE(session.script(), nullptr);
+    ASSERT_EQ(session.script()->failures().size(), 1u);
+    EXPECT_NE(session.script()->failures()[0].find("battle is running"), std::string::npos)
+        << session.script()->failures()[0];
+
+    std::vector<std::string> bad;
+    eng::ScriptRunner runner;
+    EXPECT_FALSE(runner.loadText("expect.battle maybe\n", "s", &bad));
+}
