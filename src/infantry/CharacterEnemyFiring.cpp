@@ -16,6 +16,8 @@ void CharacterEnemyFiring::Start() {
     refGameSceneCont = findBattleController();
     audioSource = GetComponent<eng::AudioSource>();
     navMeshAgent = GetComponent<eng::NavMeshAgent>();
+    // The spawner places the soldier after its agent woke: start the agent from there.
+    if (navMeshAgent && navMeshAgent->enabled()) navMeshAgent->Warp(transform()->position());
     baseEnemyAnimController = GetComponent<BaseEnemyAnimController>();
     currentTime = eng::Time::time();
     if (baseEnemyAnimController) baseEnemyAnimController->Walk();

@@ -4,7 +4,9 @@
 
 namespace dm {
 
-void DamageManagercs::Start() { enemyRef = GetComponent<Enemy>(); }
+void DamageManagercs::Start() {
+    enemyRef = GetComponent<Enemy>();
+}
 
 void DamageManagercs::ApplyDamage(float damage) {
     if (HP <= 0.f) return;

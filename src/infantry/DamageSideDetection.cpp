@@ -14,7 +14,7 @@ void DamageSideDetection::OnTriggerEnter(eng::Collider* other) {
     if (!marker->CompareTag("SideCheck")) return;
     GameSceneController* c = findBattleController();
     if (!c) return;
-    c->StartBlinkingPlayer(gameObject()->name());
+    c->StartBlinkingPlayer(gameObject()->name);
     marker->tag = " ";  // reported once
 }
 

@@ -44,24 +44,32 @@ int EnemyHealth::machineGunDamageAt(int level) {
 
 int EnemyHealth::rocketDamageAt(int level) {
     switch (level) {
-        case 1: return 200;
-        case 2: return 250;
-        case 3: return 350;
-        default: return 150;
+        case 1:
+            return 200;
+        case 2:
+            return 250;
+        case 3:
+            return 350;
+        default:
+            return 150;
     }
 }
 
 int EnemyHealth::healthForLevel(enemyType kind, int level, int current) {
     if (level < 1 || level > 15) return current;
     // Rows: levels 1-9, 10-12, 13-14, 15; columns: soldier, tank, helicopter.
-    static const int table[4][3] = {{100, 220, 200}, {100, 240, 250}, {100, 390, 400},
-                                    {150, 880, 920}};
+    static const int table[4][3] = {
+        {100, 220, 200}, {100, 240, 250}, {100, 390, 400}, {150, 880, 920}};
     const int row = level <= 9 ? 0 : level <= 12 ? 1 : level <= 14 ? 2 : 3;
     switch (kind) {
-        case enemyType::character: return table[row][0];
-        case enemyType::tank: return table[row][1];
-        case enemyType::heli: return table[row][2];
-        default: return current;
+        case enemyType::character:
+            return table[row][0];
+        case enemyType::tank:
+            return table[row][1];
+        case enemyType::heli:
+            return table[row][2];
+        default:
+            return current;
     }
 }
 
@@ -87,9 +95,13 @@ void EnemyHealth::Start() {
     }
 }
 
-int EnemyHealth::M_G_Damage() const { return machineGunDamageAt(MachineGunDamage_Index); }
+int EnemyHealth::M_G_Damage() const {
+    return machineGunDamageAt(MachineGunDamage_Index);
+}
 
-int EnemyHealth::R_L_Damage() const { return rocketDamageAt(RocketDamage_Index); }
+int EnemyHealth::R_L_Damage() const {
+    return rocketDamageAt(RocketDamage_Index);
+}
 
 void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
     if (Died) return;
@@ -101,8 +113,11 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
             case enemyType::character:
             case enemyType::tank:
             case enemyType::heli:
-            case enemyType::AirCraft: health -= bullet ? M_G_Damage() : R_L_Damage(); break;
-            default: break;  // an unknown kind takes no weapon damage
+            case enemyType::AirCraft:
+                health -= bullet ? M_G_Damage() : R_L_Damage();
+                break;
+            default:
+                break;  // an unknown kind takes no weapon damage
         }
     }
     if (damageFromBullet) health -= d;
@@ -135,8 +150,7 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
 
     switch (selectedType) {
         case enemyType::character: {
-            if (CharacterEnemyFiring* firing = GetComponent<CharacterEnemyFiring>())
-                firing->Dead();
+            if (CharacterEnemyFiring* firing = GetComponent<CharacterEnemyFiring>()) firing->Dead();
             if (Constants::isSoundOn())
                 if (eng::ClipPtr cry = randomCry())
                     eng::AudioSource::PlayClipAtPoint(cry, listenerPosition(transform()));
@@ -147,9 +161,10 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
             if (IsFreeeTank && refLeveOrganizer) refLeveOrganizer->FreeIndex(Index, 1);
             if (refTankAI) refTankAI->destroyTank();
             reportKill(1);
-            const glm::vec3 at = centrePos ? centrePos->transform()->position()
-                                           : transform()->position();
-            if (eng::GameObject* wreck = fakeMode.empty() ? nullptr : eng::Instantiate(fakeMode, at)) {
+            const glm::vec3 at =
+                centrePos ? centrePos->transform()->position() : transform()->position();
+            if (eng::GameObject* wreck =
+                    fakeMode.empty() ? nullptr : eng::Instantiate(fakeMode, at)) {
                 if (refTankAI && refTankAI->selectedType == TankAI::enemyType::MainShip) {
                     wreck->transform()->setLocalScale(glm::vec3(0.1225911f));
                     wreck->transform()->setEulerAngles({0.f, -90.f, 0.f});
@@ -180,7 +195,8 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -223,7 +239,9 @@ void EnemyHealth::ApplyDamage(int d) {
     }
 }
 
-void EnemyHealth::setAirAttack() { airStrike = true; }
+void EnemyHealth::setAirAttack() {
+    airStrike = true;
+}
 
 void EnemyHealth::alertSelf() {
     if (selectedType == enemyType::tank) {

@@ -30,14 +30,18 @@ void RunHandler::Running() {
     }
 }
 
-bool RunHandler::RunStatus() const { return IsFired; }
+bool RunHandler::RunStatus() const {
+    return IsFired;
+}
 
 void RunHandler::NowRun() {
     IsFired = true;
     Invoke("InvertBool", 2.f);
 }
 
-void RunHandler::InvertBool() { IsFired = false; }
+void RunHandler::InvertBool() {
+    IsFired = false;
+}
 
 void RunHandler::HasSilencer() {
     eng::Prefs::SetInt(keys::HasSilencer, 1);

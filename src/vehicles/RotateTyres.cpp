@@ -4,8 +4,12 @@
 
 namespace dm {
 
-void RotateTyres::Update() { transform()->Rotate({speed * eng::Time::deltaTime(), 0.f, 0.f}); }
+void RotateTyres::Update() {
+    transform()->Rotate({speed * eng::Time::deltaTime(), 0.f, 0.f});
+}
 
-void RotateTyres::StopTyreMovement() { setEnabled(false); }
+void RotateTyres::StopTyreMovement() {
+    setEnabled(false);
+}
 
 }  // namespace dm

@@ -33,8 +33,8 @@ void SuicideBomberHandler::Start() {
     navMeshAgent = GetComponent<eng::NavMeshAgent>();
     GameSceneController* c = gameSceneController.get();
     if (c && !c->startingPositions.empty() && navMeshAgent) {
-        const auto& start = c->startingPositions[size_t(
-            eng::Random::Range(0, int(c->startingPositions.size())))];
+        const auto& start =
+            c->startingPositions[size_t(eng::Random::Range(0, int(c->startingPositions.size())))];
         if (start) transform()->setPosition(start->position());
     }
     audioSou = GetComponent<eng::AudioSource>();
@@ -109,9 +109,12 @@ void SuicideBomberHandler::DieBomber() {
 void SuicideBomberHandler::OnCollisionEnter(const eng::Collision& collision) {
     if (isDie || !collision.gameObject) return;
     const std::string& name = collision.gameObject->name;
-    if (name == "bullet_normal(Clone)") hitsToDie -= 1;
-    else if (name == "bullet_rocket_Player(Clone)") hitsToDie -= 10;
-    if (healthbar && initialHits > 0) healthbar->setFillAmount(float(hitsToDie) / float(initialHits));
+    if (name == "bullet_normal(Clone)")
+        hitsToDie -= 1;
+    else if (name == "bullet_rocket_Player(Clone)")
+        hitsToDie -= 10;
+    if (healthbar && initialHits > 0)
+        healthbar->setFillAmount(float(hitsToDie) / float(initialHits));
     if (hitsToDie <= 0) {
         DieBomber();
         if (healthbar) healthbar->setFillAmount(0.f);
@@ -127,6 +130,8 @@ void SuicideBomberHandler::LateUpdate() {
     if (arrow) arrow->transform()->setLocalEulerAngles({90.f, 0.f, 0.f});
 }
 
-void SuicideBomberHandler::PlaySound(float sec) { StartSequence(tickAfter(this, sec)); }
+void SuicideBomberHandler::PlaySound(float sec) {
+    StartSequence(tickAfter(this, sec));
+}
 
 }  // namespace dm

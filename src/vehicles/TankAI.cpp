@@ -11,7 +11,9 @@ namespace dm {
 namespace {
 
 // A path speed or a start delay of the weapon schedule: 4 or 5.
-float drawSpeedOrDelay() { return float(eng::Random::Range(4, 6)); }
+float drawSpeedOrDelay() {
+    return float(eng::Random::Range(4, 6));
+}
 
 }  // namespace
 
@@ -106,7 +108,9 @@ void TankAI::MainShipShoot() {
     InvokeRepeating("Pos2RocketFire", a + 3.f, float(eng::Random::Range(7, 9)));
 }
 
-void TankAI::destroyTank() { eng::Destroy(gameObject()); }
+void TankAI::destroyTank() {
+    eng::Destroy(gameObject());
+}
 
 void TankAI::CancelInvokesScript() {
     CancelInvoke("findTarget");
@@ -144,29 +148,29 @@ void TankAI::StartHoMove() {
     if (!mover) return;
     mover->Resume();
     const float s = drawSpeedOrDelay();
-    mover->setSpeed(s);
-    mover->setBaseSpeed(s);
+    mover->SetSpeed(s);
+    mover->SetBaseSpeed(s);
 }
 
 void TankAI::PauseHoMove() {
     eng::WaypointMover* mover = GetComponent<eng::WaypointMover>();
     if (!mover) return;
     mover->Pause();
-    mover->setSpeed(0.f);
+    mover->SetSpeed(0.f);
 }
 
 void TankAI::StopHoMove() {
     eng::WaypointMover* mover = GetComponent<eng::WaypointMover>();
     if (!mover) return;
     mover->Stop();
-    mover->setSpeed(0.f);
+    mover->SetSpeed(0.f);
     mover->setEnabled(false);
 }
 
 void TankAI::ChangeAirCraftSpeed() {
     if (selectedType != enemyType::Aircraft) return;
     if (eng::WaypointMover* mover = GetComponent<eng::WaypointMover>())
-        mover->setSpeed(AircraftSpeed);
+        mover->SetSpeed(AircraftSpeed);
 }
 
 void TankAI::shootViaMachine() {
@@ -182,21 +186,20 @@ void TankAI::shootViaMachine() {
 }
 
 void TankAI::shootViaRocket() {
-    if (TankWeaponController* weapons = GetComponent<TankWeaponController>())
-        weapons->tankRocket();
+    if (TankWeaponController* weapons = GetComponent<TankWeaponController>()) weapons->tankRocket();
 }
 
 void TankAI::Pos1RocketFire() {
-    if (TankWeaponController* weapons = GetComponent<TankWeaponController>())
-        weapons->pos1Rocket();
+    if (TankWeaponController* weapons = GetComponent<TankWeaponController>()) weapons->pos1Rocket();
 }
 
 void TankAI::Pos2RocketFire() {
-    if (TankWeaponController* weapons = GetComponent<TankWeaponController>())
-        weapons->pos2Rocket();
+    if (TankWeaponController* weapons = GetComponent<TankWeaponController>()) weapons->pos2Rocket();
 }
 
-void TankAI::FireRocket() { onlyOnce = false; }
+void TankAI::FireRocket() {
+    onlyOnce = false;
+}
 
 void TankAI::findTarget() {
     if (!gameObject()) return;
