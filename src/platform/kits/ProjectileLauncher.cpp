@@ -71,20 +71,26 @@ bool ProjectileLauncher::Shoot() {
 }
 
 void ProjectileLauncher::Reload() {
-    if (reloading_ || infiniteAmmo || ammoInMagazine >= magazineSize) return;
+    if (reloading_ || infiniteAmmo || ammoInMagazine >= magazineSize || reserveAmmo == 0) return;
     reloading_ = true;
     reloadDone_ = World::current().time().time + reloadTime;
 }
 
 void ProjectileLauncher::addAmmo(int rounds) {
-    if (rounds <= 0) return;
-    ammoInMagazine = std::min(magazineSize, ammoInMagazine + rounds);
+    if (rounds <= 0 || reserveAmmo < 0) return;
+    reserveAmmo += rounds;
+    if (ammoInMagazine <= 0) Reload();
 }
 
 void ProjectileLauncher::Update() {
     if (reloading_ && World::current().time().time >= reloadDone_) {
         reloading_ = false;
-        ammoInMagazine = magazineSize;
+        int wanted = magazineSize - ammoInMagazine;
+        if (reserveAmmo >= 0) {
+            wanted = std::min(wanted, reserveAmmo);
+            reserveAmmo -= wanted;
+        }
+        ammoInMagazine += wanted;
     }
 }
 

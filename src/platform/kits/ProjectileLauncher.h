@@ -14,17 +14,18 @@ namespace eng {
 
 class ProjectileLauncher : public Behaviour {
   public:
-    std::string projectile;          // template fired ("" = the launcher does nothing)
-    int projectilesPerShot = 1;      // copies per shot (a shotgun fires several)
-    float fireInterval = 0.1f;       // seconds of game time between two shots
-    float spread = 0.f;              // largest angle in degrees between a shot and the muzzle axis
-    int magazineSize = 30;           // rounds per magazine
-    int ammoInMagazine = 30;         // rounds left in the magazine
-    bool infiniteAmmo = false;       // never runs dry, never reloads
-    float reloadTime = 1.f;          // seconds from the last round to a full magazine
-    float projectileSpeed = 0.f;     // > 0: speed handed to each projectile's damage component
-    bool active = true;              // cross-hair flag: the cross-hair is drawn only while set
-    bool showCrossHair = false;      // this launcher draws a cross-hair at all
+    std::string projectile;       // template fired ("" = the launcher does nothing)
+    int projectilesPerShot = 1;   // copies per shot (a shotgun fires several)
+    float fireInterval = 0.1f;    // seconds of game time between two shots
+    float spread = 0.f;           // largest angle in degrees between a shot and the muzzle axis
+    int magazineSize = 30;        // rounds per magazine
+    int ammoInMagazine = 30;      // rounds left in the magazine
+    bool infiniteAmmo = false;    // never runs dry, never reloads
+    int reserveAmmo = -1;         // rounds outside the magazine that reloads draw on; -1 unlimited
+    float reloadTime = 1.f;       // seconds from the last round to a full magazine
+    float projectileSpeed = 0.f;  // > 0: speed handed to each projectile's damage component
+    bool active = true;           // cross-hair flag: the cross-hair is drawn only while set
+    bool showCrossHair = false;   // this launcher draws a cross-hair at all
     float crossHairDistance = 60.f;  // metres ahead of the muzzle where the cross-hair sits
     glm::vec4 crossHairColour{1.f, 0.9f, 0.3f, 0.9f};  // colour of the drawn cross-hair
     std::vector<std::string> targetTags;  // handed to each projectile (what it may damage)
@@ -44,7 +45,7 @@ class ProjectileLauncher : public Behaviour {
     bool reloading() const { return reloading_; }
     // Starts a reload at once (no effect while reloading or with a full magazine).
     void Reload();
-    // Adds rounds straight into the magazine (pick-ups), up to its size.
+    // Adds rounds to the reserve (pick-ups); a dry magazine starts reloading.
     void addAmmo(int rounds);
     // Projectiles fired by the last successful shot (for tests and tools).
     const std::vector<GameObject*>& lastShot() const { return lastShot_; }
