@@ -1,6 +1,7 @@
 #include "player/AllGameControllers.h"
 
 #include "core/GameController.h"
+#include "platform/kits/Minimap.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "player/MouseLookingMachineTovik.h"
 #include "player/WeaponController.h"
@@ -89,7 +90,7 @@ void AllGameControllers::ChangeMapMaker(eng::GameObject* map, bool rocket) {
     // The minimap follows whichever weapon is manned; without a minimap there is nothing to do.
     if (!map) return;
     eng::Transform* follow = rocket ? RocketLauncher.get() : MiniGun.get();
-    map->SendMessage("SetPlayer", follow);
+    if (auto* m = map->GetComponentInChildren<eng::Minimap>(true)) m->follow = follow;
 }
 
 void AllGameControllers::SwitchCamera(bool rocket) {

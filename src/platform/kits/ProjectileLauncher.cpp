@@ -61,7 +61,8 @@ bool ProjectileLauncher::Shoot() {
         if (GameObject* fx = w.instantiate(muzzleFlash, pos, rot, m))
             w.destroy(fx, muzzleFlashTime);
     }
-    if (fireSound) AudioSource::PlayClipAtPoint(fireSound, pos, fireVolume);
+    if (fireSound && (!soundAllowed || soundAllowed()))
+        AudioSource::PlayClipAtPoint(fireSound, pos, fireVolume);
 
     if (!infiniteAmmo && --ammoInMagazine <= 0) {
         ammoInMagazine = 0;
@@ -101,6 +102,8 @@ glm::vec3 ProjectileLauncher::aimPoint() const {
 
 void ProjectileLauncher::OnGUI() {
     if (!active || !showCrossHair) return;
+    // No cross-hair while the muzzle it marks is hidden (the weapon is put away).
+    if (!muzzleTransform()->gameObject()->activeInHierarchy()) return;
     const Camera* cam = Camera::main();
     if (!cam) return;
     const glm::vec3 sp = cam->WorldToScreenPoint(aimPoint());

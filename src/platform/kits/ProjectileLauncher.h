@@ -36,6 +36,7 @@ class ProjectileLauncher : public Behaviour {
     float fireVolume = 1.f;               // volume of the fire sound
     Ref<Transform> muzzle;                // where shots leave (unset: this object)
     Ref<GameObject> owner;                // the shooter (unset: this object's root)
+    static inline bool (*soundAllowed)() = nullptr;  // asked before each fire sound
 
     // Fires when a round is left and the interval has passed; true when it fired.
     bool Shoot();
