@@ -11,6 +11,8 @@
 #include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/os/Application.h"
@@ -43,6 +45,8 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
     // Input first, so the interface sees this frame's touches.
     world_->addModule(std::make_unique<InputModule>());
     UiSystem::get();
+    PhysicsWorld::get();
+    NavigationWorld::get();
     connectUiToRenderer();
     wallStart_ = std::chrono::steady_clock::now();
 }
