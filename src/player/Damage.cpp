@@ -2,7 +2,12 @@
 
 #include "battle/BaseDamageHandler.h"
 #include "infantry/EnemyHealth.h"
+#include "platform/kits/HitPoints.h"
 #include "platform/kits/ProjectileDamage.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/ObstacleExplosion.h"
 
 namespace dm {
@@ -149,18 +154,38 @@ void Damage::BlastOn(eng::GameObject* c, eng::Rigidbody* body) {
 
 namespace dm {
 
-// --- the parts that ask the physics world (filled in with the physics module) ---
+// --- the parts that ask the physics world ---
 
-void Damage::ignoreOwnerCollisions(eng::GameObject*) {}
-
-void Damage::pushBody(eng::Rigidbody*) {}
-
-eng::GameObject* Damage::hitObject(const eng::Collision&) {
-    return nullptr;
+void Damage::ignoreOwnerCollisions(eng::GameObject* owner) {
+    auto* theirs = owner->GetComponent<eng::Collider>();
+    auto* mine = GetComponent<eng::Collider>();
+    if (theirs && mine && theirs->isActiveAndEnabled() && mine->isActiveAndEnabled())
+        eng::Physics::IgnoreCollision(theirs, mine);
 }
 
-void Damage::ExplosionDamage() {}
+void Damage::pushBody(eng::Rigidbody* body) {
+    if (body)
+        body->AddExplosionForce(ExplosionForce, transform()->position(), ExplosionRadius, 3.f);
+}
 
-void Damage::NormalDamage(const eng::Collision&) {}
+eng::GameObject* Damage::hitObject(const eng::Collision& collision) {
+    if (collision.collider) return collision.collider->gameObject();
+    return collision.gameObject;
+}
+
+void Damage::ExplosionDamage() {
+    const glm::vec3 centre = transform()->position();
+    for (eng::Collider* c : eng::Physics::OverlapSphere(centre, ExplosionRadius)) {
+        if (!c || c->gameObject()->destroyPending()) continue;
+        BlastOn(c->gameObject(), c->attachedRigidbody());
+    }
+}
+
+void Damage::NormalDamage(const eng::Collision& collision) {
+    eng::GameObject* o = hitObject(collision);
+    eng::ProjectileDamage* k = kit();
+    if (!o || !k) return;
+    if (auto* hp = o->GetComponentInParent<eng::HitPoints>()) hp->ApplyDamage(k->damage);
+}
 
 }  // namespace dm

@@ -11,8 +11,12 @@
 
 namespace eng {
 
+class Collider;
+struct RaycastHit;
+
 class ProjectileDamage : public Behaviour {
-  public:
+    ENG_METHODS(ProjectileDamage, Behaviour) { t.add("Kill", &ProjectileDamage::Kill); }
+
     std::string impactEffect;             // template spawned at the hit ("" = none)
     float impactEffectLife = 2.f;         // seconds the impact effect lives
     Ref<GameObject> owner;                // the shooter; never hit
@@ -42,6 +46,10 @@ class ProjectileDamage : public Behaviour {
     glm::vec3 velocity() const { return velocity_; }
 
   private:
+    bool passesThrough(const Collider* c) const;
+    bool sweep(const glm::vec3& from, const glm::vec3& dir, float len, RaycastHit& out) const;
+    void report(const RaycastHit& h);
+    void Kill();
     double launched_ = 0;
     bool started_ = false;
     bool hit_ = false;
