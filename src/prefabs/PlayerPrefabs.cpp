@@ -1,4 +1,5 @@
 #include "prefabs/PlayerPrefabs.h"
+#include "prefabs/PlayerPrefabBodies.h"
 
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "player/CharacterGunAmmo.h"
 #include "player/CrossHairSwitch.h"
 #include "player/Damage.h"
+#include "player/GernadeAI.h"
 #include "player/GernadeThrow.h"
 #include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerAnimationHandler.h"
@@ -168,6 +170,9 @@ void buildGrenade(eng::GameObject& go) {
     b.append(eng::MeshBuilder::sphere(0.07f, 6, 8), mat4(1.f), kOliveDark);
     b.append(eng::MeshBuilder::cylinder(0.02f, 0.05f, 6), at({0.f, 0.08f, 0.f}), kSteel);
     addModel(&go, b.build());
+    addGrenadeBody(go);
+    auto* g = go.AddComponent<GernadeAI>();
+    if (eng::World::hasTemplate("explosion_small")) g->effect = "explosion_small";
 }
 
 // --- rig parts ---
