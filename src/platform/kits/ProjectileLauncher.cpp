@@ -12,6 +12,11 @@
 
 namespace eng {
 
+namespace {
+// Frame times add up with rounding error; an interval of 5 steps of 0.02 s is 0.1 s.
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 Transform* ProjectileLauncher::muzzleTransform() const {
     if (Transform* m = muzzle.get()) return m;
     return transform();
@@ -20,7 +25,7 @@ Transform* ProjectileLauncher::muzzleTransform() const {
 bool ProjectileLauncher::canShoot() const {
     if (projectile.empty() || !isActiveAndEnabled()) return false;
     if (!infiniteAmmo && (reloading_ || ammoInMagazine <= 0)) return false;
-    return World::current().time().time >= nextShot_;
+    return World::current().time().time + kTimeSlack >= nextShot_;
 }
 
 glm::quat ProjectileLauncher::scatter(const glm::quat& base) const {
@@ -84,7 +89,7 @@ void ProjectileLauncher::addAmmo(int rounds) {
 }
 
 void ProjectileLauncher::Update() {
-    if (reloading_ && World::current().time().time >= reloadDone_) {
+    if (reloading_ && World::current().time().time + kTimeSlack >= reloadDone_) {
         reloading_ = false;
         int wanted = magazineSize - ammoInMagazine;
         if (reserveAmmo >= 0) {
