@@ -486,6 +486,10 @@ eng::GameObject* buildPlayerRig() {
         eng::GameObject* manager = child(root, "WeaponManager");
         manager->tag = "WeaponManager";
         manager->AddComponent<CrossHairSwitch>()->controllers = set;
+
+        // Only the selected controller is out; the set starts on the character.
+        turret->SetActive(false);
+        camHolder->SetActive(false);
     });
     (void)set;
     return root;
