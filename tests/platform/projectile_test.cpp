@@ -156,6 +156,7 @@ TEST_F(ProjectileKit, IgnoredTagsAreFlownThroughAndTargetsTakeDamage) {
 
 TEST_F(ProjectileKit, FastBulletHitsAThinWallAndLeavesAnImpact) {
     GameObject* w = wall("Enemy", 40.f, 0.02f, 30);
+    Ref<GameObject> wallRef(w);
     ProjectileLauncher* l = launcher();
     l->projectileSpeed = 1500.f;  // 30 m per fixed step
     l->owner = l->gameObject();
@@ -175,7 +176,7 @@ TEST_F(ProjectileKit, FastBulletHitsAThinWallAndLeavesAnImpact) {
     world.time().time += 1.0;
     ASSERT_TRUE(l->Shoot());
     steps(3);
-    EXPECT_TRUE(w->destroyPending() || !GameObject::Find("wall_Enemy"));
+    EXPECT_FALSE(wallRef) << "the holder died and went away";
 }
 
 TEST_F(ProjectileKit, ProjectileRemovesItselfWhenItsLifeEnds) {

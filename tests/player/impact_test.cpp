@@ -58,13 +58,16 @@ TEST_F(Impact, ObstacleSurvivesOneBulletAndFallsToTheSecondOrToOneRocket) {
     EXPECT_FLOAT_EQ(crate->health, 50.f);
     EXPECT_FALSE(crate->destroyed);
     EXPECT_EQ(alive("bullet_normal(Clone)"), 0) << "the bullet went off";
-    shoot("bullet_normal");
+    eng::Ref<dm::ObstacleExplosion> crateRef(crate);
+    shoot("bullet_normal", 7);
+    ASSERT_TRUE(crateRef);
     EXPECT_TRUE(crate->destroyed);
+    step(6);
+    EXPECT_FALSE(crateRef) << "gone 0.1 s later";
 
-    auto* barrel = obstacle({0.f, 0.f, 20.f});
+    eng::Ref<dm::ObstacleExplosion> barrel(obstacle({0.f, 0.f, 20.f}));
     shoot("bullet_rocket_Player", 20);
-    EXPECT_TRUE(barrel->destroyed) << "300 on a direct hit, 800 from the blast";
-    EXPECT_FALSE(eng::GameObject::Find("block_Obstacle")) << "gone 0.1 s later";
+    EXPECT_FALSE(barrel) << "300 on a direct hit, 800 from the blast";
 }
 
 TEST_F(Impact, DestroyedObstacleIgnoresFurtherDamage) {
