@@ -3,12 +3,16 @@
 #include <cstdio>
 
 #include "app/CoreCommands.h"
+#include "app/UiCommands.h"
 #include "core/GameController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
+#include "platform/input/InputModule.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/os/Application.h"
 #include "platform/os/Clock.h"
 #include "scenes/Scenes.h"
@@ -23,6 +27,7 @@ void registerEverythingOnce() {
     registerGameClips();
     registerScenes();
     registerCoreScriptCommands();
+    registerUiScriptCommands();
 }
 
 GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
@@ -35,6 +40,10 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
     }
     world_ = std::make_unique<World>();
     AudioSystem::install(std::make_unique<RecorderAudioBackend>());
+    // Input first, so the interface sees this frame's touches.
+    world_->addModule(std::make_unique<InputModule>());
+    UiSystem::get();
+    connectUiToRenderer();
     wallStart_ = std::chrono::steady_clock::now();
 }
 

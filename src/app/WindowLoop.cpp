@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
+#include "platform/automation/ScreenshotRequest.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/graphics/GpuCache.h"
 #include "platform/graphics/RenderModule.h"
@@ -12,22 +13,52 @@
 #include "platform/graphics/Window.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
-#include "platform/os/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace dm {
 using namespace eng;
 
 namespace {
+// Window events become the game's input: the left button is finger 0, real fingers keep
+// their own ids (from 1), and the mouse events the system makes up from touches are dropped.
 void handleEvents(Window& window, std::vector<WindowEvent>& events) {
     events.clear();
     window.pollEvents(events);
+    InputModule* in = InputModule::find();
+    glm::vec2 px(float(Input::screenWidth()), float(Input::screenHeight()));
     for (const WindowEvent& e : events) {
         switch (e.type) {
             case WindowEvent::Type::Quit: Application::Quit(0); break;
-            case WindowEvent::Type::Resized: Screen::setSize(e.size.x, e.size.y); break;
+            case WindowEvent::Type::Resized: Input::setScreenSize(e.size.x, e.size.y); break;
             case WindowEvent::Type::KeyDown:
                 if (e.key == "F11" && !e.repeat) window.toggleFullscreen();
+                if (in && !e.repeat) in->pushKey(e.key, true);
                 break;
+            case WindowEvent::Type::KeyUp:
+                if (in) in->pushKey(e.key, false);
+                break;
+            case WindowEvent::Type::MouseDown:
+            case WindowEvent::Type::MouseUp:
+                if (in && !e.fromTouch)
+                    in->pushMouse(e.button - 1, e.type == WindowEvent::Type::MouseDown,
+                                  e.position.x, e.position.y);
+                break;
+            case WindowEvent::Type::MouseMove:
+                if (in && !e.fromTouch) in->pushMouseMove(e.position.x, e.position.y);
+                break;
+            case WindowEvent::Type::FingerDown:
+            case WindowEvent::Type::FingerMove:
+            case WindowEvent::Type::FingerUp: {
+                if (!in) break;
+                FingerAction a = e.type == WindowEvent::Type::FingerDown ? FingerAction::Down
+                                 : e.type == WindowEvent::Type::FingerUp ? FingerAction::Up
+                                                                         : FingerAction::Move;
+                in->pushFinger(int(e.fingerId % 1000000) + 1, a, e.position.x * px.x,
+                               e.position.y * px.y);
+                break;
+            }
             default: break;
         }
     }
@@ -43,9 +74,10 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
     }
     Log::info("window open: " + window->glDescription());
     glm::ivec2 ds = window->drawableSize();
-    Screen::setSize(ds.x, ds.y);
+    Input::setScreenSize(ds.x, ds.y);
     GpuCache gpu;
     RenderModule::install(&gpu);
+    connectUiToRenderer();
     std::string audioErr;
     if (auto dev = makeSdlAudioBackend(&audioErr))
         AudioSystem::install(std::move(dev));
@@ -64,6 +96,11 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         // A screenshot run steps the clock at 60 frames a second so the picture is repeatable.
         if (!opts.screenshotPath.empty()) dt = 1.f / 60.f;
         bool goOn = session.step(dt);
+        if (ScreenshotRequest::pending()) {
+            std::string why;
+            saveScreenshot(ScreenshotRequest::take(), &why);
+            ScreenshotRequest::setResult(why);
+        }
         if (!opts.screenshotPath.empty() &&
             session.world().time().unscaledTime + 1e-9 >= opts.screenshotAfter) {
             std::string why;

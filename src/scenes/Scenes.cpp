@@ -1,5 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/MainMenuScene.h"
+
 #include "core/GameController.h"
 #include "core/SceneStart.h"
 #include "core/ScoreManager.h"
@@ -12,22 +14,11 @@ using namespace eng;
 
 namespace {
 
-// Stand-in for the menu until the front end exists: plays the menu music on its first frame.
-class MenuPlaceholder : public Behaviour {
-public:
-    void Start() override {
-        if (SoundController* s = GameController::Instance()->soundController.get())
-            s->PlayMainMenuMusic();
-    }
-};
-
 void buildSplash() {
     createPersistentObjects();
     GameObject* init = GameObject::Create("Initializer");
     init->AddComponent<Initializer>()->levelName = "MainMenu";
 }
-
-void buildMainMenu() { GameObject::Create("MainMenu")->AddComponent<MenuPlaceholder>(); }
 
 }  // namespace
 

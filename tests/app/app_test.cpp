@@ -157,3 +157,61 @@ TEST_F(AppTest, CorruptSettingsAreMovedAsideNotLost) {
     std::string log((std::istreambuf_iterator<char>(logf)), {});
     EXPECT_NE(log.find("corrupt"), std::string::npos) << log;
 }
+
+TEST_F(AppTest, MenuButtonCountsItsPressesThroughTaps) {
+    std::string s = script(
+        "wait 0.5\n"
+        "expect.text Presses: 0\n"
+        "tap PressButton\n"
+        "tap PressButton\n"
+        "tap Press   # the button's action text finds it too\n"
+        "expect.text Presses: 3\n"
+        "expect.clip button_click\n"
+        "expect.visible PressButton\n"
+        "expect.hidden NoSuchPanel\n"
+        "tap NoSuchButton\n"
+        "expect.text Presses: 9\n");
+    GameRun r = game("--headless " + dd() + " --script " + s, true);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(":10: tap NoSuchButton: no visible, interactable button NoSuchButton"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(":11: expect.text Presses: 9: visible texts:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Presses: 3\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(":6:"), std::string::npos) << "three taps were counted: " << r.out;
+}
+
+TEST_F(AppTest, DragsKeysAndTouchesRunThroughTheInput) {
+    std::string s = script(
+        "touch 960 540 0.2\n"
+        "drag 100 100 800 600 0.5\n"
+        "key Escape\n"
+        "screenshot " + (dir / "x.png").string() + "\n");
+    GameRun r = game("--headless " + dd() + " --script " + s, true);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(":4: screenshot"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screenshot needs the window"), std::string::npos) << r.out;
+}
+
+// Window mode needs a display (CI starts Xvfb); without one the test says so and skips.
+TEST_F(AppTest, WindowScreenshotIsARealPicture) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+    fs::path png = dir / "menu.png";
+    GameRun r = game(dd() + " --screenshot " + png.string() + " --after 1.5");
+    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_TRUE(fs::exists(png));
+    std::ifstream f(png, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_GT(bytes.size(), 40000u) << "a rendered scene compresses far worse than a blank frame";
+
+    std::string s = script(
+        "wait 0.5\n"
+        "tap PressButton\n"
+        "expect.text Presses: 1\n"
+        "screenshot " + (dir / "scripted.png").string() + "\n");
+    r = game(dd() + " --script " + s, true);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "scripted.png"));
+}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/os/Screen.h"
+#include "platform/input/Input.h"
 
 namespace eng {
 
@@ -32,7 +32,7 @@ CameraParams Camera::params() const {
     p.fovDegrees = fieldOfView;
     p.nearClip = nearClipPlane;
     p.farClip = farClipPlane;
-    p.viewport = Viewport{0.f, 0.f, float(Screen::width()), float(Screen::height())};
+    p.viewport = Viewport{0.f, 0.f, float(Input::screenWidth()), float(Input::screenHeight())};
     p.clear = clearFlags;
     p.clearColour = backgroundColor;
     return p;
@@ -53,7 +53,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& w) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
     return screenToWorldPoint(params(), s);
 }
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return Input::screenWidth(); }
+int Camera::pixelHeight() const { return Input::screenHeight(); }
 
 }  // namespace eng

@@ -3,7 +3,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/os/Log.h"
-#include "platform/os/Screen.h"
+#include "platform/input/Input.h"
 
 namespace eng {
 
@@ -63,7 +63,7 @@ void RenderModule::render() {
     std::vector<MeshRenderer*> meshes = w.findObjectsOfType<MeshRenderer>();
     if (cams.empty()) {  // nothing looks at the world: clear to the background colour
         CameraParams p;
-        p.viewport = Viewport{0.f, 0.f, float(Screen::width()), float(Screen::height())};
+        p.viewport = Viewport{0.f, 0.f, float(Input::screenWidth()), float(Input::screenHeight())};
         p.clear = ClearMode::SolidColour;
         p.clearColour = glm::vec4(0.07f, 0.09f, 0.12f, 1.f);
         r3d_->begin(p);
@@ -83,7 +83,7 @@ void RenderModule::render() {
         for (auto& [n, pass] : worldPasses_) pass(*r3d_);
         r3d_->end();
     }
-    r2d_->begin(Screen::width(), Screen::height());
+    r2d_->begin(Input::screenWidth(), Input::screenHeight());
     for (auto& [n, o] : overlays_) o(*r2d_);
     r2d_->end();
 }

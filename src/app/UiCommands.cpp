@@ -1,0 +1,171 @@
+#include "app/UiCommands.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/automation/Script.h"
+#include "platform/automation/ScreenshotRequest.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/os/Application.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+
+// A point of the 1920×1080 reference canvas (y from the top) in screen pixels.
+glm::vec2 toScreen(double x, double y) {
+    return {float(x * Input::screenWidth() / 1920.0), float(y * Input::screenHeight() / 1080.0)};
+}
+
+double num(const std::string& s) { return std::atof(s.c_str()); }
+
+std::string numbers(const std::vector<std::string>& a) {
+    for (const std::string& s : a)
+        if (std::string why = script_args::number(s); !why.empty()) return why;
+    return "";
+}
+
+// "\n" written in a script line stands for a line break.
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+InputModule* input() { return InputModule::find(); }
+
+bool isShown(const std::string& name) {
+    for (auto& o : World::current().objects())
+        if (o->name == name && o->activeInHierarchy() && !o->destroyPending()) return true;
+    return false;
+}
+
+StepResult tapCommand(ScriptContext& c) {
+    if (c.framesWaited == 0) {
+        const std::string& target = c.args[0];
+        UiSystem& ui = UiSystem::get();
+        auto matches = ui.findButtons([&](const UIButton& b) {
+            return b.IsInteractable() &&
+                   (b.gameObject()->name == target || b.actionText == target);
+        });
+        if (matches.empty()) return StepResult::fail("no visible, interactable button " + target);
+        if (matches.size() > 1)
+            return StepResult::fail(std::to_string(matches.size()) + " buttons match " + target);
+        if (!ui.tap(matches[0]))
+            return StepResult::fail("button " + target + " is covered by something else");
+        return StepResult::wait();
+    }
+    return c.framesWaited < 3 ? StepResult::wait() : StepResult::done();
+}
+
+// A finger held at a point for some seconds (at least one frame).
+StepResult touchCommand(ScriptContext& c) {
+    InputModule* in = input();
+    if (!in) return StepResult::fail("no input");
+    glm::vec2 p = toScreen(num(c.args[0]), num(c.args[1]));
+    int hold = c.args.size() > 2 ? std::max(1, int(std::lround(num(c.args[2]) * 60))) : 1;
+    int id = UiSystem::get().automationFingerId;
+    if (c.framesWaited == 0) in->pushFinger(id, FingerAction::Down, p.x, p.y);
+    if (c.framesWaited == hold) in->pushFinger(id, FingerAction::Up, p.x, p.y);
+    return c.framesWaited <= hold + 1 ? StepResult::wait() : StepResult::done();
+}
+
+// A finger moved in a straight line over some seconds.
+StepResult dragCommand(ScriptContext& c) {
+    InputModule* in = input();
+    if (!in) return StepResult::fail("no input");
+    glm::vec2 a = toScreen(num(c.args[0]), num(c.args[1]));
+    glm::vec2 b = toScreen(num(c.args[2]), num(c.args[3]));
+    int steps = std::max(1, int(std::lround(num(c.args[4]) * 60)));
+    int id = UiSystem::get().automationFingerId;
+    int f = c.framesWaited;
+    if (f == 0) {
+        in->pushFinger(id, FingerAction::Down, a.x, a.y);
+    } else if (f <= steps) {
+        glm::vec2 p = a + (b - a) * (float(f) / float(steps));
+        in->pushFinger(id, FingerAction::Move, p.x, p.y);
+    } else if (f == steps + 1) {
+        in->pushFinger(id, FingerAction::Up, b.x, b.y);
+    }
+    return f <= steps + 2 ? StepResult::wait() : StepResult::done();
+}
+
+StepResult keyCommand(ScriptContext& c) {
+    InputModule* in = input();
+    if (!in) return StepResult::fail("no input");
+    if (c.framesWaited == 0) in->pushKey(c.args[0], true);
+    if (c.framesWaited == 1) in->pushKey(c.args[0], false);
+    return c.framesWaited < 2 ? StepResult::wait() : StepResult::done();
+}
+
+StepResult expectTextCommand(ScriptContext& c) {
+    std::string want = unescape(c.args[0]);
+    UiSystem& ui = UiSystem::get();
+    if (ui.isTextVisible(want)) return StepResult::done();
+    std::string seen;
+    for (const auto& t : ui.visibleTexts()) {
+        if (seen.size() > 300) break;
+        std::string one = t.text;
+        for (char& ch : one)
+            if (ch == '\n') ch = '|';
+        seen += (seen.empty() ? "" : ", ") + ("\"" + one + "\"");
+    }
+    return StepResult::fail("visible texts: " + (seen.empty() ? std::string("none") : seen));
+}
+
+StepResult screenshotCommand(ScriptContext& c) {
+    if (Application::isHeadless()) return StepResult::fail("screenshot needs the window");
+    if (c.framesWaited == 0) {
+        c.state = ScreenshotRequest::completed();
+        ScreenshotRequest::ask(c.args[0]);
+        return StepResult::wait();
+    }
+    if (ScreenshotRequest::completed() == std::any_cast<int>(c.state)) return StepResult::wait();
+    const std::string& why = ScreenshotRequest::lastResult();
+    return why.empty() ? StepResult::done() : StepResult::fail(why);
+}
+
+}  // namespace
+
+void registerUiScriptCommands() {
+    ScriptRegistry::add({"tap", 1, 1, true, {}, tapCommand,
+                         "tap TARGET: press and release the one visible button named TARGET "
+                         "(object name or action text)"});
+    ScriptRegistry::add({"touch", 2, 3, false, numbers, touchCommand,
+                         "touch X Y [SECONDS]: a finger at a point of the 1920x1080 canvas "
+                         "(y from the top)"});
+    ScriptRegistry::add({"drag", 5, 5, false, numbers, dragCommand,
+                         "drag X1 Y1 X2 Y2 SECONDS: a finger moved across the canvas"});
+    ScriptRegistry::add({"key", 1, 1, false, {}, keyCommand,
+                         "key NAME: press and release a key (Escape is the back key)"});
+    ScriptRegistry::add({"expect.text", 1, 1, true, {}, expectTextCommand,
+                         "expect.text TEXT: some visible text reads exactly TEXT (\\n = line break)"});
+    ScriptRegistry::add({"expect.visible", 1, 1, false, {},
+                         [](ScriptContext& c) {
+                             return isShown(c.args[0]) ? StepResult::done()
+                                                       : StepResult::fail(c.args[0] + " is not shown");
+                         },
+                         "expect.visible NAME: an active object is named NAME"});
+    ScriptRegistry::add({"expect.hidden", 1, 1, false, {},
+                         [](ScriptContext& c) {
+                             return !isShown(c.args[0]) ? StepResult::done()
+                                                        : StepResult::fail(c.args[0] + " is shown");
+                         },
+                         "expect.hidden NAME: no active object is named NAME"});
+    ScriptRegistry::add({"screenshot", 1, 1, true, {}, screenshotCommand,
+                         "screenshot FILE: (window) write a PNG of the next frame"});
+}
+
+}  // namespace dm

@@ -1,0 +1,79 @@
+#include "platform/animation/PartBinding.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace eng {
+
+void PartBinding::setRoot(Transform* root) {
+    root_ = root;
+    parts_.clear();
+}
+
+Transform* PartBinding::search(Transform* under, std::string_view name) {
+    for (Transform* c : under->children()) {
+        if (c->gameObject()->name == name) return c;
+    }
+    for (Transform* c : under->children()) {
+        if (Transform* t = search(c, name)) return t;
+    }
+    return nullptr;
+}
+
+PartBinding::Bound& PartBinding::bind(std::string_view name) {
+    for (Bound& b : parts_)
+        if (b.name == name) return b;
+    Bound b;
+    b.name.assign(name.data(), name.size());
+    if (Transform* root = root_.get()) {
+        if (Transform* t = search(root, name)) {
+            b.transform = t;
+            b.restPosition = t->localPosition();
+            b.restRotation = t->localRotation();
+            b.restScale = t->localScale();
+        }
+    }
+    parts_.push_back(std::move(b));
+    return parts_.back();
+}
+
+bool PartBinding::usable(const Bound& b) const {
+    // A part that has been detached from the model (a limb flying off) is left alone.
+    Transform* t = b.transform.get();
+    Transform* root = root_.get();
+    return t && root && t != root && t->IsChildOf(root);
+}
+
+Transform* PartBinding::find(std::string_view name) {
+    Bound& b = bind(name);
+    return usable(b) ? b.transform.get() : nullptr;
+}
+
+void PartBinding::apply(const Pose& pose) {
+    for (int i = 0; i < pose.size(); ++i) bind(pose.at(i).part);
+    for (const Bound& b : parts_) {
+        if (!usable(b)) continue;
+        Transform* t = b.transform.get();
+        const PartPose* p = pose.find(b.name);
+        if (p) {
+            t->setLocalPosition(b.restPosition + p->position);
+            t->setLocalRotation(b.restRotation * p->rotation);
+            t->setLocalScale(b.restScale * p->scale);
+        } else {
+            t->setLocalPosition(b.restPosition);
+            t->setLocalRotation(b.restRotation);
+            t->setLocalScale(b.restScale);
+        }
+    }
+}
+
+void PartBinding::restoreRest() {
+    for (const Bound& b : parts_) {
+        if (!usable(b)) continue;
+        Transform* t = b.transform.get();
+        t->setLocalPosition(b.restPosition);
+        t->setLocalRotation(b.restRotation);
+        t->setLocalScale(b.restScale);
+    }
+}
+
+}  // namespace eng

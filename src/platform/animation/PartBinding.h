@@ -1,0 +1,49 @@
+#pragma once
+// Finds the named parts of a model under its root object (searching the whole hierarchy,
+// once per name) and puts poses on them relative to the rest pose each part had when it
+// was found.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/animation/Pose.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+namespace eng {
+
+class PartBinding {
+  public:
+    // Uses the hierarchy under root; forgets what was found before.
+    void setRoot(Transform* root);
+    // Puts a pose on the parts; parts found earlier that the pose does not name go to rest.
+    void apply(const Pose& pose);
+    // Puts every part found so far back to its rest pose.
+    void restoreRest();
+    // Forgets the parts found (they are searched again, and their rest poses taken again).
+    void clear() { parts_.clear(); }
+    // Number of names looked up so far (found or not).
+    int boundCount() const { return int(parts_.size()); }
+    // The transform a name was bound to, or nullptr.
+    Transform* find(std::string_view name);
+
+  private:
+    struct Bound {
+        std::string name;
+        Ref<Transform> transform;  // empty when no part of that name exists
+        glm::vec3 restPosition{0.f};
+        glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 restScale{1.f};
+    };
+    Bound& bind(std::string_view name);
+    bool usable(const Bound& b) const;
+    static Transform* search(Transform* under, std::string_view name);
+
+    Ref<Transform> root_;
+    std::vector<Bound> parts_;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "platform/animation/Pose.h"
+
+#include "platform/scene/Transform.h"
+
+namespace eng {
+
+PartPose& Pose::part(std::string_view name) {
+    for (size_t i = 0; i < used_; ++i)
+        if (parts_[i].part == name) return parts_[i];
+    if (used_ == parts_.size()) parts_.emplace_back();
+    PartPose& p = parts_[used_++];
+    p.part.assign(name.data(), name.size());
+    p.position = glm::vec3(0.f);
+    p.rotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+    p.scale = glm::vec3(1.f);
+    return p;
+}
+
+const PartPose* Pose::find(std::string_view name) const {
+    for (size_t i = 0; i < used_; ++i)
+        if (parts_[i].part == name) return &parts_[i];
+    return nullptr;
+}
+
+void Pose::translate(std::string_view name, const glm::vec3& v) {
+    part(name).position += v;
+}
+
+void Pose::rotate(std::string_view name, const glm::vec3& degrees) {
+    PartPose& p = part(name);
+    p.rotation = glm::normalize(p.rotation * Transform::eulerToQuat(degrees));
+}
+
+void Pose::scale(std::string_view name, const glm::vec3& s) {
+    part(name).scale *= s;
+}
+
+void Pose::blendToward(const Pose& other, float w) {
+    static const PartPose rest;
+    const size_t mine = used_;
+    for (size_t i = 0; i < mine; ++i) {
+        PartPose& p = parts_[i];
+        const PartPose* o = other.find(p.part);
+        const PartPose& to = o ? *o : rest;
+        p.position = glm::mix(p.position, to.position, w);
+        p.rotation = glm::normalize(glm::slerp(p.rotation, to.rotation, w));
+        p.scale = glm::mix(p.scale, to.scale, w);
+    }
+    for (int i = 0; i < other.size(); ++i) {
+        const PartPose& o = other.at(i);
+        bool had = false;
+        for (size_t k = 0; k < mine && !had; ++k) had = parts_[k].part == o.part;
+        if (had) continue;
+        PartPose& p = part(o.part);
+        p.position = glm::mix(rest.position, o.position, w);
+        p.rotation = glm::normalize(glm::slerp(rest.rotation, o.rotation, w));
+        p.scale = glm::mix(rest.scale, o.scale, w);
+    }
+}
+
+void Pose::assign(const Pose& other) {
+    clear();
+    for (int i = 0; i < other.size(); ++i) {
+        const PartPose& o = other.at(i);
+        PartPose& p = part(o.part);
+        p.position = o.position;
+        p.rotation = o.rotation;
+        p.scale = o.scale;
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// A pose of a model: for each named part, an offset from its rest pose (moved, turned and
+// scaled on top of where the model builder put it). Parts a pose does not name stay at rest.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+// The offset of one part from its rest pose.
+struct PartPose {
+    std::string part;                        // name of the child transform
+    glm::vec3 position{0.f};                 // added to the rest local position
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // applied after the rest local rotation
+    glm::vec3 scale{1.f};                    // multiplies the rest local scale
+};
+
+class Pose {
+  public:
+    // Forgets every part (keeps the storage for the next frame).
+    void clear() { used_ = 0; }
+    // The entry of a part, added at rest when missing.
+    PartPose& part(std::string_view name);
+    // The entry of a part, or nullptr.
+    const PartPose* find(std::string_view name) const;
+    // Moves a part by v (local units of its parent).
+    void translate(std::string_view name, const glm::vec3& v);
+    // Turns a part by Euler degrees (Z, then X, then Y) about its own axes.
+    void rotate(std::string_view name, const glm::vec3& degrees);
+    // Scales a part by factor s.
+    void scale(std::string_view name, const glm::vec3& s);
+    // Number of parts named.
+    int size() const { return int(used_); }
+    // Part entry i (0 <= i < size()).
+    const PartPose& at(int i) const { return parts_[size_t(i)]; }
+    // Moves this pose towards another by weight w (0 keeps this, 1 gives the other); parts
+    // named in only one of them blend with the rest pose.
+    void blendToward(const Pose& other, float w);
+    // Copies another pose into this one.
+    void assign(const Pose& other);
+
+  private:
+    std::vector<PartPose> parts_;
+    size_t used_ = 0;
+};
+
+}  // namespace eng

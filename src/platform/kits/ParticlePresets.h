@@ -1,0 +1,38 @@
+#pragma once
+// Ready-made effects: each function configures a particle system (and, for the composite
+// ones, adds child objects with systems of their own). One-shot effects destroy their object
+// when their last particle dies; set stopAction to None to keep one for replaying.
+#include <string>
+#include <vector>
+
+#include "platform/kits/ParticleSystem.h"
+
+namespace eng {
+
+class ParticlePresets {
+  public:
+    // A short star of hot particles along the local +Z axis (the barrel's direction).
+    static void muzzleFlash(ParticleSystem& ps);
+    // One fast bright streak along local +Z, stretched by its speed.
+    static void tracerSpark(ParticleSystem& ps);
+    // A small fireball that turns to smoke.
+    static void smallExplosion(ParticleSystem& ps);
+    // A large fireball, with children "Smoke" (a rising cloud) and "Debris" (falling bits).
+    static void bigExplosion(ParticleSystem& ps);
+    // A burning fire rising along local +Y, until stopped.
+    static void fire(ParticleSystem& ps);
+    // A dark smoke column rising along local +Y, until stopped.
+    static void smoke(ParticleSystem& ps);
+    // A puff of dust kicked up around the object.
+    static void dustPuff(ParticleSystem& ps);
+    // Sparks bouncing off a hard surface, spraying along local +Z (the surface normal).
+    static void hitSpark(ParticleSystem& ps);
+
+    // Configures by name ("muzzle_flash", "tracer_spark", "small_explosion", "big_explosion",
+    // "fire", "smoke", "dust_puff", "hit_spark"); false (with a warning) for another name.
+    static bool apply(const std::string& name, ParticleSystem& ps);
+    // Every name apply() knows.
+    static std::vector<std::string> names();
+};
+
+}  // namespace eng

@@ -1,0 +1,442 @@
+// Animation: the animator state machine (parameters, transitions, exit times, cross-fades,
+// events), the legacy clip player (play, cross-fade, queue, wrap modes) and the procedural
+// clips of our models.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/animation/Animation.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/ProceduralClips.h"
+#include "platform/os/Log.h"
+#include "platform/scene/World.h"
+
+using namespace eng;
+
+namespace {
+
+// Counts animation events arriving on the object.
+class EventLog : public Behaviour {
+    ENG_METHODS(EventLog, Behaviour) {
+        t.add("Fire", &EventLog::Fire);
+        t.add("Mark", &EventLog::Mark);
+    }
+
+  public:
+    int fired = 0;
+    std::vector<std::string> marks;
+    void Fire() { ++fired; }
+    void Mark(std::string s) { marks.push_back(s); }
+};
+
+// A clip that slides part "arm" along +X to `to` over its length.
+AnimationClipPtr slide(const std::string& name, float length, WrapMode wrap, float to) {
+    return std::make_shared<AnimationClip>(name, length, wrap, [=](float t, Pose& p) {
+        p.translate("arm", {to * t / length, 0.f, 0.f});
+    });
+}
+
+// A clip that holds part "arm" at x = v.
+AnimationClipPtr hold(const std::string& name, float v, float length = 1.f) {
+    return std::make_shared<AnimationClip>(name, length, WrapMode::Loop, [=](float, Pose& p) {
+        p.translate("arm", {v, 0.f, 0.f});
+    });
+}
+
+// A model: root "unit" with "body" > "arm" (rest x = 0.5) and "gun" (rest y = 1).
+struct AnimTest : ::testing::Test {
+    World world;
+    GameObject* unit = nullptr;
+    Transform* arm = nullptr;
+    Transform* gun = nullptr;
+    EventLog* events = nullptr;
+
+    void SetUp() override {
+        unit = GameObject::Create("unit");
+        GameObject* body = GameObject::Create("body");
+        body->transform()->SetParent(unit->transform());
+        GameObject* a = GameObject::Create("arm");
+        a->transform()->SetParent(body->transform());
+        a->transform()->setLocalPosition({0.5f, 0.f, 0.f});
+        arm = a->transform();
+        GameObject* g = GameObject::Create("gun");
+        g->transform()->SetParent(body->transform());
+        g->transform()->setLocalPosition({0.f, 1.f, 0.f});
+        gun = g->transform();
+        events = unit->AddComponent<EventLog>();
+    }
+    void run(float seconds, float dt = 0.05f) {
+        int n = int(seconds / dt + 0.5f);
+        for (int i = 0; i < n; ++i) world.frame(dt);
+    }
+    float armX() const { return arm->localPosition().x - 0.5f; }
+};
+
+}  // namespace
+
+TEST_F(AnimTest, BoolsAndFloatsDriveTransitions) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("idle", hold("idle", 0.f));
+    c->addState("walk", hold("walk", 1.f));
+    c->addState("run", hold("run", 2.f));
+    c->addTransition("idle", "walk").whenTrue("canWalk").fade(0.f);
+    c->addTransition("walk", "idle").whenFalse("canWalk").fade(0.f);
+    c->addTransition("walk", "run").whenGreater("speed", 0.5f).fade(0.f);
+    c->addTransition("run", "walk").whenLess("speed", 0.1f).fade(0.f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+
+    struct Step {
+        bool canWalk;
+        float speed;
+        const char* state;
+        float x;
+    };
+    const Step steps[] = {{false, 0.f, "idle", 0.f}, {true, 0.f, "walk", 1.f},
+                          {true, 0.8f, "run", 2.f},  {true, 0.3f, "run", 2.f},
+                          {true, 0.f, "walk", 1.f},  {false, 0.f, "idle", 0.f}};
+    for (const Step& s : steps) {
+        anim->SetBool("canWalk", s.canWalk);
+        anim->SetFloat("speed", s.speed);
+        run(0.1f);
+        EXPECT_TRUE(anim->isInState(s.state)) << s.state << " but in " << anim->currentStateName();
+        EXPECT_NEAR(armX(), s.x, 1e-5) << s.state;
+    }
+    EXPECT_TRUE(anim->GetBool("canWalk") == false && anim->GetFloat("speed") == 0.f);
+    EXPECT_FALSE(anim->GetBool("never set"));
+}
+
+TEST_F(AnimTest, ATriggerIsConsumedByTheTransitionThatUsesIt) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("idle", hold("idle", 0.f));
+    auto hit = hold("hit", 1.f, 0.3f);
+    hit->wrapMode = WrapMode::Once;
+    c->addState("hit", hit);
+    c->addAnyStateTransition("hit").onTrigger("Hit").fade(0.f);
+    c->addTransition("hit", "idle").exitAt(1.f).fade(0.f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.1f);
+
+    anim->SetTrigger("Hit");
+    EXPECT_TRUE(anim->IsTriggerSet("Hit"));
+    run(0.05f);
+    EXPECT_TRUE(anim->isInState("hit"));
+    EXPECT_FALSE(anim->IsTriggerSet("Hit")) << "used up";
+    run(0.5f);
+    EXPECT_TRUE(anim->isInState("idle")) << "back after the hit clip, and not hit again";
+
+    anim->SetTrigger("Hit");
+    anim->ResetTrigger("Hit");
+    run(0.1f);
+    EXPECT_TRUE(anim->isInState("idle")) << "a reset trigger fires nothing";
+}
+
+TEST_F(AnimTest, ExitTimeWaitsForTheSourceClip) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("a", hold("a", 0.f, 1.f));
+    c->addState("b", hold("b", 1.f, 1.f));
+    c->addTransition("a", "b").exitAt(0.5f).fade(0.f);
+    c->addTransition("b", "a").whenTrue("back").exitAt(0.75f).fade(0.f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.4f);
+    EXPECT_TRUE(anim->isInState("a"));
+    EXPECT_NEAR(anim->normalizedTime(), 0.4f, 1e-4);
+    run(0.2f);
+    EXPECT_TRUE(anim->isInState("b"));
+    run(1.f);  // b is 0.05 s into its second pass
+    anim->SetBool("back", true);
+    run(0.3f);
+    EXPECT_TRUE(anim->isInState("b")) << "a repeating state leaves at the next pass's exit time";
+    run(0.5f);
+    EXPECT_TRUE(anim->isInState("a"));
+}
+
+TEST_F(AnimTest, CrossFadeBlendsTheTwoPoses) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("a", hold("a", 0.f));
+    c->addState("b", hold("b", 1.f));
+    c->addState("c", hold("c", 3.f));
+    c->addTransition("a", "b").whenTrue("go").fade(0.5f);
+    c->addAnyStateTransition("c").onTrigger("cut").fade(0.2f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.1f);
+    anim->SetBool("go", true);
+    run(0.05f);  // the fade starts
+    run(0.25f);
+    EXPECT_TRUE(anim->isInTransition());
+    EXPECT_NEAR(armX(), 0.5f, 1e-4) << "half way through the fade";
+    run(0.3f);
+    EXPECT_FALSE(anim->isInTransition());
+    EXPECT_NEAR(armX(), 1.f, 1e-5);
+
+    // Cutting into a running fade fades out of what is on the model at that moment.
+    anim->Play("a");
+    anim->SetBool("go", true);
+    run(0.3f);  // 0.25 s into a→b: x = 0.5
+    anim->SetTrigger("cut");
+    world.frame(0.05f);  // starts c from the held 0.5
+    run(0.1f);
+    EXPECT_NEAR(armX(), 0.5f + (3.f - 0.5f) * 0.5f, 1e-4);
+}
+
+TEST_F(AnimTest, AnEventFiresOncePerPassEvenInALongFrame) {
+    auto fire = slide("fire", 0.5f, WrapMode::Loop, 1.f);
+    fire->addEvent(0.3f, "Fire");  // 0.15 s into each pass
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("fire", fire);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.1f);
+    EXPECT_EQ(events->fired, 0);
+    run(1.9f);  // to 2.0 s: shots at 0.15, 0.65, 1.15 and 1.65
+    EXPECT_EQ(events->fired, 4);
+    anim->speed = 2.5f;
+    world.frame(0.3f);  // 0.75 s of clip in one frame: shots at 2.15 and 2.65
+    EXPECT_EQ(events->fired, 6);
+    anim->speed = 0.f;
+    run(1.f);
+    EXPECT_EQ(events->fired, 6) << "a still animator fires nothing";
+}
+
+TEST_F(AnimTest, PartsLeftOutOfAPoseGoBackToRestAndDetachedPartsAreLeftAlone) {
+    auto aim = std::make_shared<AnimationClip>("aim", 1.f, WrapMode::Loop, [](float, Pose& p) {
+        p.translate("gun", {0.f, 0.f, -0.2f});
+        p.rotate("arm", {-90.f, 0.f, 0.f});
+    });
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("aim", aim);
+    c->addState("idle", hold("idle", 0.f));
+    c->addTransition("aim", "idle").whenTrue("stop").fade(0.f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.1f);
+    EXPECT_NEAR(gun->localPosition().z, -0.2f, 1e-6);
+    anim->SetBool("stop", true);
+    run(0.1f);
+    EXPECT_EQ(gun->localPosition(), glm::vec3(0.f, 1.f, 0.f)) << "back exactly at rest";
+    EXPECT_NEAR(std::abs(glm::dot(arm->localRotation(), glm::quat(1, 0, 0, 0))), 1.f, 1e-6);
+
+    anim->SetBool("stop", false);
+    anim->Play("aim");
+    gun->SetParent(nullptr);
+    gun->setLocalPosition({7, 7, 7});
+    run(0.1f);
+    EXPECT_EQ(gun->localPosition(), glm::vec3(7, 7, 7)) << "a part flying off is not animated";
+}
+
+TEST_F(AnimTest, StopPlaybackLeavesARunningAnimatorRunning) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("walk", slide("walk", 1.f, WrapMode::Loop, 1.f));
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.2f);
+    anim->StopPlayback();
+    run(0.2f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.4f, 1e-4);
+    anim->StartPlayback();
+    run(0.2f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.4f, 1e-4) << "held";
+    anim->StopPlayback();
+    anim->setEnabled(false);
+    run(0.2f);
+    EXPECT_NEAR(anim->normalizedTime(), 0.4f, 1e-4) << "a disabled animator stands still";
+}
+
+// ------------------------------------------------------------------ legacy clips
+
+namespace {
+
+struct LegacyTest : AnimTest {
+    Animation* anim = nullptr;
+    void SetUp() override {
+        AnimTest::SetUp();
+        anim = unit->AddComponent<Animation>();
+        anim->playAutomatically = false;
+    }
+};
+
+}  // namespace
+
+TEST_F(LegacyTest, WrapModesDecideWhereTimeGoesPastTheEnd) {
+    struct Case {
+        WrapMode mode;
+        float x;       // pose at 1.25 passes
+        bool playing;  // still playing then
+    };
+    const Case cases[] = {{WrapMode::Once, 1.f, false},
+                          {WrapMode::Loop, 0.25f, true},
+                          {WrapMode::PingPong, 0.75f, true},
+                          {WrapMode::ClampForever, 1.f, true}};
+    for (const Case& c : cases) {
+        auto clip = slide("s", 1.f, c.mode, 1.f);
+        anim->AddClip(clip, "s");
+        anim->Stop();
+        ASSERT_TRUE(anim->Play("s"));
+        run(1.25f);
+        EXPECT_NEAR(armX(), c.x, 1e-4) << int(c.mode);
+        EXPECT_EQ(anim->isPlaying("s"), c.playing) << int(c.mode);
+    }
+}
+
+TEST_F(LegacyTest, PlayStopsOthersAndCrossFadeBlendsByWeight) {
+    anim->AddClip(hold("low", 0.f));
+    anim->AddClip(hold("high", 2.f));
+    anim->Play("low");
+    run(0.1f);
+    anim->Play("high");
+    EXPECT_FALSE(anim->isPlaying("low"));
+    run(0.1f);
+    EXPECT_NEAR(armX(), 2.f, 1e-5);
+
+    anim->CrossFade("low", 0.4f);
+    run(0.2f);
+    EXPECT_NEAR(armX(), 1.f, 1e-4) << "equal weights half way";
+    EXPECT_TRUE(anim->isPlaying("low") && anim->isPlaying("high"));
+    run(0.25f);
+    EXPECT_NEAR(armX(), 0.f, 1e-5);
+    EXPECT_FALSE(anim->isPlaying("high")) << "faded out means stopped";
+}
+
+TEST_F(LegacyTest, QueuedClipsFollowInOrderAtTheirOwnSpeed) {
+    for (const char* n : {"Reload_1_3", "Reload_2_3", "Reload_3_3"}) {
+        auto c = slide(n, 0.2f, WrapMode::Once, 1.f);
+        c->addEvent(0.f, "Mark", std::string(n));
+        anim->AddClip(c);
+    }
+    anim->state("Reload_2_3")->speed = 2.f;
+    anim->CrossFadeQueued("Reload_1_3");
+    anim->CrossFadeQueued("Reload_2_3");
+    anim->CrossFadeQueued("Reload_2_3");
+    anim->CrossFadeQueued("Reload_3_3");
+    EXPECT_EQ(anim->queuedCount(), 3) << "the first starts at once";
+    run(0.2f + 0.1f + 0.1f + 0.2f + 0.2f);
+    EXPECT_EQ(events->marks,
+              (std::vector<std::string>{"Reload_1_3", "Reload_2_3", "Reload_2_3", "Reload_3_3"}));
+    EXPECT_FALSE(anim->isPlaying());
+}
+
+TEST_F(LegacyTest, RewindStartsAClipOverAndPlayAutomaticallyUsesTheDefault) {
+    anim->AddClip(slide("walk", 1.f, WrapMode::Loop, 1.f));
+    anim->Play("walk");
+    run(0.6f);
+    anim->Rewind("walk");
+    run(0.2f);
+    EXPECT_NEAR(armX(), 0.2f, 1e-4);
+
+    GameObject* other = GameObject::Create("other");
+    GameObject* part = GameObject::Create("arm");
+    part->transform()->SetParent(other->transform());
+    auto* player = other->AddComponent<Animation>();
+    player->AddClip(hold("pose", 3.f));
+    run(0.1f);
+    EXPECT_TRUE(player->isPlaying("pose"));
+    EXPECT_NEAR(part->transform()->localPosition().x, 3.f, 1e-5);
+    Log::setQuiet(true);
+    EXPECT_FALSE(player->Play("nothing"));
+    Log::setQuiet(false);
+}
+
+// ------------------------------------------------------------------ procedural clips
+
+namespace {
+
+float angleBetween(const glm::quat& a, const glm::quat& b) {
+    return glm::degrees(2.f * std::acos(std::min(1.f, std::abs(glm::dot(a, b)))));
+}
+
+}  // namespace
+
+TEST(ProceduralClipsTest, EveryClipIsFiniteTouchesOnlyItsModelAndLoopsSeamlessly) {
+    struct Kind {
+        std::vector<std::string> names;
+        std::vector<std::string> parts;
+        AnimationClipPtr (*get)(const std::string&);
+    };
+    const Kind kinds[] = {
+        {ProceduralClips::soldierClipNames(), ProceduralClips::soldierParts(),
+         ProceduralClips::soldier},
+        {ProceduralClips::tankClipNames(), ProceduralClips::tankParts(), ProceduralClips::tank},
+        {ProceduralClips::helicopterClipNames(), ProceduralClips::helicopterParts(),
+         ProceduralClips::helicopter},
+    };
+    for (const Kind& k : kinds) {
+        for (const std::string& name : k.names) {
+            AnimationClipPtr clip = k.get(name);
+            ASSERT_TRUE(clip) << name;
+            EXPECT_GT(clip->length, 0.f) << name;
+            Pose start, end, mid;
+            clip->sample(0.f, start);
+            clip->sample(clip->length, end);
+            clip->sample(clip->length * 0.37f, mid);
+            EXPECT_GT(mid.size(), 0) << name;
+            for (int i = 0; i < mid.size(); ++i) {
+                const PartPose& p = mid.at(i);
+                EXPECT_NE(std::find(k.parts.begin(), k.parts.end(), p.part), k.parts.end())
+                    << name << " moves an unknown part " << p.part;
+                EXPECT_TRUE(std::isfinite(p.position.x + p.position.y + p.position.z) &&
+                            std::isfinite(p.rotation.w) && std::isfinite(p.scale.y))
+                    << name << " " << p.part;
+            }
+            if (!clip->loops()) continue;
+            for (int i = 0; i < start.size(); ++i) {
+                const PartPose& a = start.at(i);
+                const PartPose* b = end.find(a.part);
+                ASSERT_TRUE(b) << name << " " << a.part;
+                EXPECT_LT(glm::distance(a.position, b->position), 1e-3f) << name << " " << a.part;
+                EXPECT_LT(angleBetween(a.rotation, b->rotation), 0.5f) << name << " " << a.part;
+            }
+        }
+    }
+    Log::setQuiet(true);
+    EXPECT_FALSE(ProceduralClips::soldier("moonwalk"));
+    Log::setQuiet(false);
+}
+
+TEST(ProceduralClipsTest, SoldierLimbsSwingInOppositePhaseAndTheDeadLieOnTheirBack) {
+    auto pitchOf = [](const Pose& p, const char* part) {
+        glm::vec3 down = p.find(part)->rotation * glm::vec3(0, -1, 0);
+        return down.z;  // > 0: the limb points forward
+    };
+    Pose walk;
+    ProceduralClips::soldier("walk")->sample(0.25f, walk);
+    EXPECT_GT(pitchOf(walk, "leg_l"), 0.2f);
+    EXPECT_LT(pitchOf(walk, "leg_r"), -0.2f);
+    Pose later;
+    ProceduralClips::soldier("walk")->sample(0.75f, later);
+    EXPECT_LT(pitchOf(later, "leg_l"), -0.2f) << "half a stride later the legs have swapped";
+
+    AnimationClipPtr die = ProceduralClips::soldier("die");
+    EXPECT_EQ(die->wrapMode, WrapMode::ClampForever);
+    Pose dead;
+    die->sample(die->length, dead);
+    glm::vec3 up = dead.find("hips")->rotation * glm::vec3(0, 1, 0);
+    EXPECT_LT(up.z, -0.9f) << "the body lies backwards";
+    EXPECT_LT(dead.find("hips")->position.y, -0.6f) << "down on the ground";
+
+    Pose fire0, fireLate;
+    AnimationClipPtr fire = ProceduralClips::soldier("fire");
+    fire->sample(0.03f, fire0);
+    fire->sample(0.4f, fireLate);
+    EXPECT_LT(fire0.find("gun")->position.z, -0.05f) << "recoil snaps the gun back";
+    EXPECT_GT(fireLate.find("gun")->position.z, -0.01f) << "and it settles before the next shot";
+}
+
+TEST(ProceduralClipsTest, RotorsSpinSteadily) {
+    AnimationClipPtr hover = ProceduralClips::helicopter("hover");
+    glm::vec3 prev(0, 0, 1);
+    float turned = 0.f;
+    const float dt = 0.01f;
+    for (float t = dt; t <= 1.f + 1e-4f; t += dt) {
+        Pose p;
+        hover->sample(t, p);
+        glm::vec3 f = p.find("rotor")->rotation * glm::vec3(0, 0, 1);
+        turned += glm::degrees(std::acos(std::clamp(glm::dot(f, prev), -1.f, 1.f)));
+        prev = f;
+    }
+    EXPECT_NEAR(turned, 1440.f, 5.f) << "four turns a second";
+}
