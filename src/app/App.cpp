@@ -53,6 +53,7 @@ void printHelp() {
         "  --script FILE          run an automation script (exit 1 when an expectation fails)\n"
         "  --screenshot FILE      (window) write a PNG of the frame at --after seconds and quit\n"
         "  --after SECONDS        game time of the screenshot (default 1)\n"
+        "  --autoplay             the bot plays the battle (quits after it unless --quit-after)\n"
         "  --verbose              echo the log on stderr\n\n"
         "script commands:\n");
     for (const ScriptCommand* c : ScriptRegistry::all()) std::printf("  %s\n", c->help.c_str());
@@ -88,6 +89,8 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
             o->session.headless = true;
         } else if (k == "--summary") {
             o->summary = true;
+        } else if (k == "--autoplay") {
+            o->session.autoplay = true;
         } else if (k == "--verbose") {
             o->verbose = true;
         } else if (k == "--data-dir") {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AutoplayBot.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
 #include "core/GameController.h"
@@ -11,6 +12,8 @@
 #include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/os/Application.h"
@@ -28,6 +31,17 @@ void registerEverythingOnce() {
     registerScenes();
     registerCoreScriptCommands();
     registerUiScriptCommands();
+    ScriptRegistry::add({"autoplay", 1, 1, false,
+                         [](const std::vector<std::string>& a) -> std::string {
+                             return a[0] == "on" || a[0] == "off" ? "" : "autoplay takes on or off";
+                         },
+                         [](ScriptContext& c) {
+                             AutoplayBot* b = AutoplayBot::find();
+                             if (c.args[0] == "on" && !b) b = AutoplayBot::install(false);
+                             if (b) b->setEnabled(c.args[0] == "on");
+                             return StepResult::done();
+                         },
+                         "autoplay on|off: let the bot play (or stop it)"});
 }
 
 GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
@@ -43,6 +57,8 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
     // Input first, so the interface sees this frame's touches.
     world_->addModule(std::make_unique<InputModule>());
     UiSystem::get();
+    PhysicsWorld::get();
+    NavigationWorld::get();
     connectUiToRenderer();
     wallStart_ = std::chrono::steady_clock::now();
 }
@@ -60,6 +76,7 @@ bool GameSession::start(std::vector<std::string>* errors) {
                       : script_->loadText(opts_.scriptText, "script", errors);
         if (!ok) return false;
     }
+    if (opts_.autoplay) AutoplayBot::install(!opts_.quitAfter.has_value());
     GameController* gc = GameController::Instance();
     if (opts_.mission) gc->SelectedMission = *opts_.mission;
     if (opts_.level) gc->SelectedLevel = *opts_.level;

@@ -22,6 +22,7 @@ struct SessionOptions {
     std::optional<double> quitAfter;   // game seconds (unscaled) after which the run ends
     std::string scriptPath;            // automation script
     std::string scriptText;            // or the script itself (tests)
+    bool autoplay = false;             // the bot plays the battles
 };
 
 class GameSession {

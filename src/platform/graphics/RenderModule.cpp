@@ -1,7 +1,11 @@
 #include "platform/graphics/RenderModule.h"
 
+#include <cmath>
+
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/kits/ParticleRegistry.h"
+#include "platform/kits/ParticleSystem.h"
 #include "platform/os/Log.h"
 #include "platform/input/Input.h"
 
@@ -57,6 +61,56 @@ SpriteAtlas& RenderModule::atlas() {
     return *atlas_;
 }
 
+// Every live particle as one camera-facing quad, all in one mesh drawn see-through and unlit.
+void RenderModule::submitParticles(const CameraParams& cam) {
+    if (ParticleRegistry::totalParticles() == 0) return;
+    if (!particleMesh_) particleMesh_ = std::make_shared<Mesh>();
+    Mesh& m = *particleMesh_;
+    m.positions.clear();
+    m.normals.clear();
+    m.uvs.clear();
+    m.colours.clear();
+    m.indices.clear();
+    SpriteRect soft = atlas().get("soft_circle");
+    Rect2D uv = soft.valid ? soft.uv : Rect2D{0, 0, 1, 1};
+    glm::vec2 uv00(uv.x, uv.y + uv.h), uv01(uv.x, uv.y), uv11(uv.x + uv.w, uv.y),
+        uv10(uv.x + uv.w, uv.y + uv.h);
+    glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0);
+    glm::vec3 up = cam.rotation * glm::vec3(0, 1, 0);
+    glm::vec3 back = -(cam.rotation * glm::vec3(0, 0, 1));
+    for (ParticleSystem* ps : ParticleRegistry::systems()) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const Particle& p : ps->particles()) {
+            float a = glm::radians(p.rotation), h = p.size * 0.5f;
+            glm::vec3 ax = (right * std::cos(a) + up * std::sin(a)) * h;
+            glm::vec3 ay = (-right * std::sin(a) + up * std::cos(a)) * h;
+            auto base = uint32_t(m.positions.size());
+            // Clockwise seen from the camera, as the renderer expects of front faces.
+            m.positions.push_back(p.position - ax - ay);
+            m.positions.push_back(p.position - ax + ay);
+            m.positions.push_back(p.position + ax + ay);
+            m.positions.push_back(p.position + ax - ay);
+            for (int k = 0; k < 4; ++k) {
+                m.normals.push_back(back);
+                m.colours.push_back(p.color);
+            }
+            m.uvs.insert(m.uvs.end(), {uv00, uv01, uv11, uv10});
+            m.indices.insert(m.indices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    if (m.positions.empty()) return;
+    m.recalculateBounds();
+    m.markChanged();
+    Material mat;
+    mat.transparent = true;
+    mat.unlit = true;
+    mat.doubleSided = true;
+    mat.useVertexColours = true;
+    if (soft.valid) mat.texture = atlas().texture();
+    r3d_->submit(particleMesh_, mat, glm::mat4(1.f));
+}
+
 void RenderModule::render() {
     World& w = World::current();
     std::vector<Camera*> cams = Camera::allCameras();
@@ -80,6 +134,7 @@ void RenderModule::render() {
                                        m->blobShadowRadius);
             }
         }
+        submitParticles(cam->params());
         for (auto& [n, pass] : worldPasses_) pass(*r3d_);
         r3d_->end();
     }

@@ -49,6 +49,8 @@ private:
     std::shared_ptr<Font> font_, bold_;
     std::shared_ptr<SpriteAtlas> atlas_;
     bool fontTried_ = false;
+    std::shared_ptr<Mesh> particleMesh_;
+    void submitParticles(const CameraParams& cam);
     std::vector<std::pair<std::string, WorldPass>> worldPasses_;
     std::vector<std::pair<std::string, Overlay>> overlays_;
 };

@@ -1,0 +1,213 @@
+#include "app/AutoplayBot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "battle/GameSceneController.h"
+#include "battle/LevelDescriptionPanel.h"
+#include "core/GameController.h"
+#include "hud/UIController.h"
+#include "infantry/EnemyHealth.h"
+#include "player/MouseLookingMachineTovik.h"
+#include "platform/os/Application.h"
+#include "platform/time/Time.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UiSystem.h"
+#include "store/StoreManager.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+
+constexpr float kTurnRate = 110.f;   // degrees per second, like a quick thumb
+constexpr float kOnTarget = 2.5f;    // degrees of aim error at which the bot fires
+
+float wrap180(float a) {
+    a = std::fmod(a + 180.f, 360.f);
+    if (a < 0) a += 360.f;
+    return a - 180.f;
+}
+
+float approach(float from, float to, float step) {
+    float d = to - from;
+    if (std::fabs(d) <= step) return to;
+    return from + (d > 0 ? step : -step);
+}
+
+EnemyHealth* healthOf(GameObject* g) {
+    if (auto* h = g->GetComponent<EnemyHealth>()) return h;
+    return g->GetComponentInParent<EnemyHealth>();
+}
+
+// Yaw and pitch (degrees) from a point to a target, yaw relative to a base yaw.
+glm::vec2 anglesTo(const glm::vec3& from, const glm::vec3& to, float baseYaw) {
+    glm::vec3 d = to - from;
+    float yaw = glm::degrees(std::atan2(d.x, d.z)) - baseYaw;
+    float pitch = glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)));
+    return {wrap180(yaw), pitch};
+}
+
+int limitsIndex(int pos) { return pos == 0 ? 0 : pos == 1 ? 1 : 2; }
+
+}  // namespace
+
+AutoplayBot* AutoplayBot::install(bool quitAfterBattle) {
+    if (AutoplayBot* b = find()) return b;
+    GameObject* go = GameObject::Create("Autoplay");
+    DontDestroyOnLoad(go);
+    auto* b = go->AddComponent<AutoplayBot>();
+    b->quitAfterBattle = quitAfterBattle;
+    return b;
+}
+
+AutoplayBot* AutoplayBot::find() { return FindObjectOfType<AutoplayBot>(true); }
+
+void AutoplayBot::tapNamed(const std::string& name) {
+    if (Time::unscaledTime() - lastTap_ < 0.5f) return;
+    UiSystem& ui = UiSystem::get();
+    auto buttons = ui.findButtons(
+        [&](const UIButton& b) { return b.IsInteractable() && b.gameObject()->name == name; });
+    if (buttons.empty()) return;
+    lastTap_ = Time::unscaledTime();
+    ui.tap(buttons[0]);
+}
+
+void AutoplayBot::Update() {
+    const std::string& scene = World::current().activeSceneName();
+    if (scene == "Drenmoor") {
+        sawBattle_ = true;
+        menuFrames_ = 0;
+        playBattle();
+        return;
+    }
+    if (scene == "MainMenu" && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5)
+        Application::Quit(0);
+}
+
+void AutoplayBot::playBattle() {
+    GameSceneController* gsc = GameController::Instance()->gameSceneController.get();
+    UIController* ui = FindObjectOfType<UIController>();
+    if (!gsc || !ui) return;
+    float now = Time::unscaledTime();
+
+    if (gsc->isGameOver || gsc->isGameCompleted) {
+        if (ui->isFire) ui->ButtonClicks("FireUp");
+        return;
+    }
+    if (!gsc->isGameStarted) {
+        // Read the briefing for a moment, then press its start button.
+        if (ui->descriptionPanel && ui->descriptionPanel->gameObject()->activeInHierarchy()) {
+            if (startDelay_ < 0) startDelay_ = now + 1.0f;
+            if (now >= startDelay_) {
+                tapNamed("StartButton");
+                if (now >= startDelay_ + 2.f) ui->hideDescriptionpanel();
+            }
+        } else if (ui->introPanel && ui->introPanel->activeInHierarchy()) {
+            ui->ButtonClicks("SkipIntro");
+        }
+        return;
+    }
+    startDelay_ = -1.f;
+    // Anything that stopped the clock while playing (a tutorial card, a pop-up) is closed.
+    if (Time::timeScale() == 0.f) {
+        if (ui->storePopUpUI && ui->storePopUpUI->activeInHierarchy()) ui->storePopUpCancel(0);
+        for (const char* n : {"TutorialOk", "TutorialButton", "GiftOk", "ResumeButton"})
+            tapNamed(n);
+        return;
+    }
+
+    MouseLookingMachineTovik* aim = gsc->WeaponController_.get();
+    if (!aim) return;
+    Transform* pivot = aim->transform();
+    float baseYaw = Transform::quatToEuler(aim->originalRotation).y;
+    StoreManager* store = GameController::Instance()->storeManager.get();
+
+    // Choose the target: the nearest living enemy within the current position's yaw limits.
+    GameObject* best = nullptr;
+    float bestDist = std::numeric_limits<float>::max();
+    int outside = 0;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) {
+        EnemyHealth* h = healthOf(g);
+        if (!h || h->isDied()) continue;
+        glm::vec3 p = g->transform()->position();
+        glm::vec2 a = anglesTo(pivot->position(), p, baseYaw);
+        float dist = glm::length(p - pivot->position());
+        if (a.x < aim->minimumX || a.x > aim->maximumX) {
+            ++outside;
+            continue;
+        }
+        if (dist < bestDist) {
+            bestDist = dist;
+            best = g;
+        }
+    }
+    target_ = best;
+
+    // No one to shoot from here but enemies elsewhere: move to the position that sees most.
+    if (!best && outside > 0 && now - lastMove_ > 4.f) {
+        lastMove_ = now;
+        int bestPos = gsc->CurrentPlayerPos, bestCount = 0;
+        for (int pos : {0, 1, -1}) {
+            GameObject* spot = pos == 0   ? gsc->CenterPosition.get()
+                               : pos == 1 ? gsc->LeftPosition.get()
+                                          : gsc->RightPosition.get();
+            size_t li = size_t(limitsIndex(pos));
+            if (!spot || li >= gsc->MinimunX.size() || li >= gsc->MaximumX.size()) continue;
+            int count = 0;
+            for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) {
+                EnemyHealth* h = healthOf(g);
+                if (!h || h->isDied()) continue;
+                glm::vec2 a = anglesTo(spot->transform()->position() +
+                                           (pivot->position() - gsc->CurrentPlayer->transform()->position()),
+                                       g->transform()->position(), baseYaw);
+                if (a.x >= gsc->MinimunX[li] && a.x <= gsc->MaximumX[li]) ++count;
+            }
+            if (count > bestCount) {
+                bestCount = count;
+                bestPos = pos;
+            }
+        }
+        if (bestPos != gsc->CurrentPlayerPos) ui->ChangePosition(bestPos);
+    }
+
+    // Repair the bases when they are low and a tool kit is in stock.
+    if (gsc->InitialHealth > 0 && gsc->PlayerHealth_ / gsc->InitialHealth < 0.45f && store &&
+        store->GetMediPackCount() > 0 && now - lastMedi_ > 5.f) {
+        lastMedi_ = now;
+        ui->ButtonClicks("MediPackTapped");
+    }
+
+    if (!best) {
+        if (ui->isFire) ui->ButtonClicks("FireUp");
+        return;
+    }
+    glm::vec3 tp = best->transform()->position() + glm::vec3(0, 0.9f, 0);
+    glm::vec2 want = anglesTo(pivot->position(), tp, baseYaw);
+    float step = kTurnRate * Time::deltaTime();
+    aim->rotationX = approach(aim->rotationX, want.x, step);
+    aim->rotationY = approach(aim->rotationY, want.y, step);
+    aim->rotationXtemp = aim->rotationX;
+    aim->rotationYtemp = aim->rotationY;
+    bool onTarget = std::fabs(aim->rotationX - want.x) < kOnTarget &&
+                    std::fabs(aim->rotationY - want.y) < kOnTarget;
+
+    // Keep the gun from overheating: let it cool once the gauge runs low.
+    float heat = ui->ref_machineGunHeater ? ui->ref_machineGunHeater->fillAmount() : 1.f;
+    if (heat < 0.08f) cooling_ = true;
+    if (heat > 0.6f) cooling_ = false;
+    bool wantFire = onTarget && !cooling_;
+    if (wantFire && !ui->isFire) ui->ButtonClicks("FireDown");
+    if (!wantFire && ui->isFire) ui->ButtonClicks("FireUp");
+
+    // Rockets for armour, while the stock lasts.
+    EnemyHealth* h = healthOf(best);
+    bool armoured = h && h->selectedType != EnemyHealth::enemyType::character;
+    if (armoured && onTarget && store && store->GetMissileCount() > 0 && now - lastRocket_ > 2.f) {
+        lastRocket_ = now;
+        ui->ButtonClicks("RocketFired");
+    }
+}
+
+}  // namespace dm

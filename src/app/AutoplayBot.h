@@ -1,0 +1,34 @@
+#pragma once
+// The autoplay bot: plays a battle through the controls a person has — the HUD's actions and
+// buttons, the firing positions and the aiming components' angles — never by changing enemy
+// state. It reads where the enemies are, as a player sees them, and with a seed its run
+// repeats exactly.
+#include "platform/scene/World.h"
+
+namespace dm {
+
+class AutoplayBot : public eng::Behaviour {
+public:
+    // Quit the game once a battle has ended and the menu is back.
+    bool quitAfterBattle = true;
+
+    // Installs the bot on an object that survives scene loads (once per world).
+    static AutoplayBot* install(bool quitAfterBattle);
+    // The installed bot, or nullptr.
+    static AutoplayBot* find();
+
+    void Update() override;
+
+private:
+    void playBattle();
+    void tapNamed(const std::string& name);
+    bool sawBattle_ = false;
+    int menuFrames_ = 0;
+    float nextDecision_ = 0.f;
+    float startDelay_ = -1.f;
+    float lastRocket_ = -100.f, lastMedi_ = -100.f, lastMove_ = -100.f, lastTap_ = -100.f;
+    bool cooling_ = false;
+    eng::Ref<eng::GameObject> target_;
+};
+
+}  // namespace dm

@@ -1,0 +1,30 @@
+#pragma once
+// Put on a fast projectile with a Rigidbody: each fixed step sweeps a sphere from where the
+// body was to where it is now and reports what it passed through as contact or trigger
+// call-backs on both sides, so no hit is lost to a thin target between two steps.
+#include "platform/scene/Behaviour.h"
+
+namespace eng {
+
+namespace detail {
+class PhysicsImpl;
+}
+
+class SweptProjectile : public Behaviour {
+  public:
+    // Radius of the swept sphere in metres; below 0 it follows the projectile's collider.
+    float radius = -1.f;
+
+    ~SweptProjectile() override;
+
+    // Joins the physics world's list of swept projectiles.
+    void OnEnable() final;
+    // Leaves it.
+    void OnDisable() final;
+
+  private:
+    friend class detail::PhysicsImpl;
+    detail::PhysicsImpl* phys_ = nullptr;
+};
+
+}  // namespace eng
