@@ -349,8 +349,8 @@ void HudBuilder::panels() {
     rp->text->bestFit = true;
     rp->text->bestFitMinSize = 24;
     Ref<RunTimePopHandler> rpRef(rp);
-    UIButton* ok = ui::button(pop, "PopUpOK", kBC, kC, {0, 10}, {200, 70}, "OK", 36);
-    ok->actionText = "PopUpOK";
+    UIButton* ok = ui::button(pop, "TutorialOk", kBC, kC, {0, 10}, {200, 70}, "OK", 36);
+    ok->actionText = "PopUpOk";
     ok->addOnClick([rpRef] {
         if (rpRef) rpRef->OnClick();
     });
@@ -403,8 +403,8 @@ void HudBuilder::panels() {
     gu->text->bestFitMinSize = 22;
     GameObject* normal = ui::stretched(gc, "NormalGiftButtons");
     Ref<GiftUIController> guRef(gu);
-    UIButton* gok = ui::button(normal, "GiftOK", kBC, kBC, {0, 36}, {260, 90}, "OK", 44);
-    gok->actionText = "GiftOK";
+    UIButton* gok = ui::button(normal, "GiftOk", kBC, kBC, {0, 36}, {260, 90}, "OK", 44);
+    gok->actionText = "GiftOk";
     gok->addOnClick([guRef] {
         if (guRef) guRef->OkPressed();
     });
@@ -623,7 +623,7 @@ void HudBuilder::tutorial() {
         tx->bestFit = true;
         tx->bestFitMinSize = 22;
         UIButton* b =
-            ui::button(panel, step + "Button", kBC, kBC, {0, 20}, {260, 80}, "GOT IT", 36);
+            ui::button(panel, "TutorialButton", kBC, kBC, {0, 20}, {260, 80}, "GOT IT", 36);
         b->actionText = step;
         b->addOnClick([tcRef, step] {
             if (tcRef) tcRef->ClickAt(step);
@@ -686,7 +686,7 @@ GameObject* buildBattleHud() {
         const char* act;
         float y;
     };
-    const PauseBtn pbs[] = {{"PauseResume", "RESUME", "Resume", 110},
+    const PauseBtn pbs[] = {{"ResumeButton", "RESUME", "Resume", 110},
                             {"PauseReplay", "REPLAY", "Replay", -10},
                             {"PauseStore", "STORE", "Store", -130},
                             {"PauseMenu", "MAIN MENU", "Menu", -250}};

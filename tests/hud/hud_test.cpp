@@ -339,7 +339,7 @@ TEST_F(HudTest, PauseOnlyWorksWhileTheLevelRuns) {
     EXPECT_EQ(Time::timeScale(), 0.f);
     EXPECT_TRUE(hud->IsPause);
     EXPECT_FALSE(hud->MainCamera->enabled()) << "the camera's ears are off while paused";
-    tap("PauseResume");
+    tap("ResumeButton");
     EXPECT_FALSE(shown(hud->pauseUI));
     EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(hud->IsPause);
