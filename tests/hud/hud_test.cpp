@@ -1,6 +1,7 @@
 // The battle HUD built by its scene builder: gauges, consumable buttons, grenades, armour,
 // position markers, read-outs, controller panels and the pause rule, through the HUD's own
 // operations and through taps on its buttons.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -160,17 +161,14 @@ TEST_F(HudTest, EmptyStockButtonsOpenTheStorePopUpAndFullOnesUseOne) {
     build();
     struct Case {
         const char* button;
-        void (dm::StoreManager::*give)(int);
-        int (dm::StoreManager::*count)() const;
-        eng::Ref<eng::UIText> dm::UIController::*label;
+        std::function<void(dm::StoreManager&)> giveTwo;
+        eng::UIText* label;
     };
     const Case cases[] = {
-        {"MissileBtn", &dm::StoreManager::GiveMissile, &dm::StoreManager::GetMissileCount,
-         &dm::UIController::missilesCountText},
-        {"MediPackBtn", &dm::StoreManager::GiveMediPack, &dm::StoreManager::GetMediPackCount,
-         &dm::UIController::mediPackCount},
-        {"AirStrikeBtn", &dm::StoreManager::GiveAirStrike, &dm::StoreManager::GetAirStrikeCount,
-         &dm::UIController::airStrikeCountText},
+        {"MissileBtn", [](dm::StoreManager& s) { s.GiveMissile(2); }, hud->missilesCountText.get()},
+        {"MediPackBtn", [](dm::StoreManager& s) { s.GiveMediPack(2); }, hud->mediPackCount.get()},
+        {"AirStrikeBtn", [](dm::StoreManager& s) { s.GiveAirStrike(2); },
+         hud->airStrikeCountText.get()},
     };
     hud->allControllersUI[1]->SetActive(true);
     for (const Case& c : cases) {
@@ -180,9 +178,9 @@ TEST_F(HudTest, EmptyStockButtonsOpenTheStorePopUpAndFullOnesUseOne) {
         tap("StorePopUpCancel");
         EXPECT_FALSE(shown(hud->storePopUpUI)) << c.button;
         EXPECT_EQ(Time::timeScale(), 1.f) << c.button;
-        (inv->*c.give)(2);
+        c.giveTwo(*inv);
         hud->UpdateAllLabels();
-        EXPECT_EQ(textOf(hud->*c.label), "2") << c.button;
+        EXPECT_EQ(c.label->text, "2") << c.button;
     }
     // Missiles and medi-packs are taken by the HUD; the air strike takes its own count.
     tap("MissileBtn");

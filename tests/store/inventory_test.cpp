@@ -1,5 +1,6 @@
 // The coin balance and consumable stock: both key families, purchases, armour tiers, spins,
 // the one-instance rule, and the in-battle store screens that spend through the inventory.
+#include <functional>
 #include <string>
 
 #include "core/GameController.h"
@@ -45,25 +46,30 @@ TEST_F(InventoryTest, FreshInstallReadsEmptyStockAndWritesNothing) {
 TEST_F(InventoryTest, EachConsumableAddsAndUsesItsOwnKey) {
     struct Case {
         const char* key;
-        void (dm::StoreManager::*give)(int);
-        int (dm::StoreManager::*get)() const;
+        std::function<void(dm::StoreManager&, int)> give;
+        std::function<int(const dm::StoreManager&)> get;
     };
     const Case cases[] = {
-        {"TotalCoins", &dm::StoreManager::addCoins, &dm::StoreManager::GetTotalCoinsCount},
-        {"MedicPackCount", &dm::StoreManager::GiveMediPack, &dm::StoreManager::GetMediPackCount},
-        {"MissilesCount", &dm::StoreManager::GiveMissile, &dm::StoreManager::GetMissileCount},
-        {"AirStrikeCount", &dm::StoreManager::GiveAirStrike, &dm::StoreManager::GetAirStrikeCount},
-        {"TotalSpins", &dm::StoreManager::addSpins, &dm::StoreManager::GetTotalSpins},
+        {"TotalCoins", [](dm::StoreManager& s, int n) { s.addCoins(n); },
+         [](const dm::StoreManager& s) { return s.GetTotalCoinsCount(); }},
+        {"MedicPackCount", [](dm::StoreManager& s, int n) { s.GiveMediPack(n); },
+         [](const dm::StoreManager& s) { return s.GetMediPackCount(); }},
+        {"MissilesCount", [](dm::StoreManager& s, int n) { s.GiveMissile(n); },
+         [](const dm::StoreManager& s) { return s.GetMissileCount(); }},
+        {"AirStrikeCount", [](dm::StoreManager& s, int n) { s.GiveAirStrike(n); },
+         [](const dm::StoreManager& s) { return s.GetAirStrikeCount(); }},
+        {"TotalSpins", [](dm::StoreManager& s, int n) { s.addSpins(n); },
+         [](const dm::StoreManager& s) { return s.GetTotalSpins(); }},
     };
     for (const Case& c : cases) {
         Prefs::DeleteAll();
-        (inv->*c.give)(3);
-        (inv->*c.give)(-1);  // using one is giving -1
-        EXPECT_EQ((inv->*c.get)(), 2) << c.key;
+        c.give(*inv, 3);
+        c.give(*inv, -1);  // using one is giving -1
+        EXPECT_EQ(c.get(*inv), 2) << c.key;
         EXPECT_EQ(Prefs::GetInt(c.key, -99), 2) << c.key;
         EXPECT_EQ(Prefs::store().all().size(), 1u) << c.key << " touched another key";
-        (inv->*c.give)(-5);  // no clamping on giving
-        EXPECT_EQ((inv->*c.get)(), -3) << c.key;
+        c.give(*inv, -5);  // no clamping on giving
+        EXPECT_EQ(c.get(*inv), -3) << c.key;
     }
 }
 
@@ -198,32 +204,33 @@ struct StoreScreensTest : InventoryTest {
 };
 
 TEST_F(StoreScreensTest, PackTiersChargeTheirPriceOrOpenTheNotEnoughScreen) {
+    using Buy = std::function<void(dm::StoreUIController&, int)>;
+    using Count = std::function<int(const dm::StoreManager&)>;
+    const Buy medi = [](dm::StoreUIController& u, int t) { u.MediPackClicked(t); };
+    const Buy missile = [](dm::StoreUIController& u, int t) { u.MissilePackClicked(t); };
+    const Buy air = [](dm::StoreUIController& u, int t) { u.AirStrikePackClicked(t); };
+    const Count medis = [](const dm::StoreManager& s) { return s.GetMediPackCount(); };
+    const Count missiles = [](const dm::StoreManager& s) { return s.GetMissileCount(); };
+    const Count airs = [](const dm::StoreManager& s) { return s.GetAirStrikeCount(); };
     struct Case {
         int coins, tier;
-        void (dm::StoreUIController::*buy)(int);
-        int (dm::StoreManager::*count)() const;
+        Buy buy;
+        Count count;
         int coinsAfter, countAfter;
         bool poor;
     };
     const Case cases[] = {
-        {800, 2, &dm::StoreUIController::MediPackClicked, &dm::StoreManager::GetMediPackCount, 0, 5,
-         false},
-        {799, 2, &dm::StoreUIController::MediPackClicked, &dm::StoreManager::GetMediPackCount, 799,
-         0, true},
-        {150, 0, &dm::StoreUIController::MissilePackClicked, &dm::StoreManager::GetMissileCount, 50,
-         1, false},
-        {99, 0, &dm::StoreUIController::MissilePackClicked, &dm::StoreManager::GetMissileCount, 99,
-         0, true},
-        {1000, 1, &dm::StoreUIController::AirStrikePackClicked,
-         &dm::StoreManager::GetAirStrikeCount, 500, 3, false},
+        {800, 2, medi, medis, 0, 5, false},        {799, 2, medi, medis, 799, 0, true},
+        {150, 0, missile, missiles, 50, 1, false}, {99, 0, missile, missiles, 99, 0, true},
+        {1000, 1, air, airs, 500, 3, false},
     };
     for (const Case& c : cases) {
         Prefs::DeleteAll();
         ui->MainScreenitemClicked(1);
         inv->addCoins(c.coins);
-        (ui->*c.buy)(c.tier);
+        c.buy(*ui, c.tier);
         EXPECT_EQ(inv->GetTotalCoinsCount(), c.coinsAfter) << c.coins << " tier " << c.tier;
-        EXPECT_EQ((inv->*c.count)(), c.countAfter) << c.coins << " tier " << c.tier;
+        EXPECT_EQ(c.count(*inv), c.countAfter) << c.coins << " tier " << c.tier;
         EXPECT_EQ(shown(5), c.poor) << c.coins << " tier " << c.tier;
         EXPECT_EQ(ui->storeScreenId, c.poor ? 5 : 1);
     }
