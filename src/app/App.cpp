@@ -15,8 +15,8 @@
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
-#include "platform/prefs/Prefs.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace dm {
@@ -51,7 +51,8 @@ void printHelp() {
         "  --level L              selected level before the first scene loads\n"
         "  --seed N               random seed: the same seed repeats a headless run exactly\n"
         "  --quit-after SECONDS   end after this much game time (unscaled seconds)\n"
-        "  --summary              print one JSON line at exit (scene, frames, game_time, wall_ms, ...)\n"
+        "  --summary              print one JSON line at exit (scene, frames, game_time, wall_ms, "
+        "...)\n"
         "  --script FILE          run an automation script (exit 1 when an expectation fails)\n"
         "  --screenshot FILE      (window) write a PNG of the frame at --after seconds and quit\n"
         "  --after SECONDS        game time of the screenshot (default 1)\n"
@@ -123,7 +124,9 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
     return "";
 }
 
-void onSignal(int) { Application::Quit(130); }
+void onSignal(int) {
+    Application::Quit(130);
+}
 
 }  // namespace
 

@@ -8,12 +8,12 @@
 #include "core/GameController.h"
 #include "hud/UIController.h"
 #include "infantry/EnemyHealth.h"
-#include "player/MouseLookingMachineTovik.h"
 #include "platform/os/Application.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiSystem.h"
+#include "player/MouseLookingMachineTovik.h"
 #include "store/StoreManager.h"
 
 namespace dm {
@@ -21,8 +21,8 @@ using namespace eng;
 
 namespace {
 
-constexpr float kTurnRate = 110.f;   // degrees per second, like a quick thumb
-constexpr float kOnTarget = 2.5f;    // degrees of aim error at which the bot fires
+constexpr float kTurnRate = 110.f;  // degrees per second, like a quick thumb
+constexpr float kOnTarget = 2.5f;   // degrees of aim error at which the bot fires
 
 float wrap180(float a) {
     a = std::fmod(a + 180.f, 360.f);
@@ -49,7 +49,9 @@ glm::vec2 anglesTo(const glm::vec3& from, const glm::vec3& to, float baseYaw) {
     return {wrap180(yaw), pitch};
 }
 
-int limitsIndex(int pos) { return pos == 0 ? 0 : pos == 1 ? 1 : 2; }
+int limitsIndex(int pos) {
+    return pos == 0 ? 0 : pos == 1 ? 1 : 2;
+}
 
 }  // namespace
 
@@ -62,7 +64,9 @@ AutoplayBot* AutoplayBot::install(bool quitAfterBattle) {
     return b;
 }
 
-AutoplayBot* AutoplayBot::find() { return FindObjectOfType<AutoplayBot>(true); }
+AutoplayBot* AutoplayBot::find() {
+    return FindObjectOfType<AutoplayBot>(true);
+}
 
 void AutoplayBot::tapNamed(const std::string& name) {
     if (Time::unscaledTime() - lastTap_ < 0.5f) return;
@@ -159,9 +163,10 @@ void AutoplayBot::playBattle() {
             for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) {
                 EnemyHealth* h = healthOf(g);
                 if (!h || h->isDied()) continue;
-                glm::vec2 a = anglesTo(spot->transform()->position() +
-                                           (pivot->position() - gsc->CurrentPlayer->transform()->position()),
-                                       g->transform()->position(), baseYaw);
+                glm::vec2 a =
+                    anglesTo(spot->transform()->position() +
+                                 (pivot->position() - gsc->CurrentPlayer->transform()->position()),
+                             g->transform()->position(), baseYaw);
                 if (a.x >= gsc->MinimunX[li] && a.x <= gsc->MaximumX[li]) ++count;
             }
             if (count > bestCount) {

@@ -8,7 +8,7 @@
 namespace dm {
 
 class AutoplayBot : public eng::Behaviour {
-public:
+  public:
     // Quit the game once a battle has ended and the menu is back.
     bool quitAfterBattle = true;
 
@@ -19,7 +19,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     void playBattle();
     void tapNamed(const std::string& name);
     bool sawBattle_ = false;

@@ -16,7 +16,9 @@ using namespace eng;
 namespace {
 
 // Frames of 1/60 s that make up a number of seconds.
-int framesFor(double seconds) { return int(std::lround(seconds * 60.0)); }
+int framesFor(double seconds) {
+    return int(std::lround(seconds * 60.0));
+}
 
 size_t g_clipMark = 0;  // clips before this index were seen by an earlier expect.clip
 
@@ -37,23 +39,25 @@ std::string checkPrefsSet(const std::vector<std::string>& a) {
 }  // namespace
 
 void registerCoreScriptCommands() {
-    ScriptRegistry::add({"wait", 1, 1, false,
-                         [](const auto& a) { return script_args::number(a[0]); },
-                         [](ScriptContext& c) {
-                             return c.framesWaited < framesFor(std::atof(c.args[0].c_str()))
-                                        ? StepResult::wait()
-                                        : StepResult::done();
-                         },
-                         "wait SECONDS: let the game run (frames of 1/60 s)"});
-    ScriptRegistry::add({"frames", 1, 1, false,
-                         [](const auto& a) { return script_args::count(a[0]); },
-                         [](ScriptContext& c) {
-                             return c.framesWaited < std::atoi(c.args[0].c_str())
-                                        ? StepResult::wait()
-                                        : StepResult::done();
-                         },
-                         "frames N: let the game run N frames"});
-    ScriptRegistry::add({"scene", 1, 1, false, {},
+    ScriptRegistry::add(
+        {"wait", 1, 1, false, [](const auto& a) { return script_args::number(a[0]); },
+         [](ScriptContext& c) {
+             return c.framesWaited < framesFor(std::atof(c.args[0].c_str())) ? StepResult::wait()
+                                                                             : StepResult::done();
+         },
+         "wait SECONDS: let the game run (frames of 1/60 s)"});
+    ScriptRegistry::add(
+        {"frames", 1, 1, false, [](const auto& a) { return script_args::count(a[0]); },
+         [](ScriptContext& c) {
+             return c.framesWaited < std::atoi(c.args[0].c_str()) ? StepResult::wait()
+                                                                  : StepResult::done();
+         },
+         "frames N: let the game run N frames"});
+    ScriptRegistry::add({"scene",
+                         1,
+                         1,
+                         false,
+                         {},
                          [](ScriptContext& c) {
                              World& w = World::current();
                              if (c.framesWaited == 0) {
@@ -67,7 +71,11 @@ void registerCoreScriptCommands() {
                                         : StepResult::wait();
                          },
                          "scene NAME: load a scene and wait until it is there"});
-    ScriptRegistry::add({"expect.scene", 1, 1, false, {},
+    ScriptRegistry::add({"expect.scene",
+                         1,
+                         1,
+                         false,
+                         {},
                          [](ScriptContext& c) {
                              const std::string& now = World::current().activeSceneName();
                              return now == c.args[0] ? StepResult::done()
@@ -86,18 +94,24 @@ void registerCoreScriptCommands() {
                              return StepResult::done();
                          },
                          "prefs.set KEY int|float|string VALUE: store a setting"});
-    ScriptRegistry::add({"expect.prefs", 2, 2, true, {},
-                         [](ScriptContext& c) {
-                             auto v = Prefs::store().get(c.args[0]);
-                             std::string seen = v ? v->text() : "absent";
-                             return seen == c.args[1] ? StepResult::done()
-                                                      : StepResult::fail("stored value is " + seen);
-                         },
-                         "expect.prefs KEY VALUE: the stored value reads VALUE (absent = missing)"});
+    ScriptRegistry::add(
+        {"expect.prefs",
+         2,
+         2,
+         true,
+         {},
+         [](ScriptContext& c) {
+             auto v = Prefs::store().get(c.args[0]);
+             std::string seen = v ? v->text() : "absent";
+             return seen == c.args[1] ? StepResult::done()
+                                      : StepResult::fail("stored value is " + seen);
+         },
+         "expect.prefs KEY VALUE: the stored value reads VALUE (absent = missing)"});
     ScriptRegistry::add({"clock.set", 1, 1, false,
                          [](const auto& a) -> std::string {
-                             return DateTime::TryParse(a[0]) ? "" : "\"" + a[0] +
-                                                                        "\" is not YYYY-MM-DDTHH:MM:SS";
+                             return DateTime::TryParse(a[0])
+                                        ? ""
+                                        : "\"" + a[0] + "\" is not YYYY-MM-DDTHH:MM:SS";
                          },
                          [](ScriptContext& c) {
                              Clock::set(*DateTime::TryParse(c.args[0]));
@@ -112,7 +126,11 @@ void registerCoreScriptCommands() {
                              return StepResult::done();
                          },
                          "clock.advance SECONDS: move the date and time forward"});
-    ScriptRegistry::add({"expect.clip", 1, 1, false, {},
+    ScriptRegistry::add({"expect.clip",
+                         1,
+                         1,
+                         false,
+                         {},
                          [](ScriptContext& c) {
                              const auto& played = AudioSystem::get().played();
                              if (g_clipMark > played.size()) g_clipMark = 0;
@@ -129,7 +147,11 @@ void registerCoreScriptCommands() {
                                                             (names.empty() ? "none" : names));
                          },
                          "expect.clip NAME: a clip NAME was played since the last expect.clip"});
-    ScriptRegistry::add({"quit", 0, 0, false, {},
+    ScriptRegistry::add({"quit",
+                         0,
+                         0,
+                         false,
+                         {},
                          [](ScriptContext&) { return StepResult::quit(); },
                          "quit: end the game now"});
 }

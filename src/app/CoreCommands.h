@@ -4,4 +4,4 @@
 namespace dm {
 // Registers the core commands with the script registry (once).
 void registerCoreScriptCommands();
-}
+}  // namespace dm

@@ -14,11 +14,11 @@
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/os/Application.h"
+#include "platform/os/Clock.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/os/Application.h"
-#include "platform/os/Clock.h"
 #include "scenes/Scenes.h"
 
 namespace dm {
@@ -73,9 +73,8 @@ GameSession::~GameSession() {
 bool GameSession::start(std::vector<std::string>* errors) {
     if (!opts_.scriptPath.empty() || !opts_.scriptText.empty()) {
         script_ = std::make_unique<ScriptRunner>();
-        bool ok = opts_.scriptText.empty()
-                      ? script_->load(opts_.scriptPath, errors)
-                      : script_->loadText(opts_.scriptText, "script", errors);
+        bool ok = opts_.scriptText.empty() ? script_->load(opts_.scriptPath, errors)
+                                           : script_->loadText(opts_.scriptText, "script", errors);
         if (!ok) return false;
     }
     if (opts_.autoplay) AutoplayBot::install(!opts_.quitAfter.has_value());

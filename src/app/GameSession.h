@@ -15,18 +15,18 @@ namespace dm {
 
 struct SessionOptions {
     bool headless = true;
-    std::string scene;                 // start here instead of the first scene
-    std::optional<int> mission;        // written into the game state before the first scene
+    std::string scene;           // start here instead of the first scene
+    std::optional<int> mission;  // written into the game state before the first scene
     std::optional<int> level;
-    std::optional<uint64_t> seed;      // random seed (repeatable runs)
-    std::optional<double> quitAfter;   // game seconds (unscaled) after which the run ends
-    std::string scriptPath;            // automation script
-    std::string scriptText;            // or the script itself (tests)
-    bool autoplay = false;             // the bot plays the battles
+    std::optional<uint64_t> seed;     // random seed (repeatable runs)
+    std::optional<double> quitAfter;  // game seconds (unscaled) after which the run ends
+    std::string scriptPath;           // automation script
+    std::string scriptText;           // or the script itself (tests)
+    bool autoplay = false;            // the bot plays the battles
 };
 
 class GameSession {
-public:
+  public:
     explicit GameSession(SessionOptions opts);
     ~GameSession();
 
@@ -45,7 +45,7 @@ public:
     // Exit code of the run (script failures give 1).
     int exitCode() const;
 
-private:
+  private:
     SessionOptions opts_;
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::ScriptRunner> script_;

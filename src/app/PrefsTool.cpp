@@ -14,9 +14,12 @@ using namespace eng;
 namespace {
 const char* typeName(PrefValue::Type t) {
     switch (t) {
-        case PrefValue::Type::Int: return "int";
-        case PrefValue::Type::Float: return "float";
-        case PrefValue::Type::String: return "string";
+        case PrefValue::Type::Int:
+            return "int";
+        case PrefValue::Type::Float:
+            return "float";
+        case PrefValue::Type::String:
+            return "string";
     }
     return "?";
 }

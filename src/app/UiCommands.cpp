@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/automation/Script.h"
 #include "platform/automation/ScreenshotRequest.h"
+#include "platform/automation/Script.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/os/Application.h"
@@ -22,7 +22,9 @@ glm::vec2 toScreen(double x, double y) {
     return {float(x * Input::screenWidth() / 1920.0), float(y * Input::screenHeight() / 1080.0)};
 }
 
-double num(const std::string& s) { return std::atof(s.c_str()); }
+double num(const std::string& s) {
+    return std::atof(s.c_str());
+}
 
 std::string numbers(const std::vector<std::string>& a) {
     for (const std::string& s : a)
@@ -44,7 +46,9 @@ std::string unescape(const std::string& s) {
     return out;
 }
 
-InputModule* input() { return InputModule::find(); }
+InputModule* input() {
+    return InputModule::find();
+}
 
 bool isShown(const std::string& name) {
     for (auto& o : World::current().objects())
@@ -57,8 +61,7 @@ StepResult tapCommand(ScriptContext& c) {
         const std::string& target = c.args[0];
         UiSystem& ui = UiSystem::get();
         auto matches = ui.findButtons([&](const UIButton& b) {
-            return b.IsInteractable() &&
-                   (b.gameObject()->name == target || b.actionText == target);
+            return b.IsInteractable() && (b.gameObject()->name == target || b.actionText == target);
         });
         if (matches.empty()) return StepResult::fail("no visible, interactable button " + target);
         if (matches.size() > 1)
@@ -140,7 +143,12 @@ StepResult screenshotCommand(ScriptContext& c) {
 }  // namespace
 
 void registerUiScriptCommands() {
-    ScriptRegistry::add({"tap", 1, 1, true, {}, tapCommand,
+    ScriptRegistry::add({"tap",
+                         1,
+                         1,
+                         true,
+                         {},
+                         tapCommand,
                          "tap TARGET: press and release the one visible button named TARGET "
                          "(object name or action text)"});
     ScriptRegistry::add({"touch", 2, 3, false, numbers, touchCommand,
@@ -148,23 +156,48 @@ void registerUiScriptCommands() {
                          "(y from the top)"});
     ScriptRegistry::add({"drag", 5, 5, false, numbers, dragCommand,
                          "drag X1 Y1 X2 Y2 SECONDS: a finger moved across the canvas"});
-    ScriptRegistry::add({"key", 1, 1, false, {}, keyCommand,
+    ScriptRegistry::add({"key",
+                         1,
+                         1,
+                         false,
+                         {},
+                         keyCommand,
                          "key NAME: press and release a key (Escape is the back key)"});
-    ScriptRegistry::add({"expect.text", 1, 1, true, {}, expectTextCommand,
-                         "expect.text TEXT: some visible text reads exactly TEXT (\\n = line break)"});
-    ScriptRegistry::add({"expect.visible", 1, 1, false, {},
+    ScriptRegistry::add(
+        {"expect.text",
+         1,
+         1,
+         true,
+         {},
+         expectTextCommand,
+         "expect.text TEXT: some visible text reads exactly TEXT (\\n = line break)"});
+    ScriptRegistry::add({"expect.visible",
+                         1,
+                         1,
+                         false,
+                         {},
                          [](ScriptContext& c) {
-                             return isShown(c.args[0]) ? StepResult::done()
-                                                       : StepResult::fail(c.args[0] + " is not shown");
+                             return isShown(c.args[0])
+                                        ? StepResult::done()
+                                        : StepResult::fail(c.args[0] + " is not shown");
                          },
                          "expect.visible NAME: an active object is named NAME"});
-    ScriptRegistry::add({"expect.hidden", 1, 1, false, {},
+    ScriptRegistry::add({"expect.hidden",
+                         1,
+                         1,
+                         false,
+                         {},
                          [](ScriptContext& c) {
                              return !isShown(c.args[0]) ? StepResult::done()
                                                         : StepResult::fail(c.args[0] + " is shown");
                          },
                          "expect.hidden NAME: no active object is named NAME"});
-    ScriptRegistry::add({"screenshot", 1, 1, true, {}, screenshotCommand,
+    ScriptRegistry::add({"screenshot",
+                         1,
+                         1,
+                         true,
+                         {},
+                         screenshotCommand,
                          "screenshot FILE: (window) write a PNG of the next frame"});
 }
 

@@ -5,16 +5,16 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
-#include "platform/automation/ScreenshotRequest.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/automation/ScreenshotRequest.h"
 #include "platform/graphics/GpuCache.h"
 #include "platform/graphics/RenderModule.h"
 #include "platform/graphics/Screenshot.h"
 #include "platform/graphics/Window.h"
-#include "platform/os/Application.h"
-#include "platform/os/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/os/Application.h"
+#include "platform/os/Log.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace dm {
@@ -30,8 +30,12 @@ void handleEvents(Window& window, std::vector<WindowEvent>& events) {
     glm::vec2 px(float(Input::screenWidth()), float(Input::screenHeight()));
     for (const WindowEvent& e : events) {
         switch (e.type) {
-            case WindowEvent::Type::Quit: Application::Quit(0); break;
-            case WindowEvent::Type::Resized: Input::setScreenSize(e.size.x, e.size.y); break;
+            case WindowEvent::Type::Quit:
+                Application::Quit(0);
+                break;
+            case WindowEvent::Type::Resized:
+                Input::setScreenSize(e.size.x, e.size.y);
+                break;
             case WindowEvent::Type::KeyDown:
                 if (e.key == "F11" && !e.repeat) window.toggleFullscreen();
                 if (in && !e.repeat) in->pushKey(e.key, true);
@@ -59,7 +63,8 @@ void handleEvents(Window& window, std::vector<WindowEvent>& events) {
                                e.position.y * px.y);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

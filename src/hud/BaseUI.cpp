@@ -1,17 +1,66 @@
 #include "hud/BaseUI.h"
 
-namespace dm {
+#include "ads/IntegrationManager.h"
+#include "core/GameController.h"
+#include "core/SoundController.h"
+#include "hud/UIController.h"
+#include "platform/audio/AudioSource.h"
+#include "player/AllGameControllers.h"
 
-void BaseUI::Awake() {
-    // to do
+namespace dm {
+using eng::Time;
+
+namespace {
+
+void listenerOn(eng::GameObject* go) {
+    if (go)
+        if (auto* l = go->GetComponent<eng::AudioListener>()) l->setEnabled(true);
 }
 
-void BaseUI::UIClicks(const std::string& /*action*/) {
-    // to do
+void adEvent(EventName e) {
+    if (IntegrationManager* ads = IntegrationManager::Instance()) ads->GameEvent(e);
+}
+
+}  // namespace
+
+void BaseUI::Awake() {
+    audioListner = eng::GameObject::FindWithTag("MainCamera");
+}
+
+void BaseUI::UIClicks(const std::string& action) {
+    if (SoundController* s = GameController::Instance()->soundController.get())
+        s->PlayButtonClick();
+    UIController* hud = eng::FindObjectOfType<UIController>();
+    eng::World& world = eng::World::current();
+    if (action == "Resume") {
+        gameObject()->SetActive(false);
+        listenerOn(eng::GameObject::FindWithTag("MainCamera"));
+        if (hud) hud->EnableJoystick();
+        Time::setTimeScale(1.f);
+        if (hud) hud->IsPause = false;
+        if (auto* set = eng::FindObjectOfType<AllGameControllers>()) set->ShowCrossHair();
+        listenerOn(audioListner.get());
+    } else if (action == "Menu") {
+        world.loadScene("MainMenu");
+        adEvent(EventName::OnHomeButton);
+        Time::setTimeScale(1.f);
+    } else if (action == "Replay" || action == "Next") {
+        if (hud) hud->showLoading();
+        if (action == "Replay") adEvent(EventName::OnReplayButton);
+        world.loadScene(world.activeSceneIndex());
+        Time::setTimeScale(1.f);
+    } else if (action == "NewReplay") {
+        // The menu's screen handler, when there is one, shows its loading screen first.
+        world.loadScene("Drenmoor");
+    } else if (action == "NewNext") {
+        Time::setTimeScale(1.f);
+    } else if (action == "Store") {
+        ShowStore();
+    }
 }
 
 void BaseUI::ShowStore() {
-    // to do
+    if (UIController* hud = eng::FindObjectOfType<UIController>()) hud->showStore();
 }
 
 }  // namespace dm

@@ -1,317 +1,775 @@
 #include "hud/UIController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "ads/IntegrationManager.h"
+#include "battle/AirStrikeController.h"
+#include "battle/GameSceneController.h"
+#include "battle/GameStatus.h"
+#include "battle/LevelDescriptionPanel.h"
+#include "battle/LevelOrganiser.h"
+#include "core/GameController.h"
+#include "core/SoundController.h"
+#include "hud/GiftUIController.h"
+#include "hud/RunTimePopHandler.h"
+#include "infantry/RunHandler.h"
+#include "platform/input/Input.h"
+#include "platform/ui/TweenFOV.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UISlider.h"
+#include "platform/ui/UIText.h"
+#include "player/AllGameControllers.h"
+#include "player/GernadeThrow.h"
+#include "player/JoystickEnabler.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
+#include "player/PlayerAnimationHandler.h"
+#include "player/WeaponController.h"
+#include "store/StoreManager.h"
+#include "store/StoreUIController.h"
+
 namespace dm {
+using eng::Time;
+
+namespace {
+
+// Capacity of the armour by the inventory's selected tier; -1 (none) and unknown tiers
+// keep the given value.
+float armourCapacity(int tier, float current) {
+    switch (tier) {
+        case 0:
+            return 100.f;
+        case 1:
+            return 120.f;
+        case 2:
+            return 140.f;
+        case 3:
+            return 160.f;
+        default:
+            return current;
+    }
+}
+
+void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void setText(const eng::Ref<eng::UIText>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+SoundController* sound() {
+    return GameController::Instance()->soundController.get();
+}
+
+GameSceneController* battle() {
+    return GameController::Instance()->gameSceneController.get();
+}
+
+eng::UIImage* fillOf(const eng::Ref<eng::GameObject>& go) {
+    return go ? go->GetComponent<eng::UIImage>() : nullptr;
+}
+
+}  // namespace
+
+// --- helpers -------------------------------------------------------------------------------
+
+StoreManager* UIController::inventory() const {
+    if (StoreManager* s = GameController::Instance()->storeManager.get()) return s;
+    return eng::FindObjectOfType<StoreManager>();
+}
+
+WeaponController* UIController::currentController() const {
+    if (!refAllGameControllers) return nullptr;
+    const int id = refAllGameControllers->currentcontrollerId;
+    const auto& all = refAllGameControllers->allControllers;
+    return id >= 0 && size_t(id) < all.size() ? all[size_t(id)].get() : nullptr;
+}
+
+int UIController::currentControllerId() const {
+    return refAllGameControllers ? refAllGameControllers->currentcontrollerId : 0;
+}
+
+void UIController::showControllerPanel(int id, bool on) {
+    if (id >= 0 && size_t(id) < allControllersUI.size())
+        setActive(allControllersUI[size_t(id)], on);
+}
+
+void UIController::fire(int slot) {
+    if (refAllGameControllers) refAllGameControllers->fire(slot);
+}
+
+void UIController::hideCrossHairs() {
+    if (refAllGameControllers) refAllGameControllers->HideCrossHair();
+}
+
+void UIController::setListener(const eng::Ref<eng::AudioListener>& l, bool on) {
+    if (l) l->setEnabled(on);
+}
+
+bool UIController::levelRunning() const {
+    const GameSceneController* g = battle();
+    return g && g->isGameStarted && !g->isGameOver && !g->isGameCompleted;
+}
+
+bool UIController::levelEnded() const {
+    const GameSceneController* g = battle();
+    return g && (g->isGameOver || g->isGameCompleted);
+}
+
+// --- life cycle ----------------------------------------------------------------------------
 
 void UIController::Start() {
-    // to do
+    isMissileLoaded = false;
+    Time::setTimeScale(1.f);
+    gernadePressTime = Time::time();
+    refAllGameControllers = eng::FindObjectOfType<AllGameControllers>();
+    DisabLeAllControls();
+    UpdateAllLabels();
+    initialiseUI();
+    Invoke("HideGun", 0.5f);
 }
 
 void UIController::Update() {
-    // to do
+    const float dt = Time::deltaTime();
+
+    // Heat gauge: a held trigger heats the gun; it fires only while the gauge is above 0.02.
+    if (ref_machineGunHeater) {
+        if (isFire) {
+            ref_machineGunHeater->setFillAmount(ref_machineGunHeater->fillAmount() - 0.008f);
+            if (ref_machineGunHeater->fillAmount() > 0.02f) fire(1);
+            if (refTweenFOV) {
+                refTweenFOV->setEnabled(true);
+                refTweenFOV->PlayForward();
+            }
+        } else {
+            ref_machineGunHeater->setFillAmount(ref_machineGunHeater->fillAmount() + 0.012f);
+            if (refTweenFOV) refTweenFOV->PlayReverse();
+        }
+    }
+
+    // Missile loader: fills while shown; a full load is ready and the loader hides.
+    if (ref_missileGunLoader && ref_missileGunLoader->gameObject()->activeInHierarchy()) {
+        ref_missileGunLoader->setFillAmount(ref_missileGunLoader->fillAmount() + 0.015f);
+        if (ref_missileGunLoader->fillAmount() == 1.f) {
+            isMissileLoaded = true;
+            ref_missileGunLoader->setFillAmount(0.f);
+            ref_missileGunLoader->gameObject()->SetActive(false);
+        } else {
+            isMissileLoaded = false;
+        }
+    }
+
+    // Health bar easing after a repair.
+    if (IsFillBar) {
+        const float t = std::clamp(1.5f * dt, 0.f, 1.f);
+        ImageFillAmount = ImageFillAmount + (amount - ImageFillAmount) * t;
+        eng::UIImage* bar = fillOf(playerHealthSlider);
+        if (bar) bar->setFillAmount(ImageFillAmount);
+        const float shown = bar ? bar->fillAmount() : ImageFillAmount;
+        if (shown >= amount - 0.1f) {
+            if (bar) bar->setFillAmount(amount);
+            IsFillBar = false;
+        }
+    }
+
+    // The back key pauses unless a pause panel is already up.
+    if (eng::Input::GetKeyDown("Escape") && !eng::GameObject::FindWithTag("PauseUI")) ShowPauseUI();
+
+    if (IsSilencer) {
+        SilencerVal = std::max((15.f - (Time::time() - SilencerCurrentTime)) / 15.f, 0.f);
+        if (SilencerSlider) SilencerSlider->setValue(SilencerVal);
+    }
+
+    // Compass: turns with the aim, at most 20 degrees a second.
+    if (refMouseLooking && CompassImage) {
+        val = refMouseLooking->RotationVal();
+        const float q = transform()->localRotation().z;
+        const float limit = 20.f * dt;
+        const float c = std::clamp(val, -limit, limit);
+        CompassImage->transform()->Rotate(glm::vec3(0.f, 0.f, q + c));
+    }
 }
 
-void UIController::setTime(const std::string& /*t*/) {
-    // to do
+// --- read-outs pushed by the battle --------------------------------------------------------
+
+void UIController::setTime(const std::string& t) {
+    setText(gameTime, t);
 }
 
-void UIController::setHealth(float /*h*/, float /*starthealth*/) {
-    // to do
+void UIController::setHealth(float h, float starthealth) {
+    if (IsFillBar) return;
+    if (eng::UIImage* bar = fillOf(playerHealthSlider))
+        bar->setFillAmount(starthealth != 0.f ? h / starthealth : 0.f);
 }
 
-void UIController::SetRisingHealth(float /*h*/, float /*startHealth*/) {
-    // to do
+void UIController::SetRisingHealth(float h, float startHealth) {
+    eng::UIImage* bar = fillOf(playerHealthSlider);
+    ImageFillAmount = bar ? bar->fillAmount() : ImageFillAmount;
+    amount = startHealth != 0.f ? h / startHealth : 0.f;
+    IsFillBar = true;
 }
 
-void UIController::setArmourHealth(float /*h*/) {
-    // to do
+void UIController::setArmourHealth(float h) {
+    remainingArmourValue -= h;
+    if (eng::UIImage* bar = fillOf(playerArmourSlider))
+        bar->setFillAmount(armourVal != 0.f ? remainingArmourValue / armourVal : 0.f);
+    if (remainingArmourValue < 0.f) {
+        hideArmourBar();
+        if (GameSceneController* g = battle()) g->ShieldBehavious(false);
+        remainingArmourValue = 0.f;
+    }
 }
 
 void UIController::hideArmourBar() {
-    // to do
+    if (playerArmourSlider) {
+        if (eng::Transform* p = playerArmourSlider->transform()->parent())
+            p->gameObject()->SetActive(false);
+    }
 }
 
 void UIController::showArmourBar() {
-    // to do
+    if (playerArmourSlider) {
+        if (eng::Transform* p = playerArmourSlider->transform()->parent())
+            p->gameObject()->SetActive(true);
+    }
 }
 
-void UIController::setCountOfTargets(int /*currentC*/, int /*totalCount*/) {
-    // to do
+void UIController::setCountOfTargets(int currentC, int totalCount) {
+    setText(targetsKilled, std::to_string(currentC) + " / " + std::to_string(totalCount));
+    if (targetsSlider)
+        targetsSlider->setValue(totalCount != 0 ? float(currentC) / float(totalCount) : 0.f);
 }
 
-void UIController::UpdateMissionStatusMine(int /*died*/, int /*total*/) {
-    // to do
+void UIController::UpdateMissionStatusMine(int died, int total) {
+    setText(missionNumeric, std::to_string(died) + "/" + std::to_string(total));
 }
 
-void UIController::setMissionStats(float /*h*/) {
-    // to do
+void UIController::setMissionStats(float h) {
+    if (missionNumeric)
+        if (auto* img = missionNumeric->gameObject()->GetComponent<eng::UIImage>())
+            img->setFillAmount(h);
 }
 
-void UIController::showCoinsCount(int /*count*/) {
-    // to do
+void UIController::showCoinsCount(int n) {
+    setText(coinsCount, std::to_string(n));
 }
 
 void UIController::showLoading() {
-    // to do
+    setActive(loading, true);
 }
 
 void UIController::HideLoading() {
-    // to do
+    setActive(loading, false);
 }
 
 void UIController::ShowIntroPanel() {
-    // to do
+    setActive(introPanel, true);
 }
 
 void UIController::ShowWithOutIntroPanel() {
-    // to do
+    setActive(introPanel, false);
+    setActive(withoutIntro, true);
 }
 
-void UIController::ShowDescriptionPanel(const std::string& /*text*/, int /*totalEnemy*/) {
-    // to do
+void UIController::ShowDescriptionPanel(const std::string& text, int totalEnemy) {
+    if (descriptionPanel) {
+        descriptionPanel->gameObject()->SetActive(true);
+        descriptionPanel->setDescription(text);
+        descriptionPanel->setObjectivetext(totalEnemy);
+    }
+    Time::setTimeScale(1.f);
+    showControllerPanel(currentControllerId(), false);
 }
 
 void UIController::enableMainControls() {
-    // to do
+    DisabLeAllControls();
+    setActive(introPanel, false);
+    int id = currentControllerId();
+    if (GameSceneController* g = battle())
+        if (g->currentLevelMeta) id = g->currentLevelMeta->controllerId;
+    if (refAllGameControllers && refAllGameControllers->currentcontrollerId != id)
+        refAllGameControllers->setCurrentControllerId(id);
+    showControllerPanel(id, true);
+    Invoke("StartUptxt", 1.5f);
 }
 
 void UIController::ShowCrossHair() {
-    // to do
+    if (refAllGameControllers) refAllGameControllers->ShowCrossHair();
 }
 
-void UIController::WeaponSwitcher(int /*idToSwitch*/) {
-    // to do
+void UIController::WeaponSwitcher(int idToSwitch) {
+    const int current = currentControllerId();
+    DisabLeAllControls();
+    // Pressing the active controller's button goes back to the character.
+    const int next = idToSwitch == current ? 0 : idToSwitch;
+    if (refAllGameControllers) refAllGameControllers->setCurrentControllerId(next);
+    showControllerPanel(next, true);
 }
 
-void UIController::WeaponSwitcherState(int /*status*/) {
-    // to do
+void UIController::WeaponSwitcherState(int status) {
+    setActive(weaponBtnToHandle, status != 0);
 }
 
 void UIController::ShowGun() {
-    // to do
+    if (isSwitch) SwitchWeapon();
 }
 
-void UIController::Blinking(int /*val*/, int /*isstart*/) {
-    // to do
+void UIController::Blinking(int v, int isstart) {
+    eng::GameObject* b = nullptr;
+    if (v == -1)
+        b = rightButton.get();
+    else if (v == 1)
+        b = leftButton.get();
+    else if (v == 0)
+        b = centerButton.get();
+    if (!b || b->transform()->childCount() < 2) return;
+    b->transform()->children()[1]->gameObject()->SetActive(isstart != 0);
 }
 
-void UIController::ChangePosition(int /*val*/) {
-    // to do
+void UIController::ChangePosition(int v) {
+    if (GameSceneController* g = battle()) g->ChangePlayerPos(v);
+    Blinking(v, 0);
 }
 
-void UIController::ShowRunTimePopup(int /*id*/) {
-    // to do
+// --- pop-ups -------------------------------------------------------------------------------
+
+void UIController::ShowRunTimePopup(int id) {
+    if (runtimePopUp) {
+        runtimePopUp->showPopUp(id);
+        runtimePopUp->gameObject()->SetActive(true);
+    }
+    hideCrossHairs();
 }
 
-void UIController::ShowRunTimePopup(const std::string& /*msg*/) {
-    // to do
+void UIController::ShowRunTimePopup(const std::string& msg) {
+    if (runtimePopUp) {
+        runtimePopUp->showPopUp(msg);
+        runtimePopUp->gameObject()->SetActive(true);
+    }
+    hideCrossHairs();
 }
 
-void UIController::ShowRunTimePopup(const std::string& /*msg*/, eng::GameObject* /*sender*/) {
-    // to do
+void UIController::ShowRunTimePopup(const std::string& msg, eng::GameObject* sender) {
+    if (runtimePopUp) {
+        runtimePopUp->showPopUp(msg, sender);
+        runtimePopUp->gameObject()->SetActive(true);
+    }
+    hideCrossHairs();
 }
 
 void UIController::showCompletePopUp() {
-    // to do
+    DisabLeAllControls();
+    ShowRunTimePopup(1);
 }
 
 void UIController::showFailedPopUp() {
-    // to do
+    ShowRunTimePopup(2);
 }
 
 void UIController::showFailedPopUpDueToTime() {
-    // to do
+    ShowRunTimePopup(4);
 }
 
 void UIController::ActiveFadeIn() {
-    // to do
+    setActive(FadeIn, true);
 }
 
 void UIController::FalseFadeIn() {
-    // to do
+    setActive(FadeIn, false);
 }
 
 void UIController::ActiveContinuePanel() {
-    // to do
+    setActive(ContinuePanel, true);
 }
 
 void UIController::ShowLevelCompleteUI() {
-    // to do
+    DisabLeAllControls();
+    if (runtimePopUp) runtimePopUp->gameObject()->SetActive(false);
+    if (levelCompleteUI) {
+        levelCompleteUI->SendMessage("MarkComplete");
+        levelCompleteUI->SetActive(true);
+    }
+    if (auto* src = GetComponent<eng::AudioSource>()) src->Stop();
 }
 
 void UIController::ShowLevelFailedUI() {
-    // to do
+    DisabLeAllControls();
+    if (runtimePopUp) runtimePopUp->gameObject()->SetActive(false);
+    setActive(levelFailedUI, true);
+    if (auto* src = GetComponent<eng::AudioSource>()) src->Stop();
 }
 
-void UIController::GiveGift(int /*id*/) {
-    // to do
+void UIController::GiveGift(int id) {
+    Time::setTimeScale(0.f);
+    if (GiftUI) GiftUI->ShowGift(id);
 }
 
-void UIController::GiveGiftVideo(int /*id*/) {
-    // to do
+void UIController::GiveGiftVideo(int id) {
+    Time::setTimeScale(0.f);
+    if (GiftUI) GiftUI->ShowGiftAfterVideo(id);
 }
 
 void UIController::GiftCB() {
-    // to do
+    Time::setTimeScale(1.f);
+    UpdateAllLabels();
 }
 
 void UIController::updateUIAfterGift() {
-    // to do
+    UpdateAllLabels();
 }
 
 void UIController::UpdateAllLabels() {
-    // to do
+    updateMissileCount();
+    updateAirStrikeCount();
+    updateMediPackCount();
+    updateLimitedMissileCount();
+    updateGernadeCount();
+    initialiseUI();
 }
 
+// --- silencer, stick, store, status --------------------------------------------------------
+
 void UIController::SilencerSelected() {
-    // to do
+    setActive(Silencer, true);
+    SilencerCurrentTime = Time::time();
+    IsSilencer = true;
+    if (SoundController* s = sound()) s->PlaySliencerSound();
 }
 
 void UIController::DisableSilencer() {
-    // to do
+    setActive(Silencer, false);
+    IsSilencer = false;
+    if (SoundController* s = sound()) s->PlaySliencerSound();
 }
 
 void UIController::EnableJoystick() {
-    // to do
+    setActive(JoyStick, true);
 }
 
 void UIController::showStore() {
-    // to do
+    setActive(storePopUpUI, false);
+    if (!StoreToShow) return;
+    StoreToShow->gameObject()->SetActive(true);
+    setActive(storeCanvasBlocker, true);
+    if (activeMissileStore) {
+        auto& screens = StoreToShow->storeScreens;
+        if (screens.size() > 2) StoreToShow->MainScreenitemClicked(2);
+    }
 }
 
 void UIController::hideStore() {
-    // to do
+    UpdateAllLabels();
+    setActive(storeCanvasBlocker, false);
 }
 
-void UIController::ShowGameStatus(bool /*IsDestroyed*/, int /*index*/) {
-    // to do
+void UIController::ShowGameStatus(bool IsDestroyed, int index) {
+    if (!GameStatusPanel) return;
+    GameStatusPanel->gameObject()->SetActive(true);
+    GameStatusPanel->ShowText(IsDestroyed, index);
 }
 
 void UIController::BaseReparing() {
-    // to do
+    if (!GameStatusPanel) return;
+    GameStatusPanel->gameObject()->SetActive(true);
+    GameStatusPanel->RepairingHealthDialogue();
 }
 
 void UIController::DisabLeAllControls() {
-    // to do
+    for (auto& p : allControllersUI) setActive(p, false);
+    ButtonClicks("FireUp");
 }
 
 void UIController::StartUptxt() {
-    // to do
+    if (!GameStatusPanel) return;
+    GameStatusPanel->gameObject()->SetActive(true);
+    GameStatusPanel->StartMessage();
 }
 
 void UIController::ShowPauseUI() {
-    // to do
+    Time::setTimeScale(0.f);
+    setActive(pauseUI, true);
 }
 
-void UIController::ButtonClicks(const std::string& /*action*/) {
-    // to do
+// --- controls ------------------------------------------------------------------------------
+
+void UIController::ButtonClicks(const std::string& action) {
+    if (action == "FireDown") {
+        isFire = true;
+    } else if (action == "FireUp") {
+        isFire = false;
+    } else if (action == "RocketFired") {
+        checkAvailableRockets();
+    } else if (action == "RocketFiredMachine") {
+        fire(0);
+    } else if (action == "GernadeFired") {
+        // A throw needs more than two seconds since the last one.
+        if (Time::time() - gernadePressTime > 2.f) checkGernadeCountTofire();
+    } else if (action == "AirStrike") {
+        AirstrikeCalled();
+    } else if (action == "MediPackTapped") {
+        MediPackTapped();
+    } else if (action == "ArmourPressed") {
+        showArmourBar();
+        setActive(playerArmourButton, false);
+        if (StoreManager* s = inventory()) s->SetSelectedArmour(-1);  // the armour is used up
+        if (SoundController* s = sound()) s->PlayStoreProduct();
+        if (GameSceneController* g = battle()) g->ShieldBehavious(true);
+    } else if (action == "GunChange") {
+        ChangeGun();
+    } else if (action == "SkipIntro") {
+        ShowWithOutIntroPanel();
+        if (GameSceneController* g = battle()) g->skipIntro();
+        if (SoundController* s = sound()) s->PlayButtonClick();
+    } else if (action == "Pause") {
+        if (!levelRunning()) return;
+        if (SoundController* s = sound()) {
+            s->PlayButtonClick();
+            if (IntegrationManager* ads = IntegrationManager::Instance())
+                ads->GameEvent(EventName::OnGamePause);
+        }
+        setListener(MainCamera, false);
+        ShowPauseUI();
+        hideCrossHairs();
+        setListener(MainGameListner, false);
+        IsPause = true;
+    } else if (action == "Menu") {
+        if (SoundController* s = sound()) s->PlayButtonClick();
+        eng::World::current().loadScene("MainMenu");
+    }
 }
 
 void UIController::hideDescriptionpanel() {
-    // to do
+    if (descriptionPanel) descriptionPanel->gameObject()->SetActive(false);
+    Time::setTimeScale(1.f);
+    enableMainControls();
+    if (GameSceneController* g = battle()) g->startGame();
+    const int id = currentControllerId();
+    if (id >= 0 && size_t(id) < allControllersUI.size() && allControllersUI[size_t(id)])
+        if (auto* j = allControllersUI[size_t(id)]->GetComponent<JoystickEnabler>())
+            j->enableJoystick();
+    UpdateAllLabels();
+    ShowCrossHair();
 }
 
 void UIController::ChangeGun() {
-    // to do
+    const int old = gunId;
+    gunId = gunId == 0 ? 1 : 0;
+    if (size_t(old) < guns.size()) setActive(guns[size_t(old)], false);
+    if (size_t(gunId) < guns.size()) setActive(guns[size_t(gunId)], true);
+    if (playerAnimator) playerAnimator->enableGun(gunId);
 }
 
 void UIController::RocketFiredFormLimited() {
-    // to do
+    // Every press starts a new load; only a completed load fires.
+    if (ref_missileGunLoader) ref_missileGunLoader->gameObject()->SetActive(true);
+    if (isMissileLoaded) checkAvailableRocketsWithInitialCount();
 }
 
 void UIController::SliencerClick() {
-    // to do
+    StoreManager* s = inventory();
+    if (!s || s->GetMissileCount() <= 0) {
+        ShowStorePopUp();
+        return;
+    }
+    if (RunHandler* r = eng::FindObjectOfType<RunHandler>()) {
+        r->HasSilencer();
+        s->GiveMissile(-1);
+        updateMissileCount();
+    }
 }
 
 void UIController::SwitchWeapon() {
-    // to do
+    isSwitch = !isSwitch;
+    setActive(FireBtn, !isSwitch);
+    setActive(RocketBtn, isSwitch);
+    if (refAllGameControllers) refAllGameControllers->SwitchGun(isSwitch ? 1 : 0);
 }
 
 void UIController::HideGun() {
-    // to do
+    if (!isSwitch && refAllGameControllers) refAllGameControllers->SwitchGun(0);
 }
 
 void UIController::MapClick() {
-    // to do
+    setActive(Map, true);
+    DisableUI();
 }
 
 void UIController::MapBack() {
-    // to do
+    setActive(Map, false);
+    EnableUI();
 }
 
 void UIController::storePopUpCancel(int /*id*/) {
-    // to do
+    Time::setTimeScale(1.f);
+    setActive(storePopUpUI, false);
+    ShowCrossHair();
+    setListener(MainGameListner, true);
 }
 
 void UIController::DragDown() {
-    // to do
+    ++count;
+    GameController::Instance()->canTouch = true;
 }
 
 void UIController::DragUp() {
-    // to do
+    if (count < 2) {
+        GameController::Instance()->canTouch = false;
+        count = 0;
+    } else {
+        --count;
+    }
 }
 
 void UIController::disableafterTime() {
-    // to do
+    GameController* gc = GameController::Instance();
+    if (eng::Input::touchCount() == 0) {
+        count = 0;
+        gc->touchIndex = -1;
+        setted = false;
+    } else {
+        gc->touchIndex = eng::Input::touchCount();
+        if (MouseLooking* m = eng::FindObjectOfType<MouseLooking>()) m->setControllerPositionTemp();
+        setted = true;
+    }
+    if (count == 0) {
+        gc->touchIndex = -1;
+        setted = false;
+    }
 }
 
+// --- steps ---------------------------------------------------------------------------------
+
 void UIController::checkAvailableRockets() {
-    // to do
+    StoreManager* s = inventory();
+    if (!s || s->GetMissileCount() <= 0) {
+        ShowStorePopUp();
+    } else {
+        s->GiveMissile(-1);
+        fire(0);
+    }
+    updateMissileCount();
 }
 
 void UIController::checkAvailableRocketsWithInitialCount() {
-    // to do
+    StoreManager* s = inventory();
+    WeaponController* c = currentController();
+    const int m = s ? s->GetMissileCount() : 0;
+    const int i = c ? c->initialMissileCount : 0;
+    if (m + i <= 0) {
+        ShowStorePopUp();
+    } else if (i <= 0) {
+        s->GiveMissile(-1);
+        fire(0);
+    } else {
+        // The level's free missiles go first.
+        fire(0);
+        c->initialMissileCount -= 1;
+        if (refAllGameControllers) refAllGameControllers->FireRocketLauncher();
+    }
+    updateLimitedMissileCount();
 }
 
 void UIController::checkGernadeCountTofire() {
-    // to do
+    if (gernadesVal > 0) {
+        gernadePressTime = Time::time();
+        if (playerAnimator) playerAnimator->PlayGernadeAnimation();
+        Invoke("GernadeFired", 0.5f);
+        --gernadesVal;
+    }
+    updateGernadeCount();
 }
 
 void UIController::GernadeFired() {
-    // to do
+    if (!playerAnimator) return;
+    if (auto* thrower = playerAnimator->GetComponent<GernadeThrow>()) thrower->ThroughIt();
 }
 
 void UIController::AirstrikeCalled() {
-    // to do
+    if (levelEnded()) return;
+    StoreManager* s = inventory();
+    if (!s || s->GetAirStrikeCount() <= 0) {
+        activeMissileStore = true;
+        ShowStorePopUp();
+    } else if (AirStrikeController* a = GameController::Instance()->airStrikeController.get()) {
+        a->ShowAirstrike();  // the strike takes its own count
+    }
+    updateAirStrikeCount();
 }
 
 void UIController::MediPackTapped() {
-    // to do
+    StoreManager* s = inventory();
+    if (!s || s->GetMediPackCount() <= 0) {
+        ShowStorePopUp();
+    } else {
+        if (GameSceneController* g = battle()) g->RefillHealth();
+        if (SoundController* snd = sound()) snd->PlayStoreProduct();
+        s->GiveMediPack(-1);
+    }
+    updateMediPackCount();
 }
 
 void UIController::ShowStorePopUp() {
-    // to do
+    Time::setTimeScale(0.f);
+    setActive(storePopUpUI, true);
+    hideCrossHairs();
+    setListener(MainGameListner, false);
 }
 
 void UIController::initialiseUI() {
-    // to do
+    StoreManager* s = inventory();
+    const int tier = s ? s->GetSelectedArmour() : -1;
+    if (tier == -1) {
+        hideArmourBar();
+        return;
+    }
+    setActive(playerArmourButton, true);
+    hideArmourBar();
+    armourVal = armourCapacity(tier, armourVal);
+    remainingArmourValue = armourVal;
 }
 
 void UIController::updateMissileCount() {
-    // to do
+    StoreManager* s = inventory();
+    setText(missilesCountText, std::to_string(s ? s->GetMissileCount() : 0));
 }
 
 void UIController::updateLimitedMissileCount() {
-    // to do
+    StoreManager* s = inventory();
+    const WeaponController* c = currentController();
+    const int m = s ? s->GetMissileCount() : 0;
+    setText(limitedMissilesCountText, std::to_string(m + (c ? c->initialMissileCount : 0)));
 }
 
 void UIController::updateAirStrikeCount() {
-    // to do
+    StoreManager* s = inventory();
+    setText(airStrikeCountText, std::to_string(s ? s->GetAirStrikeCount() : 0));
 }
 
 void UIController::updateMediPackCount() {
-    // to do
+    StoreManager* s = inventory();
+    setText(mediPackCount, std::to_string(s ? s->GetMediPackCount() : 0));
 }
 
 void UIController::updateGernadeCount() {
-    // to do
+    gernadesVal = std::max(gernadesVal, 0);
+    setText(gernadesCount, std::to_string(gernadesVal));
 }
 
 void UIController::DisableUI() {
-    // to do
+    setActive(TopUiBar, false);
+    for (auto& b : ControllerButtons) setActive(b, false);
+    setActive(MapBackButton, true);
 }
 
 void UIController::EnableUI() {
-    // to do
+    setActive(TopUiBar, true);
+    for (auto& b : ControllerButtons) setActive(b, true);
+    setActive(MapBackButton, false);
 }
 
 }  // namespace dm

@@ -17,7 +17,9 @@ class LevelDescriptionPanel;
 class MouseLookingMachine;
 class PlayerAnimationHandler;
 class RunTimePopHandler;
+class StoreManager;
 class StoreUIController;
+class WeaponController;
 
 class UIController : public eng::Behaviour {
     ENG_METHODS(UIController, eng::Behaviour) {
@@ -124,7 +126,7 @@ class UIController : public eng::Behaviour {
     // Fill of the mission text's image.
     void setMissionStats(float h);
     // Coins earned.
-    void showCoinsCount(int count);
+    void showCoinsCount(int n);
     // Loading overlay on.
     void showLoading();
     // Loading overlay off.
@@ -261,6 +263,17 @@ class UIController : public eng::Behaviour {
     void DisableUI();
     // The reverse.
     void EnableUI();
+
+  private:
+    StoreManager* inventory() const;
+    WeaponController* currentController() const;
+    int currentControllerId() const;
+    void showControllerPanel(int id, bool on);
+    void fire(int slot);
+    void hideCrossHairs();
+    static void setListener(const eng::Ref<eng::AudioListener>& l, bool on);
+    bool levelRunning() const;
+    bool levelEnded() const;
 };
 
 }  // namespace dm

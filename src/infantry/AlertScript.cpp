@@ -1,9 +1,12 @@
 #include "infantry/AlertScript.h"
 
+#include "battle/GameSceneController.h"
+#include "infantry/BattleRefs.h"
+
 namespace dm {
 
 void AlertScript::OnDestroy() {
-    // to do
+    if (GameSceneController* c = findBattleController()) c->canAlert = true;
 }
 
 }  // namespace dm

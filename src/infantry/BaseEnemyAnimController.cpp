@@ -1,29 +1,36 @@
 #include "infantry/BaseEnemyAnimController.h"
 
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Random.h"
+
 namespace dm {
 
 void BaseEnemyAnimController::Awake() {
-    // to do
+    Anim = GetComponent<eng::Animator>();
 }
 
 void BaseEnemyAnimController::Walk() {
-    // to do
+    if (Anim) Anim->SetBool("canWalk", true);
 }
 
 void BaseEnemyAnimController::Run() {
-    // to do
+    if (Anim) Anim->SetBool("canRun", true);
 }
 
 void BaseEnemyAnimController::Fire() {
-    // to do
+    if (!Anim) return;
+    Anim->SetBool("Hit", false);
+    Anim->SetBool("canFire", true);
 }
 
 void BaseEnemyAnimController::Hit() {
-    // to do
+    if (Anim) Anim->SetBool("Hit", true);
 }
 
 void BaseEnemyAnimController::Die() {
-    // to do
+    if (Anim) Anim->SetTrigger("Die" + std::to_string(eng::Random::Range(1, 5)));
 }
 
 }  // namespace dm

@@ -1,13 +1,18 @@
 #include "infantry/DamageManagercs.h"
 
+#include "infantry/Enemy.h"
+
 namespace dm {
 
 void DamageManagercs::Start() {
-    // to do
+    enemyRef = GetComponent<Enemy>();
 }
 
-void DamageManagercs::ApplyDamage(float /*damage*/) {
-    // to do
+void DamageManagercs::ApplyDamage(float damage) {
+    if (HP <= 0.f) return;
+    if (enemyRef) enemyRef->GetHit(damage);
+    HP -= damage;
+    if (HP <= 0.f) eng::Destroy(gameObject(), 3.f);
 }
 
 }  // namespace dm

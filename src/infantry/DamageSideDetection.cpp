@@ -1,9 +1,21 @@
 #include "infantry/DamageSideDetection.h"
 
+#include "battle/GameSceneController.h"
+#include "infantry/BattleRefs.h"
+#include "platform/physics/Collider.h"
+
 namespace dm {
 
-void DamageSideDetection::OnTriggerEnter(eng::Collider* /*other*/) {
-    // to do
+void DamageSideDetection::OnTriggerEnter(eng::Collider* other) {
+    if (!other) return;
+    eng::Transform* t = other->transform();
+    if (t->childCount() == 0) return;
+    eng::GameObject* marker = t->GetChild(0)->gameObject();
+    if (!marker->CompareTag("SideCheck")) return;
+    GameSceneController* c = findBattleController();
+    if (!c) return;
+    c->StartBlinkingPlayer(gameObject()->name);
+    marker->tag.assign(1, ' ');  // reported once (a blank tag)
 }
 
 }  // namespace dm

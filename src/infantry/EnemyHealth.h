@@ -54,6 +54,13 @@ class EnemyHealth : public eng::Behaviour {
     // True once the enemy has died.
     bool isDied() const { return Died; }
 
+    // Machine-gun damage per hit at an upgrade level (level 0 values outside 1..3).
+    static int machineGunDamageAt(int level);
+    // Rocket damage per hit at an upgrade level (level 0 values outside 1..3).
+    static int rocketDamageAt(int level);
+    // Health of a kind at a selected level; current when the level or kind has no entry.
+    static int healthForLevel(enemyType kind, int level, int current);
+
   private:
     int StartingHealth = 0;                     // health at the first frame
     bool last_Robot = false;                    // not used
@@ -68,6 +75,15 @@ class EnemyHealth : public eng::Behaviour {
     int RocketDamage_Index = 0;                 // rocket damage upgrade level
     float ScaleValue = 0.f;                     // health fraction last shown
     int damageHits = 0;                         // soldier hits since the last cry
+
+    // Death of a helicopter or an aircraft: it falls and explodes.
+    void fallDown();
+    // Reports the kill of a kind to the battle controller.
+    void reportKill(int kind);
+    // A random clip of playerDieSound, or nullptr.
+    eng::ClipPtr randomCry() const;
+    // True for the vehicle kinds (tank, helicopter, aircraft).
+    bool isVehicle() const { return selectedType != enemyType::character; }
 };
 
 }  // namespace dm

@@ -1,33 +1,60 @@
 #include "infantry/RunHandler.h"
 
+#include "core/PrefKeys.h"
+#include "hud/UIController.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/time/Time.h"
+
 namespace dm {
 
+namespace {
+
+UIController* hudOf(eng::Ref<UIController>& ref) {
+    if (!ref) ref = eng::FindObjectOfType<UIController>();
+    return ref.get();
+}
+
+}  // namespace
+
 void RunHandler::Start() {
-    // to do
+    CurrentTime = SilencerCurrentTime = eng::Time::time();
+    eng::Prefs::SetInt(keys::HasSilencer, 0);
 }
 
 void RunHandler::Running() {
-    // to do
+    if (IsSilencer) return;
+    const float now = eng::Time::time();
+    if (now > CurrentTime + NextTime) {
+        CurrentTime = now;
+        Invoke("NowRun", 1.f);
+    }
 }
 
 bool RunHandler::RunStatus() const {
-    return {};  // to do
+    return IsFired;
 }
 
 void RunHandler::NowRun() {
-    // to do
+    IsFired = true;
+    Invoke("InvertBool", 2.f);
 }
 
 void RunHandler::InvertBool() {
-    // to do
+    IsFired = false;
 }
 
 void RunHandler::HasSilencer() {
-    // to do
+    eng::Prefs::SetInt(keys::HasSilencer, 1);
+    IsSilencer = true;
+    SilencerCurrentTime = eng::Time::time();
+    Invoke("NoSilencer", 15.f);
+    if (UIController* hud = hudOf(refUiController)) hud->SilencerSelected();
 }
 
 void RunHandler::NoSilencer() {
-    // to do
+    eng::Prefs::SetInt(keys::HasSilencer, 0);
+    IsSilencer = false;
+    if (UIController* hud = hudOf(refUiController)) hud->DisableSilencer();
 }
 
 }  // namespace dm

@@ -3,11 +3,15 @@
 namespace dm {
 
 void Bullet::Start() {
-    // to do
+    startTime = eng::Time::realtimeSinceStartup();
 }
 
 void Bullet::Update() {
-    // to do
+    if (eng::Time::realtimeSinceStartup() - startTime < 2.f)
+        transform()->Translate(glm::vec3(0.f, 0.f, 0.8f * eng::Time::deltaTime()),
+                               eng::Space::Self);
+    else
+        eng::Destroy(gameObject());
 }
 
 }  // namespace dm

@@ -1,13 +1,15 @@
 #include "player/CurrentJoysticStatus.h"
 
+#include "player/UniversalController.h"
+
 namespace dm {
 
 void CurrentJoysticStatus::Awake() {
-    // to do
+    UniversalController::Instance()->currentJoystic = this;
 }
 
 void CurrentJoysticStatus::Start() {
-    // to do
+    joystic1 = true;
 }
 
 }  // namespace dm

@@ -1,29 +1,191 @@
 #include "player/Damage.h"
 
+#include "battle/BaseDamageHandler.h"
+#include "infantry/EnemyHealth.h"
+#include "platform/kits/HitPoints.h"
+#include "platform/kits/ProjectileDamage.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/ObstacleExplosion.h"
+
 namespace dm {
 
+namespace {
+
+EnemyHealth* enemyHealthOfRoot(eng::GameObject* o) {
+    return o ? o->transform()->root()->gameObject()->GetComponent<EnemyHealth>() : nullptr;
+}
+
+}  // namespace
+
+eng::ProjectileDamage* Damage::kit() const {
+    return GetComponent<eng::ProjectileDamage>();
+}
+
+const std::string& Damage::targetTag(size_t i) const {
+    static const std::string none;
+    const eng::ProjectileDamage* k = kit();
+    return k && i < k->targetTags.size() ? k->targetTags[i] : none;
+}
+
+void Damage::Awake() {
+    // The impact rules below decide what a hit does; the kit only flies and reports.
+    if (eng::ProjectileDamage* k = kit()) k->handleImpact = false;
+}
+
 void Damage::Start() {
-    // to do
+    eng::ProjectileDamage* k = kit();
+    if (k && k->owner) {
+        ignoreOwnerCollisions(k->owner.get());
+        timetemp = eng::Time::time();
+    }
 }
 
 void Damage::Update() {
-    // to do
+    if (!HitedActive && eng::Time::time() >= timetemp + TimeActive) Active();
 }
 
-void Damage::OnCollisionEnter(const eng::Collision& /*collision*/) {
-    // to do
+void Damage::OnCollisionEnter(const eng::Collision& collision) {
+    OnHit(hitObject(collision));
+}
+
+void Damage::OnHit(eng::GameObject* o) {
+    if (!o) return;
+    // 1. An RPG goes off at once.
+    if (bulletType == BulletType::RPG) Active();
+    // 2.
+    if (!HitedActive) return;
+    if (o->tag == "Particle" || o->tag == gameObject()->tag) return;
+
+    // 3. Enemy fire hurts the player's bases.
+    if (isEnemyBullet) {
+        if (o->tag == "Player") {
+            if (auto* base = o->GetComponent<BaseDamageHandler>()) {
+                if (bulletType == BulletType::None)
+                    base->DamageBase(0.5f, false);
+                else if (bulletType == BulletType::EnemyTankBullet)
+                    base->DamageBase(0.3f, false);
+            }
+        }
+        Active();
+        return;
+    }
+    // 4. An enemy part.
+    if (!targetTag(0).empty() && o->tag == targetTag(0)) {
+        if (!isRocket) {
+            EnemyHealth* eh = enemyHealthOfRoot(o);
+            switch (bulletType) {
+                case BulletType::Pistol:
+                    if (eh) eh->ApplyDamage(20);
+                    break;
+                case BulletType::MachineGun:
+                    if (eh) eh->ApplyDamage(40);
+                    break;
+                case BulletType::Sniper:
+                    if (eh) eh->ApplyDamage(100);
+                    break;
+                case BulletType::RPG:
+                    if (eh) eh->ApplyDamage(150);
+                    break;
+                case BulletType::None:
+                    if (eh) eh->DamageEnemy(true, false, 0);
+                    break;
+                case BulletType::EnemyTankBullet:
+                    break;
+            }
+        }
+        Active();
+        return;
+    }
+    // 5. A destructible obstacle.
+    if (!targetTag(2).empty() && o->tag == targetTag(2)) {
+        if (auto* ob = o->GetComponent<ObstacleExplosion>()) {
+            ob->setDamage(isRocket ? 300.f : 50.f);
+            Active();
+            return;
+        }
+    }
+    // 6.
+    Active();
 }
 
 void Damage::Active() {
-    // to do
+    if (wentOff_) return;  // a projectile goes off once, however many contacts follow
+    wentOff_ = true;
+    eng::ProjectileDamage* k = kit();
+    // 1.
+    if (k && !k->impactEffect.empty())
+        if (eng::GameObject* fx =
+                eng::Instantiate(k->impactEffect, transform()->position(), transform()->rotation()))
+            eng::Destroy(fx, 2.f);
+    // 2.
+    if (Explosive) ExplosionDamage();
+    // 3.
+    if (bulletType == BulletType::RPG)
+        gameObject()->SendMessage("Kill");
+    else
+        eng::Destroy(gameObject());
+}
+
+void Damage::BlastOn(eng::GameObject* c, eng::Rigidbody* body) {
+    if (!c) return;
+    eng::GameObject* root = c->transform()->root()->gameObject();
+    // 1. Enemies take rocket damage by upgrade level.
+    if (!targetTag(0).empty() && root->tag == targetTag(0) && !isEnemyBullet) {
+        if (auto* eh = root->GetComponent<EnemyHealth>()) {
+            eh->DamageEnemy(false, false, 0);
+            if (bulletType == BulletType::RPG) eh->ApplyDamage(150);
+        }
+    } else if (!targetTag(1).empty() && c->tag == targetTag(1)) {
+        // 2. Enemy rockets hurting a base.
+        if (auto* base = c->GetComponent<BaseDamageHandler>()) base->DamageBase(1.4f, false);
+    } else if (!isEnemyBullet && !targetTag(2).empty() && c->tag == targetTag(2)) {
+        // 3. Obstacles.
+        if (auto* ob = c->GetComponent<ObstacleExplosion>())
+            ob->setDamage(isRocket ? 800.f : 100.f);
+    }
+    // 4.
+    pushBody(body);
+}
+
+}  // namespace dm
+
+namespace dm {
+
+// --- the parts that ask the physics world ---
+
+void Damage::ignoreOwnerCollisions(eng::GameObject* owner) {
+    auto* theirs = owner->GetComponent<eng::Collider>();
+    auto* mine = GetComponent<eng::Collider>();
+    if (theirs && mine && theirs->isActiveAndEnabled() && mine->isActiveAndEnabled())
+        eng::Physics::IgnoreCollision(theirs, mine);
+}
+
+void Damage::pushBody(eng::Rigidbody* body) {
+    if (body)
+        body->AddExplosionForce(ExplosionForce, transform()->position(), ExplosionRadius, 3.f);
+}
+
+eng::GameObject* Damage::hitObject(const eng::Collision& collision) {
+    if (collision.collider) return collision.collider->gameObject();
+    return collision.gameObject;
 }
 
 void Damage::ExplosionDamage() {
-    // to do
+    const glm::vec3 centre = transform()->position();
+    for (eng::Collider* c : eng::Physics::OverlapSphere(centre, ExplosionRadius)) {
+        if (!c || c->gameObject()->destroyPending()) continue;
+        BlastOn(c->gameObject(), c->attachedRigidbody());
+    }
 }
 
-void Damage::NormalDamage(const eng::Collision& /*collision*/) {
-    // to do
+void Damage::NormalDamage(const eng::Collision& collision) {
+    eng::GameObject* o = hitObject(collision);
+    eng::ProjectileDamage* k = kit();
+    if (!o || !k) return;
+    if (auto* hp = o->GetComponentInParent<eng::HitPoints>()) hp->ApplyDamage(k->damage);
 }
 
 }  // namespace dm

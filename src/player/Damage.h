@@ -2,6 +2,8 @@
 // Impact of a projectile: decides which target takes which damage, and explodes. Works with
 // the projectile kit's damage component on the same object (impact effect, owner, amount and
 // target tags [0] enemy, [1] player base, [2] obstacle).
+#include <string>
+
 #include "battle/EngineForward.h"
 #include "platform/scene/World.h"
 
@@ -30,6 +32,8 @@ class Damage : public eng::Behaviour {
     bool damageFromBullet = false;             // carried along, never passed on
     BulletType bulletType = BulletType::None;  // kind of projectile
 
+    // Leaves the impact to these rules instead of the kit's default.
+    void Awake() override;
     // Ignores collisions with the owner and notes the launch time.
     void Start() override;
     // Goes off when the fuse ends.
@@ -42,6 +46,18 @@ class Damage : public eng::Behaviour {
     void ExplosionDamage();
     // Kit damage to a hit-point holder.
     void NormalDamage(const eng::Collision& collision);
+    // The contact rules against the object hit (what OnCollisionEnter runs).
+    void OnHit(eng::GameObject* other);
+    // The area rules for one collider's object found in the blast, and its push.
+    void BlastOn(eng::GameObject* colliderObject, eng::Rigidbody* body);
+
+  private:
+    eng::ProjectileDamage* kit() const;
+    const std::string& targetTag(size_t i) const;
+    void ignoreOwnerCollisions(eng::GameObject* owner);
+    void pushBody(eng::Rigidbody* body);
+    static eng::GameObject* hitObject(const eng::Collision& collision);
+    bool wentOff_ = false;
 };
 
 }  // namespace dm

@@ -1,6 +1,7 @@
 #pragma once
 // Relays the movement joystick as "setHorizontal" and "setVertical" messages.
 #include <string>
+#include <vector>
 
 #include "platform/scene/World.h"
 
@@ -20,6 +21,10 @@ class FPSInputCS : public eng::Behaviour {
     void OnJoystickMoveEnd(const std::string& joystickName, float x, float y);
     // Sends zero to both axes.
     void StopAllMovements();
+
+  private:
+    void unsubscribe();
+    std::vector<int> subs_;
 };
 
 }  // namespace dm

@@ -3,7 +3,7 @@
 namespace dm {
 
 void JoystickEnabler::enableJoystick() {
-    // to do
+    if (eng::GameObject* j = joystick.get()) j->SetActive(true);
 }
 
 }  // namespace dm

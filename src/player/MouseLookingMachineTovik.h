@@ -10,6 +10,8 @@
 
 namespace dm {
 
+class UIController;
+
 class MouseLookingMachineTovik : public eng::Behaviour {
   public:
     float sensitivityX = 1.f;   // degrees per pixel-second of drag, horizontally
@@ -59,6 +61,13 @@ class MouseLookingMachineTovik : public eng::Behaviour {
     float GetRotationY() const;
     // No effect.
     void EnableTouch();
+
+  private:
+    // With a HUD, only a press on its drag area aims; alone, every touch does.
+    bool dragAllowed();
+    eng::Ref<UIController> hud_;
+    int hudSearch_ = 0;
+    bool dragWasOn_ = false;
 };
 
 }  // namespace dm

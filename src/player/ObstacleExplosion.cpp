@@ -1,17 +1,42 @@
 #include "player/ObstacleExplosion.h"
 
+#include "infantry/EnemyHealth.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
 namespace dm {
 
-void ObstacleExplosion::setDamage(float /*val*/) {
-    // to do
+void ObstacleExplosion::setDamage(float val) {
+    if (destroyed) return;
+    health -= val;
+    if (health <= 0.f) {
+        destroyed = true;
+        ShowEffect();
+    }
 }
 
 void ObstacleExplosion::ShowEffect() {
-    // to do
+    if (!particleEffect.empty())
+        if (eng::GameObject* fx =
+                eng::Instantiate(particleEffect, transform()->position(), transform()->rotation()))
+            eng::Destroy(fx, 3.f);
+    if (Explosive) ExplosionDamage();
+    eng::Destroy(gameObject(), 0.1f);
 }
 
 void ObstacleExplosion::ExplosionDamage() {
-    // to do
+    const glm::vec3 pos = transform()->position();
+    for (eng::Collider* c : eng::Physics::OverlapSphere(pos, ExplosionRadius)) {
+        eng::GameObject* root = c->transform()->root()->gameObject();
+        if (root->CompareTag("Enemy"))
+            if (auto* eh = root->GetComponent<EnemyHealth>()) {
+                eh->setAirAttack();
+                eh->DamageEnemy(false, false, 0);
+            }
+        if (eng::Rigidbody* rb = c->attachedRigidbody())
+            rb->AddExplosionForce(200.f, pos, ExplosionRadius, 3.f);
+    }
 }
 
 }  // namespace dm

@@ -1,47 +1,82 @@
 #include "player/PlayerEventListener.h"
 
+#include "infantry/TargetLookAt.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/kits/JoystickEvents.h"
+
 namespace dm {
 
+namespace {
+
+eng::Animator* animatorOf(const eng::Ref<eng::Transform>& model) {
+    eng::Transform* m = model.get();
+    return m ? m->gameObject()->GetComponent<eng::Animator>() : nullptr;
+}
+
+}  // namespace
+
 void PlayerEventListener::OnEnable() {
-    // to do
+    unsubscribe();
+    subs_.push_back(eng::JoystickEvents::subscribeMove(
+        [this](const std::string& n, float x, float y) { OnJoystickMove(n, x, y); }));
+    subs_.push_back(eng::JoystickEvents::subscribeMoveEnd(
+        [this](const std::string& n) { OnJoystickMoveEnd(n, 0.f, 0.f); }));
+    subs_.push_back(
+        eng::JoystickEvents::subscribePress([this](const std::string& n) { OnButtonPress(n); }));
+    subs_.push_back(eng::JoystickEvents::subscribeRelease(
+        [this](const std::string& n) { OnButtonRelease(n); }));
 }
 
 void PlayerEventListener::OnDisable() {
-    // to do
+    unsubscribe();
 }
 
 void PlayerEventListener::OnDestroy() {
-    // to do
+    unsubscribe();
 }
 
-void PlayerEventListener::OnJoystickMove(const std::string& /*joystickName*/, float /*x*/,
-                                         float /*y*/) {
-    // to do
+void PlayerEventListener::unsubscribe() {
+    for (int id : subs_) eng::JoystickEvents::unsubscribe(id);
+    subs_.clear();
 }
 
-void PlayerEventListener::OnJoystickMoveEnd(const std::string& /*joystickName*/, float /*x*/,
-                                            float /*y*/) {
-    // to do
+void PlayerEventListener::OnJoystickMove(const std::string& joystickName, float, float) {
+    if (joystickName != "ThirdPersonJoyStick") return;
+    if (eng::Animator* a = animatorOf(model)) a->SetBool("Walk", true);
 }
 
-void PlayerEventListener::OnButtonPress(const std::string& /*buttonName*/) {
-    // to do
+void PlayerEventListener::OnJoystickMoveEnd(const std::string&, float, float) {
+    if (eng::Animator* a = animatorOf(model)) {
+        a->SetBool("Walk", false);
+        a->StopPlayback();
+    }
 }
 
-void PlayerEventListener::OnButtonRelease(const std::string& /*buttonName*/) {
-    // to do
+void PlayerEventListener::OnButtonPress(const std::string& buttonName) {
+    if (buttonName != "Fire" || bullet.empty()) return;
+    if (eng::Transform* p = bulletInitPoint.get())
+        eng::Instantiate(bullet, p->position(), p->rotation());
+}
+
+void PlayerEventListener::OnButtonRelease(const std::string& buttonName) {
+    if (buttonName == "Exit") eng::World::current().loadScene("StartMenu");
 }
 
 void PlayerEventListener::playDieAnimation() {
-    // to do
+    if (eng::Animator* a = animatorOf(model)) a->SetTrigger("Die");
 }
 
 void PlayerEventListener::playWiningAnimation() {
-    // to do
+    if (eng::Animator* a = animatorOf(model))
+        a->SetTrigger("dance" + std::to_string(eng::Random::Range(1, 4)));
 }
 
-void PlayerEventListener::setPointer(eng::Transform* /*t*/) {
-    // to do
+void PlayerEventListener::setPointer(eng::Transform* t) {
+    TargetLookAt* arrow = arrowPointer.get();
+    if (!arrow) return;
+    arrow->gameObject()->SetActive(true);
+    arrow->lookAtObj = t;
 }
 
 }  // namespace dm

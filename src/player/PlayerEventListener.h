@@ -2,6 +2,7 @@
 // The third-person character: walking, its fire button, death and victory animations and the
 // arrow that points at the level's target.
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -39,6 +40,10 @@ class PlayerEventListener : public eng::Behaviour {
     void playWiningAnimation();
     // Shows the arrow pointing at t.
     void setPointer(eng::Transform* t);
+
+  private:
+    void unsubscribe();
+    std::vector<int> subs_;
 };
 
 }  // namespace dm

@@ -36,6 +36,9 @@ class PlayerHealth : public eng::Behaviour {
     void ShowgameOverEffect();
     // The same throw, lighter and without the colliders.
     void Test();
+
+  private:
+    void throwBody(float mass);
 };
 
 }  // namespace dm

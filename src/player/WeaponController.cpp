@@ -1,41 +1,74 @@
 #include "player/WeaponController.h"
 
+#include "battle/AirStrikeController.h"
+#include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/kits/ProjectileLauncher.h"
+#include "player/UniversalController.h"
+
 namespace dm {
 
+namespace {
+
+eng::ProjectileLauncher* launcherOf(eng::GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* l = go->GetComponent<eng::ProjectileLauncher>()) return l;
+    return go->GetComponentInChildren<eng::ProjectileLauncher>(true);
+}
+
+}  // namespace
+
 void WeaponController::Update() {
-    // to do
+    if (!desktopKeys) return;
+    if (eng::Input::GetKey("F")) LaunchWeapon(0);
+    if (eng::Input::GetKey("G")) {
+        LaunchWeapon(1);
+        LaunchWeapon(2);
+    }
 }
 
 void WeaponController::LaunchWeapon() {
-    // to do
+    if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return;
+    if (auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get())) l->Shoot();
 }
 
-void WeaponController::LaunchWeapon(int /*index*/) {
-    // to do
+void WeaponController::LaunchWeapon(int index) {
+    if (index == 1 && doubleMachine) index = eng::Random::Range(1, 3);
+    CurrentWeapon = index;
+    LaunchWeapon();
 }
 
 void WeaponController::LaunchWeaponn() {
-    // to do
+    if (WeaponLists.size() > 1)
+        if (auto* l = launcherOf(WeaponLists[1].get())) l->Shoot();
 }
 
 void WeaponController::RocketFire() {
-    // to do
+    if (eng::GameObject* m = RocketLauncher.get()) m->SendMessage("Fire");
+    Invoke("MakeGunIdle", 0.75f);
 }
 
 void WeaponController::MakeGunIdle() {
-    // to do
+    if (eng::GameObject* m = RocketLauncher.get()) m->SendMessage("Reloading", 2.75f);
 }
 
 void WeaponController::AirStrikeWeapon() {
-    // to do
+    if (UniversalController* u = UniversalController::InstanceIfExists())
+        if (AirStrikeController* a = u->air_targets.get()) a->ShowAirstrike();
 }
 
 void WeaponController::HideMachineGuns() {
-    // to do
+    if (eng::GameObject* m = RocketLauncher.get()) m->SetActive(true);
+    for (size_t i = 1; i < WeaponLists.size(); ++i)
+        if (eng::GameObject* g = WeaponLists[i].get()) g->SetActive(false);
 }
 
 void WeaponController::HideRocketLauncher() {
-    // to do
+    eng::GameObject* m = RocketLauncher.get();
+    if (!m) return;
+    m->SetActive(false);
+    for (size_t i = 1; i < WeaponLists.size(); ++i)
+        if (eng::GameObject* g = WeaponLists[i].get()) g->SetActive(true);
 }
 
 }  // namespace dm

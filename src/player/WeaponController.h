@@ -17,6 +17,7 @@ class WeaponController : public eng::Behaviour {
     bool doubleMachine = false;                // two machine guns fire alternately at random
     int initialMissileCount = 1;               // free missiles in this level
     eng::Ref<eng::GameObject> RocketLauncher;  // launcher model that gets "Fire" and "Reloading"
+    static inline bool desktopKeys = true;     // the F and G keys fire (desktop builds)
 
     // Desktop keys: F fires slot 0, G slots 1 and 2.
     void Update() override;

@@ -1,33 +1,74 @@
 #include "rewards/ShowWatchVideo.h"
 
+#include "ads/IntegrationManager.h"
+#include "battle/GameSceneController.h"
+#include "core/GameController.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+
 namespace dm {
 
+namespace {
+
+GameSceneController* battle() {
+    if (GameSceneController* g = GameController::Instance()->gameSceneController.get()) return g;
+    return eng::FindObjectOfType<GameSceneController>();
+}
+
+}  // namespace
+
 void ShowWatchVideo::OnEnable() {
-    // to do
+    isAdsPress = false;
+    if (ImageFiller) ImageFiller->setFillAmount(1.f);
 }
 
 void ShowWatchVideo::Update() {
-    // to do
+    if (isAdsPress || !ImageFiller) return;
+    ImageFiller->setFillAmount(ImageFiller->fillAmount() - 0.005f);
+    if (ImageFiller->fillAmount() <= 0.f) {
+        // Out of time: the level counts as lost. Stop counting so the end is asked once.
+        isAdsPress = true;
+        if (GameSceneController* g = battle()) g->EndContinue();
+    }
 }
 
 void ShowWatchVideo::AddPress() {
-    // to do
+    isAdsPress = true;
+    WatchVideoDetails(true, "Your game will now continue.");
+    IntegrationManager* ads = IntegrationManager::Instance();
+    if (!ads) {
+        WatchVideoDetails(false, "Video is not available.");
+    } else if (ads->HasRewardedVideo()) {
+        eng::Ref<ShowWatchVideo> self(this);
+        ads->ShowRewardedVideo([self] {
+            if (self) self->GiveReward();
+        });
+    }
+    // A manager without a ready video leaves the success up: the player may go on.
 }
 
 void ShowWatchVideo::TapPress() {
-    // to do
+    if (GameSceneController* g = battle()) g->PlayerContinueTheGame();
+    if (CongratsPanel) CongratsPanel->SetActive(false);
+    gameObject()->SetActive(false);
 }
 
 void ShowWatchVideo::ClosePress() {
-    // to do
+    if (CongratsPanel) CongratsPanel->SetActive(false);
+    // The countdown goes on.
+    isAdsPress = false;
 }
 
 void ShowWatchVideo::GiveReward() {
-    // to do
+    WatchVideoDetails(true, "Your game will now continue.");
 }
 
-void ShowWatchVideo::WatchVideoDetails(bool /*isWatch*/, const std::string& /*msg*/) {
-    // to do
+void ShowWatchVideo::WatchVideoDetails(bool isWatch, const std::string& msg) {
+    if (CongratsPanel) CongratsPanel->SetActive(true);
+    if (Title) Title->text = isWatch ? "Success" : "Sorry";
+    if (Label) Label->text = msg;
+    if (CloseButton) CloseButton->SetActive(!isWatch);
+    if (TapButton) TapButton->SetActive(isWatch);
 }
 
 }  // namespace dm

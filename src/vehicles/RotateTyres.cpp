@@ -1,13 +1,15 @@
 #include "vehicles/RotateTyres.h"
 
+#include "platform/time/Time.h"
+
 namespace dm {
 
 void RotateTyres::Update() {
-    // to do
+    transform()->Rotate({speed * eng::Time::deltaTime(), 0.f, 0.f});
 }
 
 void RotateTyres::StopTyreMovement() {
-    // to do
+    setEnabled(false);
 }
 
 }  // namespace dm

@@ -1,17 +1,19 @@
 #include "vehicles/SuicideBomberAnimController.h"
 
+#include "platform/animation/Animator.h"
+
 namespace dm {
 
 void SuicideBomberAnimController::Awake() {
-    // to do
+    anim = GetComponent<eng::Animator>();
 }
 
 void SuicideBomberAnimController::Idle() {
-    // to do
+    if (anim) anim->SetBool("idle", true);
 }
 
 void SuicideBomberAnimController::Die() {
-    // to do
+    if (anim) anim->SetTrigger("die");
 }
 
 }  // namespace dm

@@ -97,6 +97,13 @@ class TankAI : public eng::Behaviour {
     void FireRocket();
     // Aims at the target and marks attacking as started.
     void findTarget();
+
+  private:
+    // Turns the nozzle (and the main ship's pods) towards the target; with retarget, a
+    // destroyed base hands the aim to the second base.
+    void aim(bool retarget);
+    // Turns the vehicle about the vertical axis to face the target.
+    void faceTarget();
 };
 
 }  // namespace dm

@@ -32,7 +32,7 @@ Mesh::Mesh(Mesh&& other) noexcept
       version_(other.version_) {
     other.id_ = newMeshId();
     other.version_ = 0;
-    other.bounds = Bounds{};
+    other.bounds = MeshBounds{};
 }
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -60,7 +60,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     other.uvs.clear();
     other.colours.clear();
     other.indices.clear();
-    other.bounds = Bounds{};
+    other.bounds = MeshBounds{};
     other.markChanged();
     markChanged();
     return *this;
@@ -68,7 +68,7 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
 
 void Mesh::recalculateBounds() {
     if (positions.empty()) {
-        bounds = Bounds{};
+        bounds = MeshBounds{};
         return;
     }
     bounds.min = bounds.max = positions[0];

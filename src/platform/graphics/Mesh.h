@@ -10,7 +10,7 @@
 namespace eng {
 
 // Axis-aligned box in the mesh's local space.
-struct Bounds {
+struct MeshBounds {
     glm::vec3 min{0.0f};  // smallest corner
     glm::vec3 max{0.0f};  // largest corner
     // Centre of the box.
@@ -39,7 +39,7 @@ class Mesh {
     std::vector<glm::vec2> uvs;        // texture coordinates, empty or one per position
     std::vector<glm::vec4> colours;    // RGBA vertex colours, empty or one per position
     std::vector<uint32_t> indices;     // three per triangle
-    Bounds bounds;                     // local bounds, kept by recalculateBounds()
+    MeshBounds bounds;                     // local bounds, kept by recalculateBounds()
 
     // Stable id the GPU cache keys on.
     uint64_t id() const { return id_; }

@@ -254,7 +254,7 @@ void Renderer3D::end() {
     drawn_.clear();
     std::vector<DrawItem> transparent;
     for (DrawItem& it : queue_) {
-        const Bounds& b = it.mesh->bounds;
+        const MeshBounds& b = it.mesh->bounds;
         const glm::vec3 centre = glm::vec3(it.model * glm::vec4(b.centre(), 1.0f));
         const float scale =
             std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),

@@ -2,8 +2,10 @@
 
 namespace eng {
 
-TweenStep TweenStep::floats(float a, float b, float duration, std::function<void(float)> set,
-                            Ease ease) {
+namespace {
+// A step that moves a value of any interpolable type from a to b.
+template <class T>
+TweenStep lerpStep(T a, T b, float duration, std::function<void(T)> set, Ease ease) {
     TweenStep s;
     s.duration = duration;
     s.ease = ease;
@@ -11,39 +13,27 @@ TweenStep TweenStep::floats(float a, float b, float duration, std::function<void
         if (set) set(a + (b - a) * t);
     };
     return s;
+}
+}  // namespace
+
+TweenStep TweenStep::floats(float a, float b, float duration, std::function<void(float)> set,
+                            Ease ease) {
+    return lerpStep(a, b, duration, std::move(set), ease);
 }
 
 TweenStep TweenStep::vec2s(glm::vec2 a, glm::vec2 b, float duration,
                            std::function<void(glm::vec2)> set, Ease ease) {
-    TweenStep s;
-    s.duration = duration;
-    s.ease = ease;
-    s.apply = [a, b, set = std::move(set)](float t) {
-        if (set) set(a + (b - a) * t);
-    };
-    return s;
+    return lerpStep(a, b, duration, std::move(set), ease);
 }
 
 TweenStep TweenStep::vec3s(glm::vec3 a, glm::vec3 b, float duration,
                            std::function<void(glm::vec3)> set, Ease ease) {
-    TweenStep s;
-    s.duration = duration;
-    s.ease = ease;
-    s.apply = [a, b, set = std::move(set)](float t) {
-        if (set) set(a + (b - a) * t);
-    };
-    return s;
+    return lerpStep(a, b, duration, std::move(set), ease);
 }
 
 TweenStep TweenStep::vec4s(glm::vec4 a, glm::vec4 b, float duration,
                            std::function<void(glm::vec4)> set, Ease ease) {
-    TweenStep s;
-    s.duration = duration;
-    s.ease = ease;
-    s.apply = [a, b, set = std::move(set)](float t) {
-        if (set) set(a + (b - a) * t);
-    };
-    return s;
+    return lerpStep(a, b, duration, std::move(set), ease);
 }
 
 TweenStep TweenStep::colours(glm::vec4 a, glm::vec4 b, float duration,

@@ -1,0 +1,115 @@
+#include "platform/kits/ProjectileDamage.h"
+
+#include <algorithm>
+
+#include "platform/kits/HitPoints.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace eng {
+
+void ProjectileDamage::Start() {
+    launched_ = World::current().time().time;
+    started_ = true;
+    velocity_ = transform()->forward() * speed;
+}
+
+bool ProjectileDamage::ignores(const std::string& tag) const {
+    return std::find(ignoreTags.begin(), ignoreTags.end(), tag) != ignoreTags.end();
+}
+
+bool ProjectileDamage::targets(const std::string& tag) const {
+    return targetTags.empty() ||
+           std::find(targetTags.begin(), targetTags.end(), tag) != targetTags.end();
+}
+
+void ProjectileDamage::FixedUpdate() {
+    if (!started_ || hit_) return;
+    World& w = World::current();
+    const float dt = w.time().fixedDeltaTime;
+    if (w.time().time - launched_ >= lifeTime) {
+        w.destroy(gameObject());
+        return;
+    }
+    velocity_.y -= gravity * dt;
+    const glm::vec3 from = transform()->position();
+    const glm::vec3 step = velocity_ * dt;
+    const float len = glm::length(step);
+    RaycastHit hit;
+    if (len > 1e-6f && sweep(from, step / len, len, hit)) {
+        transform()->setPosition(hit.point);
+        report(hit);
+        return;
+    }
+    transform()->setPosition(from + step);
+    if (glm::length(velocity_) > 1e-4f) transform()->setForward(velocity_);
+}
+
+bool ProjectileDamage::passesThrough(const Collider* c) const {
+    GameObject* go = c->gameObject();
+    if (go == gameObject() || go->transform()->IsChildOf(transform())) return true;
+    if (GameObject* o = owner.get())
+        if (go->transform()->root() == o->transform()->root()) return true;
+    return ignores(go->tag);
+}
+
+bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float len,
+                             RaycastHit& out) const {
+    // The centre line first: every collider along it, nearest first, so an ignored one in
+    // front does not hide the target behind it.
+    for (const RaycastHit& h : Physics::RaycastAll(from, dir, len))
+        if (h.collider && !passesThrough(h.collider)) {
+            out = h;
+            return true;
+        }
+    // A fat projectile also touches what passes beside its centre line.
+    if (radius > 0.f && Physics::SphereCast(from, radius, dir, &out, len))
+        return out.collider && !passesThrough(out.collider);
+    return false;
+}
+
+void ProjectileDamage::report(const RaycastHit& h) {
+    GameObject* other = h.collider->gameObject();
+    if (stopOnHit) hit_ = true;
+    Collision c;
+    c.gameObject = other;
+    c.collider = h.collider;
+    c.rigidbody = h.rigidbody;
+    c.transform = other->transform();
+    c.relativeVelocity = velocity_;
+    c.contacts.push_back({h.point, h.normal});
+    // Every behaviour of the projectile hears of the contact, like a physical one.
+    for (Component* comp : gameObject()->components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp); b && b != this && b->isActiveAndEnabled())
+            b->OnCollisionEnter(c);
+    if (handleImpact)
+        defaultImpact(other, h.point, h.normal);
+    else if (stopOnHit && !gameObject()->destroyPending())
+        World::current().destroy(gameObject());  // stopped by something the game let be
+}
+
+void ProjectileDamage::defaultImpact(GameObject* hit, const glm::vec3& point,
+                                     const glm::vec3& normal) {
+    World& w = World::current();
+    if (hit && targets(hit->tag))
+        if (auto* hp = hit->GetComponentInParent<HitPoints>()) hp->ApplyDamage(damage);
+    if (!impactEffect.empty()) {
+        const glm::quat rot = Transform::lookRotation(normal, glm::vec3(0, 1, 0));
+        if (GameObject* fx = w.instantiate(impactEffect, point, rot))
+            w.destroy(fx, impactEffectLife);
+    }
+    w.destroy(gameObject());
+}
+
+}  // namespace eng
+
+namespace eng {
+
+// "Kill" from a game component ends the projectile (a rocket that went off).
+void ProjectileDamage::Kill() {
+    World::current().destroy(gameObject());
+}
+
+}  // namespace eng

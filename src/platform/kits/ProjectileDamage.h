@@ -1,0 +1,59 @@
+#pragma once
+// The moving part of a projectile: flies along its forward axis and sweeps the path of each
+// fixed step with physics queries, so fast projectiles never pass through thin targets. On a
+// hit it tells the object's behaviours through OnCollisionEnter and, unless a game component
+// takes the impact over, damages the hit-point holder it hit, spawns its impact effect and
+// goes away. It also goes away when its lifetime ends.
+#include <string>
+#include <vector>
+
+#include "platform/scene/World.h"
+
+namespace eng {
+
+class Collider;
+struct RaycastHit;
+
+class ProjectileDamage : public Behaviour {
+    ENG_METHODS(ProjectileDamage, Behaviour) { t.add("Kill", &ProjectileDamage::Kill); }
+
+    std::string impactEffect;             // template spawned at the hit ("" = none)
+    float impactEffectLife = 2.f;         // seconds the impact effect lives
+    Ref<GameObject> owner;                // the shooter; never hit
+    int damage = 20;                      // hit points taken from a HitPoints holder
+    std::vector<std::string> targetTags;  // tags it damages; empty = every tag
+    std::vector<std::string> ignoreTags;  // tags it flies through
+    float speed = 80.f;                   // metres per second along the forward axis
+    float gravity = 0.f;                  // downward acceleration of the flight, m/s²
+    float lifeTime = 3.f;                 // seconds before it removes itself
+    float radius = 0.f;                   // > 0: the sweep is a sphere of this radius
+    bool handleImpact = true;             // false: a game component decides what a hit does
+    bool stopOnHit = true;                // the flight ends at the first hit
+
+    // Notes the launch time.
+    void Start() override;
+    // Moves one fixed step and reports the first thing in the way.
+    void FixedUpdate() override;
+    // True when the tag is one it flies through.
+    bool ignores(const std::string& tag) const;
+    // True when the tag is one it damages.
+    bool targets(const std::string& tag) const;
+    // The default impact: damage, effect, removal.
+    void defaultImpact(GameObject* hit, const glm::vec3& point, const glm::vec3& normal);
+    // True once it has hit something.
+    bool hasHit() const { return hit_; }
+    // Current flight velocity.
+    glm::vec3 velocity() const { return velocity_; }
+
+  private:
+    bool passesThrough(const Collider* c) const;
+    bool sweep(const glm::vec3& from, const glm::vec3& dir, float len, RaycastHit& out) const;
+    void report(const RaycastHit& h);
+    void Kill();
+    double launched_ = 0;
+    bool started_ = false;
+    bool hit_ = false;
+    glm::vec3 velocity_{0.f};
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#include "prefabs/EffectsPrefabs.h"
+
+#include <string>
+
+#include "platform/kits/ParticlePresets.h"
+#include "platform/kits/ParticleSystem.h"
+#include "platform/scene/World.h"
+
+namespace dm {
+
+namespace {
+
+// An effect object: the preset on a "Particle" object that goes away once it has played.
+void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
+    eng::World::registerTemplate(name, [preset](eng::GameObject& go) {
+        go.tag = "Particle";
+        eng::ParticleSystem* ps = go.AddComponent<eng::ParticleSystem>();
+        preset(*ps);
+        ps->stopAction = eng::ParticleStopAction::Destroy;
+    });
+}
+
+}  // namespace
+
+void registerEffectTemplates() {
+    effect("explosion_small", &eng::ParticlePresets::smallExplosion);
+    effect("explosion_big", &eng::ParticlePresets::bigExplosion);
+    effect("hit_spark", &eng::ParticlePresets::hitSpark);
+    effect("muzzle_flash_enemy", &eng::ParticlePresets::muzzleFlash);
+}
+
+}  // namespace dm

@@ -1,0 +1,67 @@
+#pragma once
+// Low-poly models of the enemies, merged from primitives with vertex colours. Each part is
+// one mesh, made once and shared by every copy. Parts that the vehicle behaviour aims with a
+// fixed pitch of -90 degrees are modelled pre-turned, so that they read right at that pitch.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/graphics/Mesh.h"
+
+namespace dm::models {
+
+using MeshPtr = std::shared_ptr<const eng::Mesh>;
+
+// The rotation of a nozzle held at pitch -90 (turret, main-ship gun) at yaw 0.
+glm::quat pitchedNozzleRotation();
+
+// Soldier parts: pivots at the joints (hips, neck, shoulders, hips for the legs).
+MeshPtr soldierHips();
+MeshPtr soldierTorso();
+MeshPtr soldierHead();
+MeshPtr soldierArm();
+MeshPtr soldierLeg();
+MeshPtr soldierRifle();
+// The bomber's dark body and its vest of red charges.
+MeshPtr bomberTorso();
+MeshPtr bomberVest();
+
+// Tank: hull with tracks, the turret and barrel (pre-turned), a road wheel.
+MeshPtr tankHull();
+MeshPtr tankTurret();
+MeshPtr tankBarrel();
+MeshPtr roadWheel(float radius, float width);
+// A roof machine gun pointing along +Z.
+MeshPtr machineGun();
+
+// Humvee body (wheels are roadWheel parts).
+MeshPtr humveeBody();
+
+// Helicopter fuselage with tail and skids, main rotor blades, tail rotor blades.
+MeshPtr heliBody();
+MeshPtr heliRotor();
+MeshPtr heliTailRotor();
+// Rocket pod along +Z.
+MeshPtr rocketPod();
+
+// Enemy ship: boat hull with cabin, and its deck gun along +Z.
+MeshPtr shipHull();
+MeshPtr shipGun();
+
+// Jet: fuselage, wings and tail.
+MeshPtr aircraftBody();
+
+// Main ship: long grey warship and its heavy gun (pre-turned).
+MeshPtr mainShipHull();
+MeshPtr mainShipGun();
+
+// Projectiles: machine-gun tracer, the tank gun's heavier tracer, a rocket with its flame.
+MeshPtr tracer(float length, float thickness);
+MeshPtr rocket();
+
+// A burnt-out wreck left by a tank.
+MeshPtr wreck();
+
+}  // namespace dm::models

@@ -1,0 +1,436 @@
+#include "prefabs/EnemyPrefabs.h"
+
+#include <memory>
+#include <string>
+
+#include "infantry/BaseEnemyAnimController.h"
+#include "infantry/CharacterEnemyFiring.h"
+#include "infantry/EnemyHealth.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/ProceduralClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/kits/ParticlePresets.h"
+#include "platform/kits/ParticleSystem.h"
+#include "platform/kits/WaypointMover.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "player/Damage.h"
+#include "player/TankWeaponController.h"
+#include "prefabs/EffectsPrefabs.h"
+#include "prefabs/EnemyBodies.h"
+#include "prefabs/EnemyModels.h"
+#include "prefabs/TracerFlight.h"
+#include "vehicles/RotateTyres.h"
+#include "vehicles/SuicideBomberAnimController.h"
+#include "vehicles/SuicideBomberHandler.h"
+#include "vehicles/TankAI.h"
+
+namespace dm {
+
+namespace {
+
+using glm::vec3;
+using models::MeshPtr;
+
+// An empty child object at a local position and rotation.
+eng::GameObject* child(eng::GameObject& parent, const std::string& name, const vec3& at,
+                       const vec3& euler = vec3(0.f)) {
+    eng::GameObject* go = eng::GameObject::Create(name);
+    go->transform()->SetParent(parent.transform(), false);
+    go->transform()->setLocalPosition(at);
+    go->transform()->setLocalEulerAngles(euler);
+    return go;
+}
+
+// A child that draws a mesh.
+eng::GameObject* part(eng::GameObject& parent, const std::string& name, const vec3& at,
+                      const MeshPtr& mesh, const vec3& euler = vec3(0.f)) {
+    eng::GameObject* go = child(parent, name, at, euler);
+    go->AddComponent<eng::MeshRenderer>()->mesh = mesh;
+    return go;
+}
+
+// Draws a mesh on the object itself.
+void draw(eng::GameObject& go, const MeshPtr& mesh, float shadowRadius = 0.f) {
+    auto* r = go.AddComponent<eng::MeshRenderer>();
+    r->mesh = mesh;
+    r->blobShadowRadius = shadowRadius;
+}
+
+eng::AudioSource* loopSound(eng::GameObject& go, const std::string& clip, float volume) {
+    auto* src = go.AddComponent<eng::AudioSource>();
+    src->clip = eng::ClipLibrary::get(clip);
+    src->loop = true;
+    src->volume = volume;
+    src->spatialBlend = 1.f;
+    src->maxDistance = 250.f;
+    return src;
+}
+
+// The state machine of a wave soldier, driven by BaseEnemyAnimController's parameters.
+std::shared_ptr<const eng::AnimatorController> soldierMachine() {
+    static const std::shared_ptr<const eng::AnimatorController> machine = [] {
+        auto m = std::make_shared<eng::AnimatorController>();
+        using eng::ProceduralClips;
+        m->addState("walk", ProceduralClips::soldier("walk"));
+        m->addState("idle", ProceduralClips::soldier("idle"));
+        m->addState("run", ProceduralClips::soldier("run"));
+        m->addState("fire", ProceduralClips::soldier("fire"));
+        m->addState("hit", ProceduralClips::soldier("hit"));
+        m->addState("die", ProceduralClips::soldier("die"));
+        m->setDefaultState("idle");
+        for (const char* t : {"Die1", "Die2", "Die3", "Die4"})
+            m->addAnyStateTransition("die").onTrigger(t).fade(0.15f);
+        m->addTransition("idle", "walk").whenTrue("canWalk");
+        m->addTransition("idle", "run").whenTrue("canRun");
+        m->addTransition("walk", "run").whenTrue("canRun");
+        for (const char* from : {"idle", "walk", "run"}) {
+            m->addTransition(from, "fire").whenTrue("canFire");
+            m->addTransition(from, "hit").whenTrue("Hit");
+        }
+        m->addTransition("fire", "hit").whenTrue("Hit").fade(0.1f);
+        m->addTransition("hit", "fire").whenFalse("Hit").whenTrue("canFire").fade(0.1f);
+        m->addTransition("hit", "walk").whenFalse("canFire").exitAt(1.f);
+        return std::shared_ptr<const eng::AnimatorController>(std::move(m));
+    }();
+    return machine;
+}
+
+// The bomber runs until "idle", then stands ticking; "die" drops it.
+std::shared_ptr<const eng::AnimatorController> bomberMachine() {
+    static const std::shared_ptr<const eng::AnimatorController> machine = [] {
+        auto m = std::make_shared<eng::AnimatorController>();
+        using eng::ProceduralClips;
+        m->addState("run", ProceduralClips::soldier("run"));
+        m->addState("idle", ProceduralClips::soldier("idle"));
+        m->addState("die", ProceduralClips::soldier("die"));
+        m->addAnyStateTransition("die").onTrigger("die").fade(0.15f);
+        m->addTransition("run", "idle").whenTrue("idle");
+        return std::shared_ptr<const eng::AnimatorController>(std::move(m));
+    }();
+    return machine;
+}
+
+std::shared_ptr<const eng::AnimatorController> heliMachine() {
+    static const std::shared_ptr<const eng::AnimatorController> machine = [] {
+        auto m = std::make_shared<eng::AnimatorController>();
+        m->addState("hover", eng::ProceduralClips::helicopter("hover"));
+        return std::shared_ptr<const eng::AnimatorController>(std::move(m));
+    }();
+    return machine;
+}
+
+// The soldier's body under go: hips, torso, head, arms, legs and the rifle; returns the
+// muzzle. The bomber wears a dark body with a vest of charges instead of the rifle.
+eng::Transform* soldierBody(eng::GameObject& go, bool bomber) {
+    eng::GameObject* hips = part(go, "hips", {0.f, 1.02f, 0.f}, models::soldierHips());
+    eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f},
+                                  bomber ? models::bomberTorso() : models::soldierTorso());
+    part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead());
+    part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
+    eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
+    part(*hips, "leg_l", {-0.11f, -0.06f, 0.f}, models::soldierLeg());
+    part(*hips, "leg_r", {0.11f, -0.06f, 0.f}, models::soldierLeg());
+    if (bomber) {
+        part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
+        child(*armR, "gun", {0.f, -0.62f, 0.06f});  // empty hand, kept for the clips
+        return nullptr;
+    }
+    eng::GameObject* gun = part(*armR, "gun", {0.f, -0.62f, 0.06f}, models::soldierRifle());
+    return child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform();
+}
+
+// The marker child that the side detectors look for (it must be the first child).
+void sideCheck(eng::GameObject& go) {
+    child(go, "side_check", vec3(0.f))->tag = "SideCheck";
+}
+
+// A launcher slot of a vehicle's weapon controller (filled by the projectile kit).
+eng::GameObject* gunSlot(eng::GameObject& parent, const std::string& name, const vec3& at,
+                         const vec3& euler = vec3(0.f)) {
+    return child(parent, name, at, euler);
+}
+
+// Health, behaviour and weapon holder shared by every vehicle.
+void vehicleCore(eng::GameObject& go, EnemyHealth::enemyType kind, int health,
+                 TankAI::enemyType type, eng::GameObject* nozzle) {
+    go.tag = "Enemy";
+    auto* hp = go.AddComponent<EnemyHealth>();
+    hp->selectedType = kind;
+    hp->health = health;
+    hp->dieSound = eng::ClipLibrary::get("explosion_big");
+    hp->ExplosionEffect = "explosion_big";
+    hp->fakeMode = "tank_wreck";
+    auto* mover = go.AddComponent<eng::WaypointMover>();
+    mover->speed = mover->baseSpeed = 5.f;
+    mover->turnRate = 90.f;
+    auto* ai = go.AddComponent<TankAI>();
+    ai->selectedType = type;
+    ai->isMoveable = true;
+    ai->nozzle = nozzle;
+    go.AddComponent<TankWeaponController>();
+}
+
+// Smoke and fire objects shown as the vehicle is worn down (hidden at start).
+void damageEffects(eng::GameObject& go, EnemyHealth& hp, float halfWidth, float height) {
+    hp.F_chest = child(go, "smoke_chest", {0.f, height, 0.f}, {-90.f, 0.f, 0.f});
+    hp.f_left = child(go, "fire_left", {-halfWidth, height, 0.f}, {-90.f, 0.f, 0.f});
+    hp.F_right = child(go, "fire_right", {halfWidth, height, 0.f}, {-90.f, 0.f, 0.f});
+    eng::ParticlePresets::smoke(*hp.F_chest->AddComponent<eng::ParticleSystem>());
+    eng::ParticlePresets::fire(*hp.f_left->AddComponent<eng::ParticleSystem>());
+    eng::ParticlePresets::fire(*hp.F_right->AddComponent<eng::ParticleSystem>());
+    for (auto* fx : {hp.F_chest.get(), hp.f_left.get(), hp.F_right.get()}) {
+        fx->tag = "Particle";
+        fx->SetActive(false);
+    }
+}
+
+void wheel(eng::GameObject& go, const std::string& name, const vec3& at, float r, float w) {
+    part(go, name, at, models::roadWheel(r, w))->AddComponent<RotateTyres>()->speed = 240.f;
+}
+
+// Slots of the weapon controller: 0 machine gun, 1 main rocket, 2 and 3 side rockets.
+void weaponSlots(eng::GameObject& go, std::initializer_list<eng::GameObject*> slots) {
+    auto* weapons = go.GetComponent<TankWeaponController>();
+    for (eng::GameObject* s : slots) weapons->WeaponLists.emplace_back(s);
+}
+
+// ------------------------------------------------------------------ templates
+
+void buildSoldier(eng::GameObject& go) {
+    go.tag = "Enemy";
+    sideCheck(go);
+    eng::Transform* muzzle = soldierBody(go, false);
+    bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
+    bodies::carried(go, 70.f);
+    auto* audio = go.AddComponent<eng::AudioSource>();
+    audio->spatialBlend = 1.f;
+    audio->volume = 0.6f;
+    auto* agent = go.AddComponent<eng::NavMeshAgent>();
+    agent->speed = 3.5f;
+    agent->radius = 0.45f;
+    agent->height = 1.9f;
+    auto* anim = go.AddComponent<eng::Animator>();
+    anim->setController(soldierMachine());
+    anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    go.AddComponent<BaseEnemyAnimController>();
+    auto* firing = go.AddComponent<CharacterEnemyFiring>();
+    firing->bullet = "Enemy_bullet_normal";
+    firing->fireOrigin = muzzle;
+    firing->moveSpeed = 3.5f;
+    firing->shootAfter = 0.5f;
+    firing->fireSound = {eng::ClipLibrary::get("enemy_gun_fire")};
+    auto* hp = go.AddComponent<EnemyHealth>();
+    hp->selectedType = EnemyHealth::enemyType::character;
+    hp->health = 100;
+    hp->dieSound = eng::ClipLibrary::get("soldier_die_1");
+    hp->playerDieSound = {eng::ClipLibrary::get("soldier_die_1"),
+                          eng::ClipLibrary::get("soldier_die_2"),
+                          eng::ClipLibrary::get("soldier_die_3")};
+}
+
+void buildBomber(eng::GameObject& go) {
+    go.tag = "Enemy";
+    soldierBody(go, true);
+    bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
+    auto* audio = go.AddComponent<eng::AudioSource>();
+    audio->spatialBlend = 1.f;
+    auto* agent = go.AddComponent<eng::NavMeshAgent>();
+    agent->speed = 7.5f;
+    agent->radius = 0.45f;
+    agent->setEnabled(false);  // enabled when the run starts
+    go.AddComponent<eng::Animator>()->setController(bomberMachine());
+    go.AddComponent<SuicideBomberAnimController>();
+    auto* b = go.AddComponent<SuicideBomberHandler>();
+    b->bombSound = {eng::ClipLibrary::get("bomb_tick"), eng::ClipLibrary::get("bomb_beep")};
+    b->dieSound = eng::ClipLibrary::get("soldier_die_2");
+    b->explosionSound = eng::ClipLibrary::get("explosion_big");
+    b->explosionEffect = "explosion_big";
+    b->suicideBomb = go.transform()->Find("hips/torso/vest")->gameObject();
+}
+
+void buildTank(eng::GameObject& go) {
+    draw(go, models::tankHull(), 3.6f);
+    child(go, "tracks", vec3(0.f));
+    // The turret is held at pitch -90 by the behaviour; its model is turned to match.
+    eng::GameObject* turret =
+        part(go, "turret", {0.f, 2.0f, -0.3f}, models::tankTurret(), {-90.f, 0.f, 0.f});
+    const glm::mat3 toTurret = glm::mat3_cast(glm::inverse(models::pitchedNozzleRotation()));
+    part(*turret, "barrel", toTurret * vec3(0.f, 0.1f, 1.3f), models::tankBarrel());
+    eng::GameObject* mg = part(*turret, "mg_muzzle", toTurret * vec3(0.6f, 0.75f, 0.2f),
+                               models::machineGun(), {90.f, 0.f, 0.f});
+    eng::GameObject* cannon =
+        gunSlot(*turret, "cannon_muzzle", toTurret * vec3(0.f, 0.1f, 5.4f), {90.f, 0.f, 0.f});
+    vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::tank, turret);
+    weaponSlots(go, {mg, cannon});
+    auto* hp = go.GetComponent<EnemyHealth>();
+    hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
+    hp->dieSound = eng::ClipLibrary::get("explosion_big");
+    damageEffects(go, *hp, 1.2f, 2.2f);
+    bodies::box(go, {4.4f, 2.6f, 7.2f}, {0.f, 1.3f, 0.f});
+    bodies::carried(go, 4000.f);
+    loopSound(go, "tank_engine_loop", 0.5f);
+}
+
+void buildHumvee(eng::GameObject& go) {
+    draw(go, models::humveeBody(), 2.6f);
+    eng::GameObject* gun = part(go, "turret", {0.f, 2.35f, -0.6f}, models::machineGun());
+    gunSlot(*gun, "barrel", {0.f, 0.03f, 0.9f});
+    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.03f, 0.9f});
+    eng::GameObject* rocket = gunSlot(go, "rocket_muzzle", {0.f, 2.4f, 1.0f});
+    for (float side : {-1.f, 1.f}) {
+        wheel(go, side < 0 ? "wheel_fl" : "wheel_fr", {side * 1.05f, 0.5f, 1.5f}, 0.5f, 0.4f);
+        wheel(go, side < 0 ? "wheel_rl" : "wheel_rr", {side * 1.05f, 0.5f, -1.5f}, 0.5f, 0.4f);
+    }
+    vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::both, gun);
+    weaponSlots(go, {mg, rocket});
+    auto* hp = go.GetComponent<EnemyHealth>();
+    hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
+    damageEffects(go, *hp, 0.8f, 1.8f);
+    bodies::box(go, {2.4f, 2.3f, 4.8f}, {0.f, 1.15f, 0.f});
+    bodies::carried(go, 2500.f);
+    loopSound(go, "humvee_engine_loop", 0.5f);
+}
+
+void buildHelicopter(eng::GameObject& go) {
+    eng::GameObject* body = part(go, "body", vec3(0.f), models::heliBody());
+    part(*body, "rotor", {0.f, 1.9f, 0.5f}, models::heliRotor());
+    part(*body, "tail_rotor", {0.18f, 1.0f, -5.9f}, models::heliTailRotor());
+    eng::GameObject* gun = part(*body, "gun", {0.f, -0.9f, 2.6f}, models::machineGun());
+    eng::GameObject* rocketPods = gunSlot(*gun, "rocket_pod", {0.f, 0.f, 0.4f});
+    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.03f, 0.9f});
+    for (float side : {-1.f, 1.f})
+        part(*body, "pod", {side * 1.8f, -0.5f, 1.0f}, models::rocketPod());
+    vehicleCore(go, EnemyHealth::enemyType::heli, 200, TankAI::enemyType::heli, gun);
+    weaponSlots(go, {mg, rocketPods});
+    go.GetComponent<EnemyHealth>()->dieSound = eng::ClipLibrary::get("explosion_big");
+    damageEffects(go, *go.GetComponent<EnemyHealth>(), 1.0f, 0.6f);
+    go.AddComponent<eng::Animator>()->setController(heliMachine());
+    bodies::box(go, {3.0f, 3.0f, 8.0f}, {0.f, 0.f, -0.5f});
+    bodies::carried(go, 3000.f);
+    loopSound(go, "rotor_loop", 0.6f);
+}
+
+void buildEnemyShip(eng::GameObject& go) {
+    draw(go, models::shipHull(), 3.5f);
+    eng::GameObject* gun = part(go, "turret", {0.f, 1.3f, 2.2f}, models::shipGun());
+    eng::GameObject* cannon = gunSlot(*gun, "barrel", {0.f, 0.38f, 2.1f});
+    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.38f, 2.1f});
+    vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::EnemiesShip, gun);
+    weaponSlots(go, {mg, cannon});
+    auto* hp = go.GetComponent<EnemyHealth>();
+    hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
+    damageEffects(go, *hp, 1.0f, 1.6f);
+    bodies::box(go, {3.2f, 3.0f, 9.0f}, {0.f, 1.4f, 0.f});
+    bodies::carried(go, 5000.f);
+    loopSound(go, "humvee_engine_loop", 0.4f);
+}
+
+void buildAircraft(eng::GameObject& go) {
+    draw(go, models::aircraftBody());
+    eng::GameObject* gun = child(go, "gun", {0.f, -0.7f, 2.0f});
+    eng::GameObject* cannon = gunSlot(*gun, "barrel", {0.f, 0.f, 1.0f});
+    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.f, 1.0f});
+    vehicleCore(go, EnemyHealth::enemyType::AirCraft, 200, TankAI::enemyType::Aircraft, gun);
+    weaponSlots(go, {mg, cannon});
+    auto* hp = go.GetComponent<EnemyHealth>();
+    hp->AirJetFlySound = eng::ClipLibrary::get("jet_flyby");
+    auto* audio = go.AddComponent<eng::AudioSource>();
+    audio->spatialBlend = 1.f;
+    audio->maxDistance = 400.f;
+    bodies::box(go, {11.f, 2.5f, 13.f}, {0.f, 0.f, 0.f});
+    bodies::carried(go, 8000.f);
+}
+
+void buildMainShip(eng::GameObject& go) {
+    draw(go, models::mainShipHull(), 0.f);
+    // Held at pitch -90 like the tank's turret.
+    eng::GameObject* gun =
+        part(go, "turret", {0.f, 3.0f, 9.f}, models::mainShipGun(), {-90.f, 0.f, 0.f});
+    const glm::mat3 toGun = glm::mat3_cast(glm::inverse(models::pitchedNozzleRotation()));
+    eng::GameObject* cannon =
+        gunSlot(*gun, "barrel", toGun * vec3(0.f, 0.65f, 4.8f), {90.f, 0.f, 0.f});
+    gunSlot(*gun, "mg_muzzle", toGun * vec3(0.f, 0.65f, 4.8f), {90.f, 0.f, 0.f});
+    eng::GameObject* pos1 = part(go, "pod_left", {-3.0f, 2.8f, -9.f}, models::rocketPod());
+    eng::GameObject* pos2 = part(go, "pod_right", {3.0f, 2.8f, -9.f}, models::rocketPod());
+    vehicleCore(go, EnemyHealth::enemyType::tank, 880, TankAI::enemyType::MainShip, gun);
+    weaponSlots(go, {nullptr, cannon, pos1, pos2});
+    auto* ai = go.GetComponent<TankAI>();
+    ai->Pos1 = pos1->transform();
+    ai->Pos2 = pos2->transform();
+    auto* hp = go.GetComponent<EnemyHealth>();
+    hp->centrePos = child(go, "centre", {0.f, 2.f, 0.f});
+    damageEffects(go, *hp, 2.5f, 4.f);
+    bodies::box(go, {7.2f, 7.f, 36.f}, {0.f, 3.f, 1.5f});
+    bodies::carried(go, 50000.f);
+    go.AddComponent<eng::AudioSource>()->spatialBlend = 1.f;
+}
+
+void buildWreck(eng::GameObject& go) {
+    go.tag = "Untagged";
+    draw(go, models::wreck(), 3.f);
+    bodies::box(go, {4.f, 2.f, 6.8f}, {0.f, 1.f, 0.f});
+    bodies::loose(go, 2000.f);
+    eng::GameObject* smoke = child(go, "smoke", {0.f, 2.f, 0.f}, {-90.f, 0.f, 0.f});
+    smoke->tag = "Particle";
+    eng::ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
+}
+
+// An enemy projectile: an unlit glowing streak (or a rocket) on a kinematic body swept
+// against thin targets, that hurts the player's bases.
+void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr& mesh,
+                     const glm::vec3& glow, float speed, bool rocket) {
+    go.tag = "EnemyBullet";
+    auto* r = go.AddComponent<eng::MeshRenderer>();
+    r->mesh = mesh;
+    r->material.unlit = true;
+    r->material.emissive = glow;
+    r->material.colour = glm::vec4(glow, 1.f);
+    r->material.fog = false;
+    bodies::projectile(go, rocket ? 0.2f : 0.08f);
+    auto* flight = go.AddComponent<TracerFlight>();
+    flight->speed = speed;
+    auto* dmg = go.AddComponent<Damage>();
+    dmg->isEnemyBullet = true;
+    dmg->bulletType = type;
+    dmg->isRocket = rocket;
+    dmg->Explosive = rocket;
+    dmg->ExplosionRadius = rocket ? 4.f : 1.f;
+    if (rocket) {
+        eng::GameObject* flame = child(go, "flame", {0.f, 0.f, -0.6f}, {0.f, 180.f, 0.f});
+        flame->tag = "Particle";
+        eng::ParticlePresets::muzzleFlash(*flame->AddComponent<eng::ParticleSystem>());
+    }
+}
+
+}  // namespace
+
+void registerEnemyTemplates() {
+    using eng::World;
+    World::registerTemplate("wave_soldier", buildSoldier);
+    World::registerTemplate("bomber", buildBomber);
+    World::registerTemplate("tank", buildTank);
+    World::registerTemplate("humvee", buildHumvee);
+    World::registerTemplate("helicopter", buildHelicopter);
+    World::registerTemplate("enemy_ship", buildEnemyShip);
+    World::registerTemplate("aircraft", buildAircraft);
+    World::registerTemplate("main_ship", buildMainShip);
+    World::registerTemplate("tank_wreck", buildWreck);
+    World::registerTemplate("Enemy_bullet_normal", [](eng::GameObject& go) {
+        buildProjectile(go, Damage::BulletType::None, models::tracer(1.4f, 0.07f),
+                        {1.f, 0.85f, 0.35f}, 140.f, false);
+    });
+    World::registerTemplate("Enemy_bullet_normalTank", [](eng::GameObject& go) {
+        buildProjectile(go, Damage::BulletType::EnemyTankBullet, models::tracer(1.8f, 0.12f),
+                        {1.f, 0.45f, 0.2f}, 120.f, false);
+    });
+    World::registerTemplate("bullet_rocket", [](eng::GameObject& go) {
+        buildProjectile(go, Damage::BulletType::None, models::rocket(), {1.f, 0.6f, 0.3f}, 45.f,
+                        true);
+    });
+    registerEffectTemplates();
+}
+
+}  // namespace dm

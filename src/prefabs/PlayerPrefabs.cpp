@@ -1,0 +1,498 @@
+#include "prefabs/PlayerPrefabs.h"
+#include "prefabs/PlayerPrefabBodies.h"
+
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/Constants.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/ProceduralClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/kits/ProjectileDamage.h"
+#include "platform/kits/ProjectileLauncher.h"
+#include "platform/ui/TweenFOV.h"
+#include "player/ActiveMuzzle.h"
+#include "player/AllGameControllers.h"
+#include "player/CameraRider.h"
+#include "player/CharacterGunAmmo.h"
+#include "player/CrossHairSwitch.h"
+#include "player/Damage.h"
+#include "player/GernadeAI.h"
+#include "player/GernadeThrow.h"
+#include "player/MouseLookingMachineTovik.h"
+#include "player/PlayerAnimationHandler.h"
+#include "player/PlayerEventListener.h"
+#include "player/PlayerHealth.h"
+#include "player/WeaponAmmoManagerCS.h"
+#include "player/WeaponController.h"
+
+namespace dm {
+
+namespace {
+
+using glm::mat4;
+using glm::vec3;
+using glm::vec4;
+
+// Palette of the player's side: olive drab, gunmetal, sand, khaki.
+const vec4 kOlive{0.33f, 0.38f, 0.2f, 1.f};
+const vec4 kOliveDark{0.24f, 0.28f, 0.15f, 1.f};
+const vec4 kGunmetal{0.18f, 0.19f, 0.21f, 1.f};
+const vec4 kSteel{0.42f, 0.44f, 0.46f, 1.f};
+const vec4 kSand{0.72f, 0.64f, 0.46f, 1.f};
+const vec4 kKhaki{0.55f, 0.5f, 0.34f, 1.f};
+const vec4 kSkin{0.8f, 0.62f, 0.48f, 1.f};
+
+// Tags the player's projectiles know: [0] enemy, [1] the player's bases, [2] obstacles.
+const std::vector<std::string> kPlayerTargets{"Enemy", "Player", "Obstacle"};
+const std::vector<std::string> kPlayerIgnores{"Player",   "WeaponManager", "MainCamera",
+                                              "Particle", "SideCheck",     "BarToLook"};
+
+mat4 at(const vec3& p) {
+    return glm::translate(mat4(1.f), p);
+}
+mat4 at(const vec3& p, const vec3& eulerDeg) {
+    mat4 m = glm::translate(mat4(1.f), p);
+    m = glm::rotate(m, glm::radians(eulerDeg.y), vec3(0, 1, 0));
+    m = glm::rotate(m, glm::radians(eulerDeg.x), vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(eulerDeg.z), vec3(0, 0, 1));
+    return m;
+}
+// A cylinder lying along +Z.
+mat4 alongZ(const vec3& p) {
+    return at(p, {90.f, 0.f, 0.f});
+}
+
+eng::GameObject* child(eng::GameObject* parent, const std::string& name,
+                       const vec3& localPos = vec3(0.f)) {
+    eng::GameObject* go = eng::GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    go->transform()->setLocalPosition(localPos);
+    return go;
+}
+
+eng::MeshRenderer* addModel(eng::GameObject* go, eng::Mesh mesh, bool faceted = true) {
+    auto* r = go->AddComponent<eng::MeshRenderer>();
+    r->mesh =
+        std::make_shared<eng::Mesh>(faceted ? eng::MeshBuilder::faceted(mesh) : std::move(mesh));
+    return r;
+}
+
+// Glowing unlit look (tracers, flashes, exhaust).
+eng::Material glow(const vec4& c) {
+    eng::Material m;
+    m.colour = c;
+    m.emissive = vec3(c) * 1.5f;
+    m.unlit = true;
+    m.fog = false;
+    return m;
+}
+
+// --- templates ---
+
+void buildTracerLook(eng::GameObject& go) {
+    // A stretched box trailing behind the bullet's nose.
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::box({0.05f, 0.05f, 1.8f}), at({0.f, 0.f, -0.9f}));
+    addModel(&go, b.build(), false)->material = glow({1.f, 0.86f, 0.35f, 1.f});
+}
+
+void buildTracer(eng::GameObject& go) {
+    buildTracerLook(go);
+    auto* pd = go.AddComponent<eng::ProjectileDamage>();
+    pd->damage = 0;
+    pd->speed = 180.f;
+    pd->lifeTime = 1.f;
+    pd->ignoreTags = kPlayerIgnores;
+}
+
+void buildBulletNormal(eng::GameObject& go) {
+    buildTracerLook(go);
+    auto* pd = go.AddComponent<eng::ProjectileDamage>();
+    pd->damage = 20;
+    pd->speed = 180.f;
+    pd->lifeTime = 1.6f;
+    pd->targetTags = kPlayerTargets;
+    pd->ignoreTags = kPlayerIgnores;
+    if (eng::World::hasTemplate("hit_spark")) pd->impactEffect = "hit_spark";
+    auto* d = go.AddComponent<Damage>();
+    d->bulletType = Damage::BulletType::None;
+}
+
+void buildRocket(eng::GameObject& go) {
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::cylinder(0.07f, 0.7f, 8), alongZ({0.f, 0.f, -0.2f}), kOliveDark);
+    b.append(eng::MeshBuilder::cone(0.07f, 0.22f, 8), alongZ({0.f, 0.f, 0.26f}), kSteel);
+    for (int i = 0; i < 4; ++i)
+        b.append(eng::MeshBuilder::box({0.02f, 0.14f, 0.16f}),
+                 at({0.f, 0.f, -0.5f}, {0.f, 0.f, 45.f + 90.f * float(i)}) * at({0.f, 0.09f, 0.f}),
+                 kGunmetal);
+    addModel(&go, b.build());
+    eng::GameObject* flame = child(&go, "exhaust", {0.f, 0.f, -0.65f});
+    eng::MeshBuilder f;
+    f.append(eng::MeshBuilder::cone(0.06f, 0.4f, 8), at({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
+    addModel(flame, f.build(), false)->material = glow({1.f, 0.55f, 0.15f, 1.f});
+
+    auto* pd = go.AddComponent<eng::ProjectileDamage>();
+    pd->damage = 100;
+    pd->speed = 70.f;
+    pd->lifeTime = 4.f;
+    pd->radius = 0.2f;
+    pd->targetTags = kPlayerTargets;
+    pd->ignoreTags = kPlayerIgnores;
+    if (eng::World::hasTemplate("explosion_big")) pd->impactEffect = "explosion_big";
+    auto* d = go.AddComponent<Damage>();
+    d->isRocket = true;
+    d->Explosive = true;
+    d->ExplosionRadius = 6.f;
+    d->ExplosionForce = 1000.f;
+    d->bulletType = Damage::BulletType::None;
+}
+
+void buildMuzzleFlash(eng::GameObject& go) {
+    // Crossed quads of a star-shaped flash opening forward.
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::cone(0.11f, 0.42f, 6), at({0.f, 0.f, 0.2f}, {90.f, 0.f, 0.f}));
+    b.append(eng::MeshBuilder::box({0.34f, 0.04f, 0.04f}), at({0.f, 0.f, 0.05f}));
+    b.append(eng::MeshBuilder::box({0.04f, 0.34f, 0.04f}), at({0.f, 0.f, 0.05f}));
+    auto* r = addModel(&go, b.build(), false);
+    r->material = glow({1.f, 0.78f, 0.3f, 0.9f});
+    r->material.transparent = true;
+}
+
+void buildGrenade(eng::GameObject& go) {
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::sphere(0.07f, 6, 8), mat4(1.f), kOliveDark);
+    b.append(eng::MeshBuilder::cylinder(0.02f, 0.05f, 6), at({0.f, 0.08f, 0.f}), kSteel);
+    addModel(&go, b.build());
+    addGrenadeBody(go);
+    auto* g = go.AddComponent<GernadeAI>();
+    if (eng::World::hasTemplate("explosion_small")) g->effect = "explosion_small";
+}
+
+// --- rig parts ---
+
+eng::ProjectileLauncher* addGun(eng::GameObject* muzzle, const std::string& projectile,
+                                float interval, float spread) {
+    auto* l = muzzle->AddComponent<eng::ProjectileLauncher>();
+    l->projectile = projectile;
+    l->fireInterval = interval;
+    l->spread = spread;
+    l->infiniteAmmo = true;
+    l->targetTags = kPlayerTargets;
+    l->ignoreTags = kPlayerIgnores;
+    l->muzzleFlash = "muzzle_flash";
+    l->fireSound = eng::ClipLibrary::get("heavy_gun_fire");
+    return l;
+}
+
+// A launcher that only marks where its weapon points.
+eng::ProjectileLauncher* addCrossHair(eng::GameObject* go, eng::Transform* muzzle) {
+    auto* l = go->AddComponent<eng::ProjectileLauncher>();
+    l->showCrossHair = true;
+    l->muzzle = muzzle;
+    return l;
+}
+
+MouseLookingMachineTovik* addAim(eng::GameObject* pivot, eng::Transform* cam) {
+    auto* aimer = pivot->AddComponent<MouseLookingMachineTovik>();
+    aimer->Rotation = pivot;
+    aimer->sensitivityX = 1.2f;
+    aimer->minimumY = -18.f;
+    aimer->maximumY = 28.f;
+    aimer->Cam = cam->gameObject();
+    aimer->machineId = 1;
+    return aimer;
+}
+
+eng::Mesh turretBaseMesh() {
+    eng::MeshBuilder b;
+    // Sandbag ring, tripod post and a turntable.
+    for (int i = 0; i < 10; ++i) {
+        const float a = glm::radians(36.f * float(i) + 18.f);
+        if (i == 0 || i == 9) continue;  // open to the rear for the gunner
+        b.append(eng::MeshBuilder::capsule(0.22f, 0.9f, 8),
+                 at({1.15f * std::sin(a), 0.22f, 1.15f * std::cos(a)},
+                    {0.f, glm::degrees(a) + 90.f, 90.f}),
+                 kSand);
+        b.append(eng::MeshBuilder::capsule(0.2f, 0.8f, 8),
+                 at({1.1f * std::sin(a + 0.3f), 0.58f, 1.1f * std::cos(a + 0.3f)},
+                    {0.f, glm::degrees(a + 0.3f) + 90.f, 90.f}),
+                 kKhaki);
+    }
+    b.append(eng::MeshBuilder::cylinder(0.4f, 0.08f, 12), at({0.f, 0.04f, 0.f}), kGunmetal);
+    b.append(eng::MeshBuilder::cylinder(0.1f, 0.95f, 8), at({0.f, 0.5f, 0.f}), kGunmetal);
+    for (int i = 0; i < 3; ++i)
+        b.append(eng::MeshBuilder::box({0.06f, 0.7f, 0.06f}),
+                 at({0.f, 0.28f, 0.f}, {0.f, 120.f * float(i), 0.f}) * at({0.f, 0.f, 0.22f}) *
+                     at({0.f, 0.f, 0.f}, {-25.f, 0.f, 0.f}),
+                 kGunmetal);
+    b.append(eng::MeshBuilder::cylinder(0.22f, 0.1f, 12), at({0.f, 1.0f, 0.f}), kSteel);
+    return b.build();
+}
+
+eng::Mesh turretMountMesh() {
+    eng::MeshBuilder b;
+    // Yoke, shield plate with a sight notch, handles.
+    b.append(eng::MeshBuilder::box({0.56f, 0.12f, 0.36f}), at({0.f, -0.06f, 0.f}), kOlive);
+    b.append(eng::MeshBuilder::box({0.06f, 0.3f, 0.3f}), at({-0.26f, 0.08f, 0.f}), kOlive);
+    b.append(eng::MeshBuilder::box({0.06f, 0.3f, 0.3f}), at({0.26f, 0.08f, 0.f}), kOlive);
+    b.append(eng::MeshBuilder::box({0.5f, 0.62f, 0.05f}),
+             at({-0.42f, 0.12f, 0.52f}, {0.f, -14.f, 0.f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.5f, 0.62f, 0.05f}),
+             at({0.42f, 0.12f, 0.52f}, {0.f, 14.f, 0.f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.36f, 0.34f, 0.05f}), at({0.f, -0.02f, 0.58f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.5f, 0.04f, 0.06f}), at({0.f, 0.44f, 0.53f}), kOlive);
+    for (float x : {-0.16f, 0.16f})
+        b.append(eng::MeshBuilder::cylinder(0.03f, 0.34f, 6), alongZ({x, 0.02f, -0.52f}),
+                 kGunmetal);
+    return b.build();
+}
+
+// One barrel assembly of the twin gun: half receiver, barrel, cooling jacket.
+eng::Mesh gunMesh(float side) {
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::box({0.16f, 0.2f, 0.78f}), at({side * 0.1f, 0.1f, -0.02f}),
+             kGunmetal);
+    b.append(eng::MeshBuilder::box({0.1f, 0.14f, 0.14f}), at({side * 0.1f, -0.02f, 0.04f}),
+             kGunmetal);
+    b.append(eng::MeshBuilder::cylinder(0.05f, 0.7f, 10), alongZ({side * 0.1f, 0.12f, 0.7f}),
+             kGunmetal);
+    b.append(eng::MeshBuilder::cylinder(0.028f, 0.55f, 8), alongZ({side * 0.1f, 0.12f, 1.3f}),
+             kSteel);
+    b.append(eng::MeshBuilder::cylinder(0.04f, 0.06f, 8), alongZ({side * 0.1f, 0.12f, 1.56f}),
+             kGunmetal);
+    if (side < 0.f) {
+        // The sight rail sits on the left gun.
+        b.append(eng::MeshBuilder::box({0.03f, 0.12f, 0.03f}), at({0.f, 0.26f, 0.3f}), kSteel);
+        b.append(eng::MeshBuilder::box({0.12f, 0.03f, 0.03f}), at({0.f, 0.3f, 0.3f}), kSteel);
+    }
+    return b.build();
+}
+
+eng::Mesh rocketPodMesh() {
+    eng::MeshBuilder b;
+    b.append(eng::MeshBuilder::box({0.62f, 0.5f, 1.1f}), at({0.f, 0.12f, 0.28f}), kOliveDark);
+    for (float x : {-0.15f, 0.15f})
+        for (float y : {0.0f, 0.24f})
+            b.append(eng::MeshBuilder::cylinder(0.1f, 0.08f, 10), alongZ({x, y, 0.85f}), kGunmetal);
+    b.append(eng::MeshBuilder::box({0.1f, 0.2f, 0.3f}), at({0.36f, 0.12f, 0.1f}), kGunmetal);
+    b.append(eng::MeshBuilder::box({0.08f, 0.08f, 0.4f}), at({-0.36f, 0.36f, 0.3f}), kSteel);
+    return b.build();
+}
+
+eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
+    eng::GameObject* model = child(parent, "model");
+    eng::GameObject* hips = child(model, "hips", {0.f, 0.95f, 0.f});
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.36f, 0.2f, 0.22f}), mat4(1.f), kOliveDark);
+        addModel(hips, b.build());
+    }
+    eng::GameObject* torso = child(hips, "torso", {0.f, 0.08f, 0.f});
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.42f, 0.52f, 0.26f}), at({0.f, 0.28f, 0.f}), kOlive);
+        b.append(eng::MeshBuilder::box({0.44f, 0.3f, 0.3f}), at({0.f, 0.34f, 0.01f}),
+                 kKhaki);  // vest
+        b.append(eng::MeshBuilder::box({0.3f, 0.34f, 0.14f}), at({0.f, 0.3f, -0.2f}),
+                 kOliveDark);  // pack
+        addModel(torso, b.build());
+    }
+    eng::GameObject* head = child(torso, "head", {0.f, 0.58f, 0.f});
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.2f, 0.22f, 0.2f}), at({0.f, 0.12f, 0.f}), kSkin);
+        b.append(eng::MeshBuilder::sphere(0.15f, 5, 8), at({0.f, 0.2f, 0.f}),
+                 kOliveDark);  // helmet
+        addModel(head, b.build());
+    }
+    for (float side : {-1.f, 1.f}) {
+        eng::GameObject* arm =
+            child(torso, side < 0 ? "arm_l" : "arm_r", {side * 0.27f, 0.5f, 0.f});
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.12f, 0.56f, 0.12f}), at({0.f, -0.28f, 0.f}), kOlive);
+        b.append(eng::MeshBuilder::box({0.1f, 0.1f, 0.1f}), at({0.f, -0.6f, 0.f}), kSkin);
+        addModel(arm, b.build());
+        eng::GameObject* leg =
+            child(hips, side < 0 ? "leg_l" : "leg_r", {side * 0.1f, -0.05f, 0.f});
+        eng::MeshBuilder l;
+        l.append(eng::MeshBuilder::box({0.15f, 0.8f, 0.16f}), at({0.f, -0.4f, 0.f}), kOliveDark);
+        l.append(eng::MeshBuilder::box({0.16f, 0.1f, 0.26f}), at({0.f, -0.86f, 0.05f}), kGunmetal);
+        addModel(leg, l.build());
+    }
+    eng::GameObject* armR = model->transform()->Find("hips/torso/arm_r")->gameObject();
+    eng::GameObject* gun = child(armR, "gun", {0.f, -0.6f, 0.05f});
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.07f, 0.12f, 0.6f}), at({0.f, 0.f, 0.22f}), kGunmetal);
+        b.append(eng::MeshBuilder::box({0.05f, 0.16f, 0.06f}), at({0.f, -0.1f, 0.1f}), kGunmetal);
+        b.append(eng::MeshBuilder::cylinder(0.02f, 0.3f, 6), alongZ({0.f, 0.02f, 0.6f}), kSteel);
+        addModel(gun, b.build());
+    }
+    return model;
+}
+
+std::shared_ptr<eng::AnimatorController> soldierController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->addState("idle", eng::ProceduralClips::soldier("idle"));
+    c->addState("walk", eng::ProceduralClips::soldier("walk"));
+    c->addState("fire", eng::ProceduralClips::soldier("fire"));
+    c->addState("die", eng::ProceduralClips::soldier("die"));
+    c->addState("throw", eng::ProceduralClips::soldier("crouch"));
+    c->addState("dance", eng::ProceduralClips::soldier("run"));
+    c->setDefaultState("idle");
+    c->addTransition("idle", "walk").whenTrue("Walk");
+    c->addTransition("walk", "idle").whenFalse("Walk");
+    c->addTransition("throw", "idle").exitAt(0.9f);
+    c->addAnyStateTransition("die").onTrigger("Die");
+    c->addAnyStateTransition("throw").onTrigger("Gernade");
+    for (const char* d : {"dance1", "dance2", "dance3"})
+        c->addAnyStateTransition("dance").onTrigger(d);
+    return c;
+}
+
+}  // namespace
+
+void registerPlayerTemplates() {
+    eng::ProjectileLauncher::soundAllowed = &Constants::isSoundOn;
+    eng::World::registerTemplate("bullet_normal", buildBulletNormal);
+    eng::World::registerTemplate("bullet_rocket_Player", buildRocket);
+    eng::World::registerTemplate("muzzle_flash", buildMuzzleFlash);
+    eng::World::registerTemplate("tracer", buildTracer);
+    eng::World::registerTemplate("gernade", buildGrenade);
+}
+
+eng::GameObject* buildPlayerRig() {
+    if (!eng::World::hasTemplate("bullet_normal")) registerPlayerTemplates();
+    eng::GameObject* root = eng::GameObject::Create("AllGameControllers");
+    root->tag = "Player";
+    AllGameControllers* set = nullptr;
+
+    eng::World::current().batch([&] {
+        // --- controller 0: the soldier ---
+        eng::GameObject* soldier = child(root, "ThirdPersonPlayer");
+        soldier->tag = "Player";
+        eng::GameObject* model = buildSoldierModel(soldier);
+        auto* animator = model->AddComponent<eng::Animator>();
+        animator->setController(soldierController());
+        eng::Transform* hand = model->transform()->Find("hips/torso/arm_r/gun");
+        eng::GameObject* rifleMuzzle = child(hand->gameObject(), "muzzle", {0.f, 0.02f, 0.78f});
+        auto* rifle = addGun(rifleMuzzle, "bullet_normal", 0.12f, 1.2f);
+        rifle->magazineSize = rifle->ammoInMagazine = 30;
+        rifle->reloadTime = 1.5f;
+        rifle->infiniteAmmo = false;
+        eng::GameObject* rpg = child(hand->gameObject(), "rocket_muzzle", {0.f, 0.1f, 0.6f});
+        addGun(rpg, "bullet_rocket_Player", 1.2f, 0.f)->muzzleFlash = "muzzle_flash";
+
+        auto* soldierWeapons = soldier->AddComponent<WeaponController>();
+        soldierWeapons->WeaponLists = {rpg, rifleMuzzle};
+        soldier->AddComponent<WeaponAmmoManagerCS>();
+        auto* ammo = soldier->AddComponent<CharacterGunAmmo>();
+        ammo->guns = {rifleMuzzle, rpg};
+        auto* listener = soldier->AddComponent<PlayerEventListener>();
+        listener->model = model->transform();
+        listener->bullet = "bullet_normal";
+        listener->bulletInitPoint = rifleMuzzle->transform();
+        soldier->AddComponent<PlayerHealth>();
+        auto* anim = model->AddComponent<PlayerAnimationHandler>();
+        anim->animator = animator;
+        anim->guns = {hand->gameObject()};
+        auto* thrower = model->AddComponent<GernadeThrow>();
+        thrower->Gernade = "gernade";
+        thrower->origin = model->transform()->Find("hips/torso/arm_l");
+        eng::GameObject* soldierCam = child(soldier, "ShoulderCamMount", {0.55f, 1.75f, -2.4f});
+        soldierCam->transform()->setLocalEulerAngles({8.f, 0.f, 0.f});
+
+        // --- controller 1: the machine-gun turret with its rocket launcher ---
+        eng::GameObject* turret = child(root, "MachineGunTurret");
+        eng::GameObject* base = child(turret, "base");
+        addModel(base, turretBaseMesh());
+        eng::GameObject* camHolder = child(turret, "TurretCameras");
+
+        eng::GameObject* miniGun = child(turret, "MiniGun", {0.f, 1.1f, 0.f});
+        addModel(child(miniGun, "mount"), turretMountMesh());
+        eng::GameObject* gunCam = child(miniGun, "SightsCamMount", {-0.1f, 0.62f, -1.45f});
+        eng::GameObject* gunL = child(miniGun, "gun_left");
+        addModel(gunL, gunMesh(-1.f));
+        eng::GameObject* gunR = child(miniGun, "gun_right");
+        addModel(gunR, gunMesh(1.f));
+        eng::GameObject* muzzleL = child(gunL, "muzzle", {-0.1f, 0.12f, 1.62f});
+        eng::GameObject* muzzleR = child(gunR, "muzzle", {0.1f, 0.12f, 1.62f});
+        addGun(muzzleL, "bullet_normal", 0.09f, 0.8f);
+        addGun(muzzleR, "bullet_normal", 0.09f, 0.8f);
+        // Slots 1 and 2 are the gun assemblies; their launchers sit on the muzzles.
+        addCrossHair(miniGun, muzzleL->transform());
+        auto* gunAim = addAim(miniGun, gunCam->transform());
+
+        eng::GameObject* rocketPivot = child(turret, "RocketLauncher", {0.f, 1.1f, 0.f});
+        eng::GameObject* pod = child(rocketPivot, "rocket_pod");
+        addModel(pod, rocketPodMesh());
+        eng::GameObject* rocketCam = child(pod, "RocketCamMount", {-0.1f, 0.66f, -1.3f});
+        eng::GameObject* tubes = child(pod, "tubes", {0.f, 0.12f, 0.9f});
+        addCrossHair(pod, tubes->transform());
+        auto* rocketAim = addAim(rocketPivot, rocketCam->transform());
+        pod->SetActive(false);
+
+        // Slot 0 fires missiles from the shown weapon: the pod, else the left gun.
+        eng::GameObject* missiles = child(turret, "MissileSlot");
+        auto* missileLauncher = addGun(missiles, "bullet_rocket_Player", 0.6f, 0.f);
+        missileLauncher->fireSound = eng::ClipLibrary::get("missile_launch");
+        missileLauncher->muzzle = muzzleL->transform();
+        missiles->AddComponent<ActiveMuzzle>()->muzzles = {tubes->transform(),
+                                                           muzzleL->transform()};
+
+        auto* turretWeapons = turret->AddComponent<WeaponController>();
+        turretWeapons->WeaponLists = {missiles, gunL, gunR};
+        turretWeapons->doubleMachine = true;
+        turretWeapons->RocketLauncher = pod;
+        gunCam->transform()->SetParent(gunCam->transform()->parent(), false);
+
+        // --- the set, the camera, the cross-hair switch ---
+        set = root->AddComponent<AllGameControllers>();
+        set->mainThirdPerson = soldier;
+        set->allControllers = {soldierWeapons, turretWeapons};
+        set->allControllersCameras = {soldierCam, camHolder};
+        set->MiniGun = miniGun->transform();
+        set->RocketLauncher = rocketPivot->transform();
+        set->R_L_CrossHair = pod->transform();
+        set->MiniGun_Cam = gunCam;
+        set->R_L_Cam = rocketCam;
+        (void)gunAim;
+        (void)rocketAim;
+
+        eng::GameObject* cam = child(root, "MainCamera");
+        cam->tag = "MainCamera";
+        auto* camera = cam->AddComponent<eng::Camera>();
+        camera->fieldOfView = 37.f;
+        camera->nearClipPlane = 0.1f;
+        camera->farClipPlane = 900.f;
+        cam->AddComponent<eng::AudioListener>();
+        auto* rider = cam->AddComponent<CameraRider>();
+        rider->mounts = {rocketCam->transform(), gunCam->transform(), soldierCam->transform()};
+        auto* zoom = cam->AddComponent<eng::TweenFOV>();
+        zoom->from = 37.f;
+        zoom->to = 30.f;
+        zoom->duration = 0.35f;
+        zoom->ignoreTimeScale = false;
+        zoom->setTarget(rider);
+        zoom->setEnabled(false);
+
+        eng::GameObject* manager = child(root, "WeaponManager");
+        manager->tag = "WeaponManager";
+        manager->AddComponent<CrossHairSwitch>()->controllers = set;
+
+        // Only the selected controller is out; the set starts on the character.
+        turret->SetActive(false);
+        camHolder->SetActive(false);
+    });
+    (void)set;
+    return root;
+}
+
+}  // namespace dm

@@ -1,0 +1,216 @@
+#include "store/StoreUIController.h"
+
+#include <string>
+
+#include "core/GameController.h"
+#include "core/SoundController.h"
+#include "hud/UIController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
+#include "player/AllGameControllers.h"
+#include "player/JoystickEnabler.h"
+#include "store/StoreManager.h"
+
+namespace dm {
+
+namespace {
+
+void setText(const eng::Ref<eng::UIText>& t, int v) {
+    if (t) t->text = std::to_string(v);
+}
+
+void fillTier(const std::vector<eng::Ref<eng::UIText>>& labels, const std::vector<int>& values) {
+    for (size_t i = 0; i < labels.size() && i < values.size(); ++i) setText(labels[i], values[i]);
+}
+
+}  // namespace
+
+StoreManager* StoreUIController::inventory() {
+    if (!refStoreManager) {
+        refStoreManager = eng::FindObjectOfType<StoreManager>();
+        if (!refStoreManager) refStoreManager = GameController::Instance()->storeManager;
+    }
+    return refStoreManager.get();
+}
+
+void StoreUIController::showScreen(int id, bool on) {
+    if (id >= 0 && size_t(id) < storeScreens.size() && storeScreens[size_t(id)])
+        storeScreens[size_t(id)]->SetActive(on);
+}
+
+void StoreUIController::Awake() {
+    if (!eng::FindObjectOfType<StoreManager>() && !GameController::Instance()->storeManager)
+        gameObject()->AddComponent<StoreManager>();
+    inventory();
+    SetInitialValues();
+    if (!storeScreens.empty()) showScreen(storeScreenId, true);
+}
+
+void StoreUIController::OnEnable() {
+    SetInitialValues();
+    showScreen(storeScreenId, true);
+}
+
+void StoreUIController::OnDisable() {
+    showScreen(storeScreenId, false);
+    if (!storeScreens.empty()) storeScreenId = 1;
+    for (size_t i = 0; i < storeScreens.size(); ++i) showScreen(int(i), false);
+}
+
+void StoreUIController::Update() {
+    if (eng::Input::GetKeyDown("Escape")) BackClicked();
+}
+
+void StoreUIController::UpdateUI() {
+    StoreManager* s = inventory();
+    if (!s) return;
+    setText(totalCoins, s->GetTotalCoinsCount());
+    setText(mediPackTotalCount, s->GetMediPackCount());
+    setText(missilePackTotalCount, s->GetMissileCount());
+    setText(airStrikePackTotalCount, s->GetAirStrikeCount());
+}
+
+void StoreUIController::SetInitialValues() {
+    UpdateUI();
+    StoreManager* s = inventory();
+    if (!s) return;
+    fillTier(mediPackValues, s->mediPackItemCount);
+    fillTier(mediPackCost, s->mediPackCoinPrice);
+    fillTier(missilePackValues, s->missilePackItemCount);
+    fillTier(missilePackCost, s->missilePackCoinPrice);
+    fillTier(airStrikePackValues, s->airStrikePackItemCount);
+    fillTier(airStrikePackCost, s->airStrikePackCoinPrice);
+    SetInitialForArmour();
+}
+
+void StoreUIController::SetInitialForArmour() {
+    StoreManager* s = inventory();
+    if (!s) return;
+    fillTier(armourPackValues, s->armourPackItemCount);
+    fillTier(armourPackCost, s->armourPackCoinPrice);
+    for (size_t t = 0; t < armourEquipBtns.size(); ++t) {
+        const auto& b = armourEquipBtns[t];
+        if (!b || !s->isArmourPurchased(int(t))) continue;
+        b->gameObject()->SetActive(true);
+        if (!armourEquippedTextures.empty()) b->sprite = armourEquippedTextures[0];
+    }
+    const int on = s->GetSelectedArmour();
+    if (on >= 0 && size_t(on) < armourEquipBtns.size() && armourEquipBtns[size_t(on)] &&
+        armourEquippedTextures.size() > 1)
+        armourEquipBtns[size_t(on)]->sprite = armourEquippedTextures[1];
+}
+
+void StoreUIController::MainScreenitemClicked(int id) {
+    showScreen(storeScreenId, false);
+    previousScreenId = storeScreenId;
+    storeScreenId = id;
+    showScreen(storeScreenId, true);
+}
+
+void StoreUIController::buyPack(int tier, const std::vector<int>& prices,
+                                const std::vector<int>& counts, void (StoreManager::*give)(int)) {
+    StoreManager* s = inventory();
+    if (!s || tier < 0 || size_t(tier) >= prices.size() || size_t(tier) >= counts.size()) return;
+    if (s->GetTotalCoinsCount() < prices[size_t(tier)]) {
+        notEnoughCoins();
+    } else {
+        s->consumeCoins(prices[size_t(tier)]);
+        (s->*give)(counts[size_t(tier)]);
+    }
+    UpdateUI();
+}
+
+void StoreUIController::MediPackClicked(int tier) {
+    StoreManager* s = inventory();
+    if (s) buyPack(tier, s->mediPackCoinPrice, s->mediPackItemCount, &StoreManager::GiveMediPack);
+}
+
+void StoreUIController::MissilePackClicked(int tier) {
+    StoreManager* s = inventory();
+    if (s)
+        buyPack(tier, s->missilePackCoinPrice, s->missilePackItemCount, &StoreManager::GiveMissile);
+}
+
+void StoreUIController::AirStrikePackClicked(int tier) {
+    StoreManager* s = inventory();
+    if (s)
+        buyPack(tier, s->airStrikePackCoinPrice, s->airStrikePackItemCount,
+                &StoreManager::GiveAirStrike);
+}
+
+void StoreUIController::ArmourPackClicked(int tier) {
+    StoreManager* s = inventory();
+    if (!s || tier < 0 || size_t(tier) >= s->armourPackCoinPrice.size()) return;
+    const int was = s->GetSelectedArmour();
+    if (tier == was) return;
+    auto look = [this](int t, int which) {
+        if (t >= 0 && size_t(t) < armourEquipBtns.size() && armourEquipBtns[size_t(t)] &&
+            size_t(which) < armourEquippedTextures.size())
+            armourEquipBtns[size_t(t)]->sprite = armourEquippedTextures[size_t(which)];
+    };
+    if (s->isArmourPurchased(tier)) {
+        // Bought before: swap the looks and equip it without charge.
+        look(tier, 1);
+        if (was != -1) look(was, 0);
+        s->SetSelectedArmour(tier);
+        return;
+    }
+    if (s->GetTotalCoinsCount() < s->armourPackCoinPrice[size_t(tier)]) {
+        notEnoughCoins();
+    } else {
+        s->consumeCoins(s->armourPackCoinPrice[size_t(tier)]);
+        s->setArmourPurchased(tier);
+        if (s->isArmourPurchased(tier)) {
+            if (size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)])
+                armourEquipBtns[size_t(tier)]->gameObject()->SetActive(true);
+            look(tier, 1);
+            if (was != -1) look(was, 0);
+            s->SetSelectedArmour(tier);
+        }
+    }
+    UpdateUI();
+}
+
+void StoreUIController::notEnoughCoins() {
+    MainScreenitemClicked(5);
+}
+
+void StoreUIController::BackClicked() {
+    switch (storeScreenId) {
+        case 0:
+            if (auto* j = eng::FindObjectOfType<JoystickEnabler>()) j->enableJoystick();
+            return;
+        case 5:
+            showScreen(5, false);
+            storeScreenId = previousScreenId;
+            showScreen(storeScreenId, true);
+            return;
+        case 2:
+        case 3:
+        case 4:
+            // The next opening starts on the main screen.
+            showScreen(storeScreenId, false);
+            storeScreenId = 1;
+            showScreen(1, true);
+            break;
+        case 1:
+            break;
+        default:
+            return;
+    }
+    // Closing the store.
+    if (UIController* hud = eng::FindObjectOfType<UIController>()) {
+        gameObject()->SetActive(false);
+        hud->UpdateAllLabels();
+        if (!hud->IsPause) {
+            if (auto* set = eng::FindObjectOfType<AllGameControllers>()) set->ShowCrossHair();
+            eng::Time::setTimeScale(1.f);
+            if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+                if (auto* l = cam->GetComponent<eng::AudioListener>()) l->setEnabled(true);
+        }
+    }
+}
+
+}  // namespace dm
