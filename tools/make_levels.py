@@ -44,13 +44,16 @@ BASES = {
     "depot_east": {"pos": [17, 0, -1], "yaw": -12, "health": 100, "model": "depot"},
     "radar_post": {"pos": [0, 0, -15], "yaw": 0, "health": 100, "model": "tower"},
 }
-pt("fire_centre", 0, 6, 11)
-pt("fire_left", -42, 7, 32, 90)
-pt("fire_right", 44, 7, 22, -57)
-pt("player_spawn_c", 0, 6, 11)
-pt("player_spawn_c2", 0.8, 6, 11)
-for i, x in enumerate([0, 0, 2.4, -2.4, 0]):
-    pt(f"ctrl_{i}", x, 6, 11)
+# The firing positions: the decks of three towers. The player's rig stands on the one in use.
+pt("fire_centre", 0, 5, 11)
+pt("fire_left", -42, 6, 32, 90)
+pt("fire_right", 44, 6, 22, -57)
+# Places inside the player's rig (offsets from the deck it stands on): the soldier's start
+# spots and where each controller sits.
+pt("player_spawn_c", -1.4, 0, -1.2)
+pt("player_spawn_c2", 1.4, 0, -1.2)
+for i, (x, z) in enumerate([(-1.4, -1.2), (0, 0), (0, 0), (0, 0), (0, 0)]):
+    pt(f"ctrl_{i}", x, 0, z)
 pt("target_look", 0, 0, 120, 180)
 
 # --- soldiers: spawn points far out, firing spots in front of the bases ----------------

@@ -236,7 +236,7 @@ void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
 
 void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float yaw) {
     GameObject* t = group(root, name, {top.x, 0, top.z}, yaw);
-    const float h = top.y - 1.2f;
+    const float h = top.y - 0.15f;  // the deck's top is the firing position
     auto leg = faceted(MeshBuilder::box({0.35f, h, 0.35f}));
     for (float sx : {-1.6f, 1.6f})
         for (float sz : {-1.6f, 1.6f}) prop(t, "Leg", leg, kWood, {sx, h * 0.5f, sz});
