@@ -308,7 +308,7 @@ void GameSceneController::CheckGameProgress() {
         uiController->UpdateMissionStatusMine(
             p[0] + p[1] + p[2],
             currentLevelMeta ? currentLevelMeta->totalEnemies : totalEnemiesToKill);
-    if (complete) {
+    if (complete && currentLevelMeta) {  // without a level there is nothing to win
         isGameCompleted = true;
         recordOutcome("won");
         Invoke("GameComplete", 2.f);

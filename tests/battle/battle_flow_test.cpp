@@ -25,6 +25,7 @@ struct BattleFlow : GameFixture {
     // Starts the battle scene on a level file and runs the set-up to the briefing.
     GameSceneController* enter(const json& doc) {
         LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
+        eng::Prefs::SetInt("tutorialCompleted", 1);  // no tutorial card stopping the clock
         createPersistentObjects();
         world->loadSceneNow("Drenmoor");
         run(3.f);
@@ -125,6 +126,7 @@ TEST(BattleScript, ExpectBattleChecksTheBattleOfTheSession) {
     battle_test::TempDir dir;
     json doc = goodFile();
     doc["missions"][0]["levels"][0]["levelTime"] = 1;
+    eng::Prefs::SetInt("tutorialCompleted", 1);
     LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
     SessionOptions opts;
     opts.scene = "Drenmoor";
