@@ -242,12 +242,13 @@ eng::Mesh turretMountMesh() {
     b.append(eng::MeshBuilder::box({0.56f, 0.12f, 0.36f}), at({0.f, -0.06f, 0.f}), kOlive);
     b.append(eng::MeshBuilder::box({0.06f, 0.3f, 0.3f}), at({-0.26f, 0.08f, 0.f}), kOlive);
     b.append(eng::MeshBuilder::box({0.06f, 0.3f, 0.3f}), at({0.26f, 0.08f, 0.f}), kOlive);
-    b.append(eng::MeshBuilder::box({0.5f, 0.62f, 0.05f}),
-             at({-0.42f, 0.12f, 0.52f}, {0.f, -14.f, 0.f}), kOliveDark);
-    b.append(eng::MeshBuilder::box({0.5f, 0.62f, 0.05f}),
-             at({0.42f, 0.12f, 0.52f}, {0.f, 14.f, 0.f}), kOliveDark);
-    b.append(eng::MeshBuilder::box({0.36f, 0.34f, 0.05f}), at({0.f, -0.02f, 0.58f}), kOliveDark);
-    b.append(eng::MeshBuilder::box({0.5f, 0.04f, 0.06f}), at({0.f, 0.44f, 0.53f}), kOlive);
+    // Low plates, so the gunner's sight line stays over them.
+    b.append(eng::MeshBuilder::box({0.5f, 0.36f, 0.05f}),
+             at({-0.42f, -0.05f, 0.52f}, {0.f, -14.f, 0.f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.5f, 0.36f, 0.05f}),
+             at({0.42f, -0.05f, 0.52f}, {0.f, 14.f, 0.f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.36f, 0.22f, 0.05f}), at({0.f, -0.1f, 0.58f}), kOliveDark);
+    b.append(eng::MeshBuilder::box({0.5f, 0.04f, 0.06f}), at({0.f, 0.14f, 0.53f}), kOlive);
     for (float x : {-0.16f, 0.16f})
         b.append(eng::MeshBuilder::cylinder(0.03f, 0.34f, 6), alongZ({x, 0.02f, -0.52f}),
                  kGunmetal);
@@ -417,7 +418,7 @@ eng::GameObject* buildPlayerRig() {
 
         eng::GameObject* miniGun = child(turret, "MiniGun", {0.f, 1.1f, 0.f});
         addModel(child(miniGun, "mount"), turretMountMesh());
-        eng::GameObject* gunCam = child(miniGun, "SightsCamMount", {-0.1f, 0.62f, -1.45f});
+        eng::GameObject* gunCam = child(miniGun, "SightsCamMount", {-0.1f, 0.78f, -1.6f});
         eng::GameObject* gunL = child(miniGun, "gun_left");
         addModel(gunL, gunMesh(-1.f));
         eng::GameObject* gunR = child(miniGun, "gun_right");
