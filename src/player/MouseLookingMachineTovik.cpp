@@ -45,7 +45,9 @@ bool MouseLookingMachineTovik::dragAllowed() {
 void MouseLookingMachineTovik::Update() {
     // 1. Frozen while IsChange is set.
     if (IsChange) return;
-    if (!dragAllowed()) return;
+    // Without a drag on the HUD the touches are not read, but the angles that others write
+    // (the firing positions, the weapon switch) still turn the weapon.
+    const bool reading = dragAllowed();
 
     const float w = float(eng::Input::screenWidth());
     aim::Rules rules;
@@ -59,7 +61,13 @@ void MouseLookingMachineTovik::Update() {
         rules.zoneMinX = float(eng::Input::screenWidth() / 2 - eng::Input::screenWidth() / 6);
     }
     // 2. to 6.
-    if (!aim::scan(*this, rules).apply) return;
+    if (reading) {
+        if (!aim::scan(*this, rules).apply) return;
+    } else {
+        if (rotationX >= 360.f || rotationX <= -360.f) rotationX = rotationXtemp = 0.f;
+        rotationX = ClampAngle(rotationX, minimumX, maximumX);
+        rotationY = ClampAngle(rotationY, minimumY, maximumY);
+    }
 
     // 7. and 8.
     const glm::quat qx = aim::yaw(rotationX);

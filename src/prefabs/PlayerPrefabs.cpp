@@ -203,7 +203,7 @@ MouseLookingMachineTovik* addAim(eng::GameObject* pivot, eng::Transform* cam) {
     auto* aimer = pivot->AddComponent<MouseLookingMachineTovik>();
     aimer->Rotation = pivot;
     aimer->sensitivityX = 1.2f;
-    aimer->minimumY = -18.f;
+    aimer->minimumY = -50.f;
     aimer->maximumY = 28.f;
     aimer->Cam = cam->gameObject();
     aimer->machineId = 1;

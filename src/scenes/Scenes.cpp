@@ -1,5 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "infantry/RunHandler.h"
+#include "store/StoreManager.h"
+
 #include "battle/BattleRecord.h"
 #include "battle/LevelFile.h"
 #include "scenes/BattleScene.h"
@@ -53,6 +56,8 @@ void resetGameStatics() {
     DontDestroy::objCreated1 = false;
     ScoreManager::isCreated = false;
     SoundController::isCreated = false;
+    StoreManager::isCreated = false;
+    RunHandler::IsFired = false;
     BattleRecord::reset();
     LevelFileReader::setDefaultPath("");
 }
