@@ -1,6 +1,7 @@
 #pragma once
 // Re-textures the shared scenery materials by level: snow, desert or the scene's own.
 // Materials and textures are named assets.
+#include <map>
 #include <string>
 
 #include "platform/scene/World.h"
@@ -35,6 +36,12 @@ class EnvironmentHandler : public eng::Behaviour {
     void Start() override;
     // Gives every material its grass texture back.
     void OnDisable() override;
+
+    // The texture set of a level: "snow" for 6 to 10, "desert" for 11 to 15, else "" (the
+    // scene's own).
+    static std::string textureSetFor(int level);
+    // The shared materials' main textures, by material name (they outlive the scene).
+    static std::map<std::string, std::string>& materialTextures();
 };
 
 }  // namespace dm

@@ -1,13 +1,26 @@
 #include "battle/Spawner.h"
 
+#include "platform/core/Random.h"
+#include "platform/graphics/MeshRenderer.h"
+
 namespace dm {
 
 void Spawner::Start() {
-    // to do
+    if (auto* r = GetComponent<eng::MeshRenderer>()) r->setEnabled(false);
 }
 
 void Spawner::Update() {
-    // to do
+    if (ObjectSpawn.empty()) return;
+    if (float(eng::GameObject::FindGameObjectsWithTag("Enemy").size()) >= ObjectCount) return;
+    if (eng::Time::time() - timeSpawnTemp < TimeSpawn) return;
+    const float a = float(eng::Random::Range(-Radiun, Radiun));
+    const float b = float(eng::Random::Range(-Radiun, Radiun));
+    if (eng::GameObject* go =
+            eng::Instantiate(ObjectSpawn, transform()->position() + glm::vec3(a, 20.f, b))) {
+        const float s = float(eng::Random::Range(5, 20));
+        go->transform()->setLocalScale({s, s, s});
+    }
+    timeSpawnTemp = eng::Time::time();
 }
 
 }  // namespace dm

@@ -5,6 +5,7 @@
 #include "battle/AirStrikeController.h"
 #include "battle/AirStrikePositionHandler.h"
 #include "battle/BaseDamageHandler.h"
+#include "battle/EnvironmentHandler.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelBuilder.h"
 #include "battle/LevelCheck.h"
@@ -214,7 +215,9 @@ void buildBattleScene() {
     }
     const LevelDef& def = file.missions[size_t(mission) - 1].levels[size_t(level) - 1];
 
-    BattlefieldParts field = Battlefield::build(file, def.bases, mission);
+    BattlefieldParts field =
+        Battlefield::build(file, def.bases, mission, EnvironmentHandler::textureSetFor(level));
+    GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>();
     LevelBuilder builder(file);
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);
     builder.setAirStrike(buildAirStrike(builder, file));

@@ -140,8 +140,23 @@ class BaseHealthBar : public eng::Behaviour {
 
 // --- pieces of the field ------------------------------------------------------------------
 
-void buildGround(GameObject* root, int mission) {
-    const glm::vec4 grass = mission == 2 ? kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f) : kGrass;
+// Ground colours of the level's look: the moor's grass, snow or desert sand.
+struct Palette {
+    glm::vec4 ground, patch, leaf;
+};
+
+Palette paletteFor(const std::string& set, int mission) {
+    if (set == "snow")
+        return {{0.86f, 0.88f, 0.9f, 1}, {0.74f, 0.77f, 0.8f, 1}, {0.2f, 0.3f, 0.25f, 1}};
+    if (set == "desert")
+        return {{0.76f, 0.66f, 0.46f, 1}, {0.68f, 0.56f, 0.37f, 1}, {0.36f, 0.4f, 0.22f, 1}};
+    if (mission == 2)
+        return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f};
+    return {kGrass, kGrassDark, kLeaf};
+}
+
+void buildGround(GameObject* root, int mission, const Palette& look) {
+    const glm::vec4 grass = look.ground;
     GameObject* ground =
         prop(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
     ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
@@ -153,7 +168,7 @@ void buildGround(GameObject* root, int mission) {
     for (int i = 0; i < 34; ++i) {
         glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
         float s = sc.range(8, 26);
-        GameObject* g = prop(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : kGrassDark, p,
+        GameObject* g = prop(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
                              {0, sc.range(0, 360), 0});
         g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
     }
@@ -298,7 +313,7 @@ glm::vec3 baseSize(const std::string& kind) {
     return {8, 4, 6.5f};
 }
 
-void buildCover(GameObject* root, const LevelFile& f) {
+void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
     GameObject* cover = group(root, "Cover");
     // Where nothing may stand: the tracks and trails, and the soldiers' spawn and firing spots.
     std::vector<std::pair<glm::vec2, glm::vec2>> lanes;
@@ -369,9 +384,9 @@ void buildCover(GameObject* root, const LevelFile& f) {
         t->transform()->setLocalScale({s, s, s});
         prop(t, "Trunk", trunk, kWood, {0, 1.2f, 0});
         if (trees % 3 == 0)
-            prop(t, "Crown", crown2, kLeaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
+            prop(t, "Crown", crown2, look.leaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
         else
-            prop(t, "Crown", crown, kLeaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {}, 2.2f);
+            prop(t, "Crown", crown, look.leaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {}, 2.2f);
         solid(t, {0.8f, 4.f, 0.8f}, {0, 2.f, 0});
         ++trees;
     }
@@ -507,14 +522,16 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
 }
 
 BattlefieldParts Battlefield::build(const LevelFile& file,
-                                    const std::vector<std::string>& liveBases, int mission) {
+                                    const std::vector<std::string>& liveBases, int mission,
+                                    const std::string& textureSet) {
+    const Palette look = paletteFor(textureSet, mission);
     BattlefieldParts parts;
     GameObject* root = GameObject::Create("Battlefield");
     root->AddComponent<BattleSky>()->mission = mission;
-    buildGround(root, mission);
+    buildGround(root, mission, look);
     buildRoads(root, file);
     buildCompound(root, file, liveBases);
-    buildCover(root, file);
+    buildCover(root, file, look);
     for (const std::string& name : liveBases) {
         auto it = file.bases.find(name);
         if (it == file.bases.end() || parts.bases.count(name)) continue;

@@ -24,9 +24,10 @@ struct BattlefieldParts {
 class Battlefield {
   public:
     // Builds the field of a level file; the sites named in liveBases become live bases, the
-    // other sites stand as scenery. mission picks the light (1 day, 2 dusk).
+    // other sites stand as scenery. mission picks the light (1 day, 2 dusk) and textureSet
+    // the ground ("snow", "desert" or "" for the moor's grass).
     static BattlefieldParts build(const LevelFile& file, const std::vector<std::string>& liveBases,
-                                  int mission);
+                                  int mission, const std::string& textureSet = "");
     // Builds one live base at a site: tagged "Player", with its health, audio source, box
     // collider, the health fill image on its first child's first child, fire and wreck.
     static BaseDamageHandler* buildBase(const std::string& name, const BaseDef& def);

@@ -17,6 +17,7 @@
 #include "infantry/EnemyController.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/kits/WaypointMover.h"
+#include "store/StoreManager.h"
 #include "support/GameFixture.h"
 #include "vehicles/TankAI.h"
 
@@ -66,6 +67,7 @@ struct BattleFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
+        dm::StoreManager::isCreated = false;
         spawnLog().clear();
         static bool registered = false;
         if (!registered) {

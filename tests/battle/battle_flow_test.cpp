@@ -11,6 +11,7 @@
 #include "battle/LevelFile.h"
 #include "core/GameController.h"
 #include "platform/automation/Summary.h"
+#include "store/StoreManager.h"
 #include "support/GameFixture.h"
 
 using namespace dm;
@@ -26,6 +27,7 @@ struct BattleFlow : GameFixture {
     GameSceneController* enter(const json& doc) {
         LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
         eng::Prefs::SetInt("tutorialCompleted", 1);  // no tutorial card stopping the clock
+        StoreManager::isCreated = false;
         createPersistentObjects();
         world->loadSceneNow("Drenmoor");
         run(3.f);
