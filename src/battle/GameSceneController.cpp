@@ -144,7 +144,10 @@ void GameSceneController::Start() {
     r.health = InitialHealth;
 
     StartSequence(SetUpSequence());
-    if (uiController) uiController->UpdateMissionStatusMine(0, totalEnemiesToKill);
+    if (uiController) {
+        uiController->UpdateMissionStatusMine(0, totalEnemiesToKill);
+        uiController->setCountOfTargets(0, totalEnemiesToKill);
+    }
 }
 
 eng::Sequence GameSceneController::SetUpSequence() {
@@ -304,10 +307,12 @@ void GameSceneController::CheckGameProgress() {
     for (size_t i = 0; i < missionTasks.listOfTask.size(); ++i)
         if (missionProgress.listOfTask[i] < missionTasks.listOfTask[i]) complete = false;
     const auto& p = missionProgress.listOfTask;
-    if (uiController)
-        uiController->UpdateMissionStatusMine(
-            p[0] + p[1] + p[2],
-            currentLevelMeta ? currentLevelMeta->totalEnemies : totalEnemiesToKill);
+    if (uiController) {
+        const int total = currentLevelMeta ? currentLevelMeta->totalEnemies : totalEnemiesToKill;
+        uiController->UpdateMissionStatusMine(p[0] + p[1] + p[2], total);
+        // The HUD's targets counter and bar follow every counted kill as well.
+        uiController->setCountOfTargets(p[0] + p[1] + p[2], total);
+    }
     if (complete && currentLevelMeta) {  // without a level there is nothing to win
         isGameCompleted = true;
         recordOutcome("won");
