@@ -29,6 +29,19 @@ std::vector<EnemyMetaCopy> copies(const std::vector<eng::Ref<EnemyMeta>>& list) 
     return out;
 }
 
+GameSceneController* battle();
+eng::GameObject* spawnChunkSoldier(const EnemyMetaCopy& e);
+eng::GameObject* spawnVehicle(const EnemyMetaCopy& e);
+}  // namespace
+
+eng::GameObject* LevelOrganiser::spawnGroupSoldier(const EnemyMetaCopy& e) {
+    return spawnChunkSoldier(e);
+}
+eng::GameObject* LevelOrganiser::spawnPathVehicle(const EnemyMetaCopy& e) {
+    return spawnVehicle(e);
+}
+
+namespace {
 GameSceneController* battle() {
     return GameController::Instance()->gameSceneController.get();
 }
@@ -55,11 +68,12 @@ eng::GameObject* spawn(const EnemyMetaCopy& e) {
 }
 
 // A soldier of a chunk group: its health and the point it walks to and fires from.
-void spawnChunkSoldier(const EnemyMetaCopy& e) {
+eng::GameObject* spawnChunkSoldier(const EnemyMetaCopy& e) {
     eng::GameObject* go = spawn(e);
-    if (!go) return;
+    if (!go) return nullptr;
     if (auto* h = go->GetComponent<EnemyHealth>()) h->health = e.Health;
     if (auto* f = go->GetComponent<CharacterEnemyFiring>()) f->destination = e.destinationPoint;
+    return go;
 }
 
 // A soldier of the fixed wave list: its path and stops.

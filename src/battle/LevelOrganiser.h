@@ -15,6 +15,7 @@ class AirStrikeController;
 class AllGameControllers;
 class BaseDamageHandler;
 class EnemyMeta;
+struct EnemyMetaCopy;
 
 class LevelOrganiser : public eng::Behaviour {
   public:
@@ -97,6 +98,10 @@ class LevelOrganiser : public eng::Behaviour {
     static int pickWaveIndex(int count, std::vector<bool>& fill, bool& isFill);
     // The vehicle type a generic ship record gives: 0 -> 1, 1 -> 3, anything else -> 5.
     static int shipTypeOf(int shipType);
+    // Spawns one soldier of a chunk group (its health and firing spot), or nullptr.
+    static eng::GameObject* spawnGroupSoldier(const EnemyMetaCopy& e);
+    // Spawns one vehicle with its path, stops, delays and health, or nullptr.
+    static eng::GameObject* spawnPathVehicle(const EnemyMetaCopy& e);
     // Hands a spawned enemy the path its waypoint mover follows.
     static void handPath(eng::GameObject* enemy, const eng::Ref<eng::WaypointPath>& path);
 };

@@ -1,0 +1,140 @@
+// Battle cost: loading the battle scene (with its navigation mesh), and one frame with many
+// enemies alive and 200 projectiles in flight.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/GameSession.h"
+#include "battle/EnemyMeta.h"
+#include "battle/GameSceneController.h"
+#include "battle/LevelOrganiser.h"
+#include "core/GameController.h"
+#include "platform/core/Random.h"
+#include "platform/os/Log.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+
+using namespace eng;
+
+namespace {
+
+std::unique_ptr<dm::GameSession> startBattle(int mission, int level) {
+    Log::setQuiet(true);
+    Prefs::use(makeMemoryPrefsStore());
+    Prefs::SetInt("tutorialCompleted", 1);  // no tutorial card stops the clock
+    dm::SessionOptions o;
+    o.scene = "Drenmoor";
+    o.mission = mission;
+    o.level = level;
+    o.seed = 11;
+    auto s = std::make_unique<dm::GameSession>(o);
+    s->start(nullptr);
+    for (int i = 0; i < 150; ++i) s->world().frame(1.f / 60.f);  // set-up sequence done
+    return s;
+}
+
+dm::LevelOrganiser* level() {
+    dm::GameSceneController* g = dm::GameController::Instance()->gameSceneController.get();
+    return g ? g->currentLevelMeta.get() : nullptr;
+}
+
+// Soldiers spread round the level's spawn points, walking to their firing spots.
+void spawnSoldiers(int count) {
+    dm::LevelOrganiser* l = level();
+    if (!l) return;
+    std::vector<dm::EnemyMetaCopy> points;
+    for (auto& c : l->chunks)
+        for (auto& m : c.positionMeta)
+            if (m) points.push_back(m->copy());
+    if (points.empty()) return;
+    Rng rng(5);
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = dm::LevelOrganiser::spawnGroupSoldier(points[size_t(i) % points.size()]);
+        if (go)
+            go->transform()->setPosition(
+                go->transform()->position() +
+                glm::vec3(rng.range(-12.f, 12.f), 0, rng.range(-12.f, 12.f)));
+    }
+}
+
+// Every vehicle point of the level gets its vehicle.
+void spawnVehicles() {
+    dm::LevelOrganiser* l = level();
+    if (!l) return;
+    for (auto* p : {&l->tankParams, &l->HeliParams}) {
+        if (!*p) continue;
+        for (auto& m : (*p)->initialMeta)
+            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
+        for (auto& m : (*p)->wavesMeta)
+            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
+    }
+}
+
+// Keeps 200 player and enemy projectiles in the air over the field.
+void keepProjectiles(Rng& rng) {
+    size_t live = 0;
+    for (auto& o : World::current().objects())
+        if (o->name == "bullet_normal(Clone)" || o->name == "Enemy_bullet_normal(Clone)") ++live;
+    for (; live < 200; ++live) {
+        bool player = live % 2 == 0;
+        glm::vec3 from = player ? glm::vec3(rng.range(-20.f, 20.f), 8, 10)
+                                : glm::vec3(rng.range(-60.f, 60.f), 2, rng.range(60.f, 150.f));
+        glm::vec3 to(rng.range(-40.f, 40.f), 1, player ? 120.f : 0.f);
+        Instantiate(player ? "bullet_normal" : "Enemy_bullet_normal", from,
+                    Transform::lookRotation(to - from));
+    }
+}
+
+void runFrames(benchmark::State& st, dm::GameSession& s) {
+    Rng rng(9);
+    for (auto _ : st) {
+        st.PauseTiming();
+        keepProjectiles(rng);
+        st.ResumeTiming();
+        s.world().frame(1.f / 60.f);
+    }
+    size_t enemies = GameObject::FindGameObjectsWithTag("Enemy").size();
+    st.SetLabel(std::to_string(enemies) + " enemy parts tagged, 200 projectiles");
+}
+
+}  // namespace
+
+static void BM_BattleSceneLoad(benchmark::State& st) {
+    for (auto _ : st) {
+        st.PauseTiming();
+        Log::setQuiet(true);
+        Prefs::use(makeMemoryPrefsStore());
+        dm::SessionOptions o;
+        o.scene = "Drenmoor";
+        o.mission = 2;
+        o.level = 15;
+        auto s = std::make_unique<dm::GameSession>(o);
+        st.ResumeTiming();
+        s->start(nullptr);  // builds the scene and its navigation mesh
+        st.PauseTiming();
+        s.reset();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BattleSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The heaviest level (mission 2, level 15) with all its enemies at once.
+static void BM_BattleFrameHeaviestLevel(benchmark::State& st) {
+    auto s = startBattle(2, 15);
+    spawnSoldiers(25);
+    spawnVehicles();
+    runFrames(st, *s);
+}
+BENCHMARK(BM_BattleFrameHeaviestLevel)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+static void BM_BattleFrameSoldiers(benchmark::State& st) {
+    auto s = startBattle(1, 1);
+    spawnSoldiers(int(st.range(0)));
+    runFrames(st, *s);
+}
+BENCHMARK(BM_BattleFrameSoldiers)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100);
