@@ -40,18 +40,7 @@ namespace {
 // Capacity of the armour by the inventory's selected tier; -1 (none) and unknown tiers
 // keep the given value.
 float armourCapacity(int tier, float current) {
-    switch (tier) {
-        case 0:
-            return 100.f;
-        case 1:
-            return 120.f;
-        case 2:
-            return 140.f;
-        case 3:
-            return 160.f;
-        default:
-            return current;
-    }
+    return tier >= 0 && tier <= 3 ? GameSceneController::armourValueFor(tier) : current;
 }
 
 void setActive(const eng::Ref<eng::GameObject>& go, bool on) {
