@@ -384,8 +384,10 @@ void HudBuilder::panels() {
                                     kText, TextAnchor::MiddleCenter);
     ldp->descriptionText->bestFit = true;
     ldp->descriptionText->bestFitMinSize = 22;
-    ldp->ObjectiveText = ui::text(dc, "ObjectiveText", kC, kC, {0, -120}, {1000, 60}, "", 40,
+    ldp->ObjectiveText = ui::text(dc, "ObjectiveText", kC, kC, {0, -120}, {1040, 60}, "", 40,
                                   kAccent, TextAnchor::MiddleCenter, true);
+    ldp->ObjectiveText->bestFit = true;  // the objective sentence is long: shrink it to fit
+    ldp->ObjectiveText->bestFitMinSize = 18;
     bound(
         dc, "StartButton", kBC, kBC, {0, 40}, {380, 110}, "START", "hideDescriptionpanel",
         [](UIController& h) { h.hideDescriptionpanel(); }, 48);

@@ -225,6 +225,8 @@ void buildBattleScene() {
     GameObject* rig = nullptr;
 #ifdef DM_HAVE_PLAYER_PREFABS
     rig = buildPlayerRig();
+    // The sights stay hidden behind the briefing; the battle shows them when it starts.
+    if (auto* set = rig ? rig->GetComponent<AllGameControllers>() : nullptr) set->HideCrossHair();
 #endif
     if (!rig) {
         eng::Transform* centre = builder.point(file.scene.centerPosition);
