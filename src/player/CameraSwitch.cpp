@@ -1,17 +1,21 @@
 #include "player/CameraSwitch.h"
 
+#include "platform/graphics/Camera.h"
+
 namespace dm {
 
 void CameraSwitch::Start() {
-    // to do
+    if (eng::Camera* c = cam2.get()) c->setEnabled(false);
 }
 
 void CameraSwitch::switch2Cam2() {
-    // to do
+    if (eng::Camera* c = cam2.get()) c->setEnabled(true);
+    if (eng::Camera* c = cam1.get()) c->setEnabled(false);
+    Invoke("startMission", 2.f);
 }
 
 void CameraSwitch::startMission() {
-    // to do
+    gameObject()->BroadcastMessage("FadeIN");
 }
 
 }  // namespace dm

@@ -1,6 +1,12 @@
 #pragma once
 // Animation of a first-person weapon model, driven by keys.
+#include <string>
+
 #include "platform/scene/World.h"
+
+namespace eng {
+class Animation;
+}
 
 namespace dm {
 
@@ -17,6 +23,7 @@ class WeaponControllercs : public eng::Behaviour {
     float animSpeed = 1.f;     // speed of every clip
     float fireRate = 0.1f;     // seconds between shots
     float nextFire = 0.f;      // earliest time of the next shot
+    float switchTime = 1.f;    // seconds a keyboard cycler waits between take-out and take-in
 
     // Sets the clips to play once.
     void Awake() override;
@@ -26,6 +33,12 @@ class WeaponControllercs : public eng::Behaviour {
     void TakeIn();
     // Cross-fades "TakeOut".
     void TakeOut();
+
+  private:
+    // The model's clip player with clip set to animSpeed, or nullptr.
+    eng::Animation* anim(const std::string& clip) const;
+    // One shot when the fire interval has passed.
+    void shoot();
 };
 
 }  // namespace dm

@@ -24,6 +24,10 @@ class WeaponSwitchercs : public eng::Behaviour {
     eng::Sequence PreviousWeapon();
     // Takes out the weapon and takes in the next one.
     eng::Sequence NextWeapon();
+
+  private:
+    // Takes out the weapon and, after the switch time, takes in the one step places on.
+    eng::Sequence cycle(int step);
 };
 
 }  // namespace dm
