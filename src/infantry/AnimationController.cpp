@@ -1,33 +1,46 @@
 #include "infantry/AnimationController.h"
 
+#include "platform/animation/Animator.h"
+
 namespace dm {
 
 void AnimationController::Walk() {
-    // to do
+    if (!anim) return;
+    anim->SetBool("canWalk", true);
+    anim->SetBool("canRun", false);
 }
 
 void AnimationController::Run() {
-    // to do
+    if (!anim) return;
+    anim->SetBool("canRun", true);
+    anim->SetBool("canWalk", false);
+    anim->SetBool("Attack", false);
 }
 
 void AnimationController::Attack() {
-    // to do
+    if (!anim) return;
+    anim->SetBool("Attack", true);
+    anim->SetBool("canRun", false);
 }
 
 void AnimationController::CalmDown() {
-    // to do
+    if (!anim) return;
+    anim->SetBool("canRun", false);
+    anim->SetBool("canWalk", false);
 }
 
 void AnimationController::Idle() {
-    // to do
+    if (!anim) return;
+    anim->SetBool("canWalk", false);
+    anim->SetBool("canRun", false);
 }
 
 void AnimationController::CanHit() {
-    // to do
+    if (anim) anim->SetTrigger("Hit");
 }
 
 void AnimationController::CanDie() {
-    // to do
+    if (anim) anim->SetTrigger("Die1");
 }
 
 }  // namespace dm

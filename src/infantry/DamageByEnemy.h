@@ -15,6 +15,8 @@ class DamageByEnemy : public eng::Behaviour {
     float TimeActive = 0.f;         // fuse when HitedActive is false
     float timetemp = 0.f;           // time of launch
 
+    // Leaves the impact to these rules instead of the kit's default.
+    void Awake() override;
     // Ignores collisions with the owner and notes the launch time.
     void Start() override;
     // Goes off when the fuse ends.
@@ -27,6 +29,12 @@ class DamageByEnemy : public eng::Behaviour {
     void ExplosionDamage();
     // Kit damage to a hit-point holder.
     void NormalDamage(const eng::Collision& collision);
+    // The contact rules against the object hit (what OnCollisionEnter runs).
+    void OnHit(eng::GameObject* other);
+
+  private:
+    eng::ProjectileDamage* kit() const;
+    bool wentOff_ = false;
 };
 
 }  // namespace dm

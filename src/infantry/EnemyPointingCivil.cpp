@@ -3,11 +3,11 @@
 namespace dm {
 
 void EnemyPointingCivil::Start() {
-    // to do
+    if (civil) transform()->LookAt(civil->transform());
 }
 
 void EnemyPointingCivil::Update() {
-    // to do
+    if (civil) transform()->LookAt(civil->transform());
 }
 
 }  // namespace dm

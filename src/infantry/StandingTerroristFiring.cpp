@@ -3,11 +3,13 @@
 namespace dm {
 
 void StandingTerroristFiring::activateTerrorist() {
-    // to do
+    Invoke("activateStandingTerrorist", 1.f);
 }
 
 void StandingTerroristFiring::activateStandingTerrorist() {
-    // to do
+    if (grandparent) grandparent->SetActive(true);
+    for (const auto& t : terroist)
+        if (t) t->SetActive(true);
 }
 
 }  // namespace dm

@@ -3,11 +3,10 @@
 namespace dm {
 
 void StartFiring::Start() {
-    // to do
+    Invoke("startFiring", 0.f);
 }
 
-void StartFiring::startFiring() {
-    // to do
-}
+// The group starts shooting through its own behaviours; nothing is left to do here.
+void StartFiring::startFiring() {}
 
 }  // namespace dm

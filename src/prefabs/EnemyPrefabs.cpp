@@ -5,6 +5,7 @@
 
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/CharacterEnemyFiring.h"
+#include "infantry/DamageByEnemy.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -14,14 +15,18 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kits/ParticlePresets.h"
 #include "platform/kits/ParticleSystem.h"
+#include "platform/kits/ProjectileDamage.h"
+#include "platform/kits/ProjectileLauncher.h"
 #include "platform/kits/WaypointMover.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/SphereCollider.h"
 #include "player/Damage.h"
 #include "player/TankWeaponController.h"
 #include "prefabs/EffectsPrefabs.h"
 #include "prefabs/EnemyBodies.h"
 #include "prefabs/EnemyModels.h"
-#include "prefabs/TracerFlight.h"
+#include "vehicles/HeliAI.h"
+#include "vehicles/HeliWeaponsController.h"
 #include "vehicles/RotateTyres.h"
 #include "vehicles/SuicideBomberAnimController.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -197,6 +202,20 @@ void weaponSlots(eng::GameObject& go, std::initializer_list<eng::GameObject*> sl
     for (eng::GameObject* s : slots) weapons->WeaponLists.emplace_back(s);
 }
 
+// A launcher of the projectile kit on a vehicle's weapon slot: never runs dry, limited by its
+// fire interval.
+void launcher(eng::GameObject& slot, const std::string& projectile, float interval, float spread,
+              const std::string& sound) {
+    auto* l = slot.AddComponent<eng::ProjectileLauncher>();
+    l->projectile = projectile;
+    l->fireInterval = interval;
+    l->spread = spread;
+    l->infiniteAmmo = true;
+    l->muzzleFlash = "muzzle_flash_enemy";
+    l->fireSound = eng::ClipLibrary::get(sound);
+    l->fireVolume = 0.5f;
+}
+
 // ------------------------------------------------------------------ templates
 
 void buildSoldier(eng::GameObject& go) {
@@ -299,12 +318,18 @@ void buildHelicopter(eng::GameObject& go) {
     part(*body, "rotor", {0.f, 1.9f, 0.5f}, models::heliRotor());
     part(*body, "tail_rotor", {0.18f, 1.0f, -5.9f}, models::heliTailRotor());
     eng::GameObject* gun = part(*body, "gun", {0.f, -0.9f, 2.6f}, models::machineGun());
-    eng::GameObject* rocketPods = gunSlot(*gun, "rocket_pod", {0.f, 0.f, 0.4f});
-    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.03f, 0.9f});
+    // The muzzles sit clear of the body's collider, so shots leave it freely.
+    eng::GameObject* rocketPods = gunSlot(*gun, "rocket_pod", {0.f, 0.f, 1.8f});
+    eng::GameObject* mg = gunSlot(*gun, "mg_muzzle", {0.f, 0.03f, 1.8f});
     for (float side : {-1.f, 1.f})
         part(*body, "pod", {side * 1.8f, -0.5f, 1.0f}, models::rocketPod());
     vehicleCore(go, EnemyHealth::enemyType::heli, 200, TankAI::enemyType::heli, gun);
     weaponSlots(go, {mg, rocketPods});
+    launcher(*mg, "Enemy_bullet_normal", 0.35f, 1.5f, "enemy_gun_fire");
+    launcher(*rocketPods, "bullet_rocket", 2.f, 1.f, "rocket_launch");
+    // Once alerted the helicopter fires its rockets on its own timers as well.
+    go.AddComponent<HeliWeaponsController>()->WeaponLists = {rocketPods, mg};
+    go.AddComponent<HeliAI>();
     go.GetComponent<EnemyHealth>()->dieSound = eng::ClipLibrary::get("explosion_big");
     damageEffects(go, *go.GetComponent<EnemyHealth>(), 1.0f, 0.6f);
     go.AddComponent<eng::Animator>()->setController(heliMachine());
@@ -378,8 +403,9 @@ void buildWreck(eng::GameObject& go) {
     eng::ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
 }
 
-// An enemy projectile: an unlit glowing streak (or a rocket) on a kinematic body swept
-// against thin targets, that hurts the player's bases.
+// An enemy projectile: an unlit glowing streak (or a rocket) flown by the projectile kit,
+// whose sweep meets fixed bases and cover as well as bodies, and that hurts the player's
+// bases.
 void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr& mesh,
                      const glm::vec3& glow, float speed, bool rocket) {
     go.tag = "EnemyBullet";
@@ -389,15 +415,26 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
     r->material.emissive = glow;
     r->material.colour = glm::vec4(glow, 1.f);
     r->material.fog = false;
-    bodies::projectile(go, rocket ? 0.2f : 0.08f);
-    auto* flight = go.AddComponent<TracerFlight>();
-    flight->speed = speed;
+    go.AddComponent<eng::SphereCollider>()->setRadius(rocket ? 0.2f : 0.08f);
+    bodies::carried(go, 0.05f);
+    // Target tags: [0] enemy, [1] the player's base; the shooter comes from the launcher.
+    auto* kit = go.AddComponent<eng::ProjectileDamage>();
+    kit->targetTags = {"Enemy", "Player"};
+    kit->ignoreTags = {"EnemyBullet", "Enemy", "Particle"};  // flies past its own side
+    kit->speed = speed;
+    kit->lifeTime = 2.5f;
+    kit->radius = rocket ? 0.2f : 0.f;
+    kit->handleImpact = false;
     auto* dmg = go.AddComponent<Damage>();
     dmg->isEnemyBullet = true;
     dmg->bulletType = type;
     dmg->isRocket = rocket;
     dmg->Explosive = rocket;
     dmg->ExplosionRadius = rocket ? 4.f : 1.f;
+    // The enemy projectile proper: keeps clear of its shooter and goes off on contact. Its
+    // own blast (which would hurt enemies too) stays off; the base rules above are Damage's.
+    auto* own = go.AddComponent<DamageByEnemy>();
+    own->Explosive = false;
     if (rocket) {
         eng::GameObject* flame = child(go, "flame", {0.f, 0.f, -0.6f}, {0.f, 180.f, 0.f});
         flame->tag = "Particle";
