@@ -9,6 +9,7 @@
 #include "battle/ShieldDetection.h"
 #include "core/Constants.h"
 #include "hud/UIController.h"
+#include "infantry/AimAlert.h"
 #include "infantry/AnimationController.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "infantry/DamageByEnemy.h"
@@ -16,12 +17,15 @@
 #include "infantry/EnemeFiringSounds.h"
 #include "infantry/EnemyFixture.h"
 #include "infantry/EnemyHealth.h"
+#include "infantry/EnemyPointingCivil.h"
 #include "infantry/FuijiEnemyController.h"
 #include "infantry/StandingTerroristFiring.h"
 #include "platform/animation/Animator.h"
+#include "platform/graphics/Camera.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/ui/UIImage.h"
 #include "player/UniversalController.h"
 #include "vehicles/HeliWeaponsController.h"
 
@@ -333,6 +337,57 @@ TEST_F(RemainingTest, TheGeneralAnimatorSwitchSetsItsParameters) {
     EXPECT_TRUE(sw->anim->IsTriggerSet("Die1"));
     sw->anim = nullptr;
     sw->Walk();  // no animator: nothing
+}
+
+// What sits under a cross-hair placed in the world 5 m ahead of the camera.
+struct AimCase {
+    const char* what;
+    const char* rootTag;
+    const char* partTag;
+    float x;
+    bool red;
+};
+
+TEST_F(RemainingTest, TheCrossHairTurnsRedOverAnEnemyOrAnEnemysPart) {
+    eng::GameObject* camGo = eng::GameObject::Create("camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<eng::Camera>();
+    eng::GameObject* imageGo = eng::GameObject::Create("aim");
+    auto* image = imageGo->AddComponent<eng::UIImage>();
+    eng::GameObject* crossHair = eng::GameObject::Create("cross_hair");
+    crossHair->transform()->setPosition({0.f, 0.f, 5.f});
+    auto* alert = crossHair->AddComponent<dm::AimAlert>();
+    alert->aim = image;
+    for (const AimCase& c : {AimCase{"enemy", "Enemy", "Enemy", 0.f, true},
+                             AimCase{"enemy's part", "Enemy", "Untagged", 0.f, true},
+                             AimCase{"base", "Player", "Player", 0.f, false},
+                             AimCase{"enemy aside", "Enemy", "Enemy", 30.f, false}}) {
+        eng::GameObject* root = eng::GameObject::Create("target");
+        root->tag = c.rootTag;
+        root->transform()->setPosition({c.x, 0.f, 20.f});
+        eng::GameObject* part = eng::GameObject::Create("part");
+        part->tag = c.partTag;
+        part->transform()->SetParent(root->transform(), false);
+        part->AddComponent<eng::BoxCollider>()->setSize({4.f, 4.f, 4.f});
+        image->color = glm::vec4(0.f, 0.f, 1.f, 1.f);
+        frames(2);
+        const glm::vec4 want = c.red ? glm::vec4(1.f, 0.f, 0.f, 1.f) : glm::vec4(1.f);
+        EXPECT_EQ(image->color, want) << c.what;
+        eng::Destroy(root);
+        frames(1);
+    }
+}
+
+TEST_F(RemainingTest, AnEnemyKeepsPointingAtItsCivilian) {
+    eng::GameObject* civil = eng::GameObject::Create("civil");
+    civil->transform()->setPosition({10.f, 0.f, 0.f});
+    eng::GameObject* go = eng::GameObject::Create("enemy");
+    go->AddComponent<dm::EnemyPointingCivil>()->civil = civil;
+    frames(1);
+    EXPECT_GT(go->transform()->forward().x, 0.99f);
+    civil->transform()->setPosition({0.f, 0.f, -10.f});
+    frames(1);
+    EXPECT_LT(go->transform()->forward().z, -0.99f);
 }
 
 }  // namespace
