@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "core/PrefKeys.h"
+#include "infantry/EnemeFiringSounds.h"
+#include "infantry/EnemyHealth.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/graphics/Camera.h"
 #include "platform/input/InputModule.h"
 #include "platform/kits/ProjectileLauncher.h"
@@ -23,6 +26,7 @@
 #include "player/PlayerStatus.h"
 #include "player/Switch2MainPlayer.h"
 #include "player/Switcher.h"
+#include "player/SwitchtoMachine.h"
 #include "player/SwitchtoTank.h"
 #include "player/TaptoPlay.h"
 #include "player/TaptoSwitch.h"
@@ -32,6 +36,7 @@
 #include "player/WeaponSwitcher.h"
 #include "player/WeaponSwitchercs.h"
 #include "support/GameFixture.h"
+#include "vehicles/HeliAI.h"
 
 using dm::WeaponSwitcher;
 
@@ -650,4 +655,51 @@ TEST_F(FirstPerson, TriggerRespectsTheFireRate) {
         world->removeModule(in);
         world->destroyImmediate(gun->gameObject());
     }
+}
+
+TEST_F(OlderScene, MachineTriggerPlaysItsCallSwitchesAndWakesEveryEnemy) {
+    eng::GameObject* cam = obj("main_cam");
+    cam->tag = "MainCamera";
+    cam->AddComponent<eng::Camera>();
+    cam->AddComponent<eng::AudioSource>();
+    auto* st = obj("status")->AddComponent<dm::PlayerStatus>();
+    st->tank = obj("tank");
+    // Two helicopters tagged as enemies and one that is not: only the tagged ones take off.
+    std::vector<dm::HeliAI*> helis;
+    for (const char* tag : {"Enemy", "Enemy", "Untagged"}) {
+        eng::GameObject* h = obj("heli");
+        h->tag = tag;
+        h->AddComponent<dm::EnemyHealth>()->selectedType = dm::EnemyHealth::enemyType::heli;
+        helis.push_back(h->AddComponent<dm::HeliAI>());
+    }
+    auto* trigger = obj("trigger")->AddComponent<dm::SwitchtoMachine>();
+    trigger->run = eng::ClipLibrary::get("older_run_call");
+    frames(1);
+    for (auto* h : helis) h->CancelInvoke();
+    clipsPlayed();
+
+    trigger->switch_toTank();
+    EXPECT_EQ(clipsPlayed(), (std::vector<std::string>{"older_run_call"}));
+    EXPECT_TRUE(st->isTank_active);
+    EXPECT_EQ(st->tank->tag, "Player");
+    EXPECT_TRUE(helis[0]->IsInvoking("heliFire"));
+    EXPECT_TRUE(helis[1]->IsInvoking("heliFire"));
+    EXPECT_FALSE(helis[2]->IsInvoking("heliFire"));
+}
+
+TEST_F(OlderScene, TapToPlayStartsTheHelicoptersThenTheTakePositionCall) {
+    eng::GameObject* bank = obj("enemy_sounds");
+    bank->AddComponent<eng::AudioSource>();
+    auto* sounds = bank->AddComponent<dm::EnemeFiringSounds>();
+    sounds->heli_Sounds = eng::ClipLibrary::get("older_helis");
+    sounds->go_sound = eng::ClipLibrary::get("older_take_position");
+    auto* play = obj("tap_play")->AddComponent<dm::TaptoPlay>();
+    frames(1);
+    clipsPlayed();
+    play->tapToStart();
+    EXPECT_EQ(clipsPlayed(), (std::vector<std::string>{"older_helis"}));
+    frames(6 * 60 - 5);
+    EXPECT_TRUE(clipsPlayed().empty());
+    frames(10);
+    EXPECT_EQ(clipsPlayed(), (std::vector<std::string>{"older_take_position"}));
 }
