@@ -284,6 +284,8 @@ void buildTank(eng::GameObject& go) {
         gunSlot(*turret, "cannon_muzzle", toTurret * vec3(0.f, 0.1f, 5.4f), {90.f, 0.f, 0.f});
     vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::tank, turret);
     weaponSlots(go, {mg, cannon});
+    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, "enemy_gun_fire");
+    launcher(*cannon, "bullet_rocket", 3.f, 0.8f, "tank_cannon");
     auto* hp = go.GetComponent<EnemyHealth>();
     hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
     hp->dieSound = eng::ClipLibrary::get("explosion_big");
@@ -305,6 +307,8 @@ void buildHumvee(eng::GameObject& go) {
     }
     vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::both, gun);
     weaponSlots(go, {mg, rocket});
+    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, "enemy_gun_fire");
+    launcher(*rocket, "bullet_rocket", 3.f, 1.f, "rocket_launch");
     auto* hp = go.GetComponent<EnemyHealth>();
     hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
     damageEffects(go, *hp, 0.8f, 1.8f);
