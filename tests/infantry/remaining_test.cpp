@@ -156,10 +156,10 @@ TEST_F(RemainingTest, AFusedEnemyShellBlastsEnemiesWhenItsFuseEnds) {
     p->TimeActive = 1.f;
     p->ExplosionRadius = 5.f;
     frames(50);
-    EXPECT_FALSE(go->destroyPending()) << "before the fuse ends";
+    EXPECT_EQ(objectsNamed("shell"), 1) << "before the fuse ends";
     EXPECT_EQ(near->GetComponent<dm::EnemyHealth>()->health, 100);
     frames(20);
-    EXPECT_TRUE(go->destroyPending());
+    EXPECT_EQ(objectsNamed("shell"), 0);
     EXPECT_LE(near->GetComponent<dm::EnemyHealth>()->health, 0) << "one rocket kills a soldier";
     EXPECT_EQ(far->GetComponent<dm::EnemyHealth>()->health, 100);
     EXPECT_TRUE(near->CompareTag("Untagged"));
