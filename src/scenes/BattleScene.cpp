@@ -21,28 +21,15 @@
 #include "scenes/Battlefield.h"
 #include "scenes/UiBuilder.h"
 
-#if __has_include("prefabs/EnemyPrefabs.h")
 #include "prefabs/EnemyPrefabs.h"
-#define DM_HAVE_ENEMY_PREFABS 1
-#endif
-#if __has_include("prefabs/PlayerPrefabs.h")
 #include "prefabs/PlayerPrefabs.h"
-#define DM_HAVE_PLAYER_PREFABS 1
-#endif
-#if __has_include("scenes/BattleHud.h")
 #include "scenes/BattleHud.h"
-#define DM_HAVE_BATTLE_HUD 1
-#endif
 
 namespace dm {
 
 using eng::GameObject;
 
 namespace {
-
-// The templates the level file may name, as the enemy prefabs register them.
-const char* const kEnemyTemplates[] = {"wave_soldier", "tank",     "enemy_ship", "humvee",
-                                       "helicopter",   "aircraft", "main_ship",  "bomber"};
 
 // Shows why a level was refused and goes back to the menu a moment later.
 class LevelRefusal : public eng::Behaviour {
@@ -172,24 +159,13 @@ void registerBattleTemplates() {
     static bool done = false;
     if (done) return;
     done = true;
-#ifdef DM_HAVE_ENEMY_PREFABS
     registerEnemyTemplates();
-#endif
-#ifdef DM_HAVE_PLAYER_PREFABS
     registerPlayerTemplates();
-#endif
 }
 
 bool battleTemplateExists(const std::string& name) {
     registerBattleTemplates();
-    if (eng::World::hasTemplate(name)) return true;
-#ifdef DM_HAVE_ENEMY_PREFABS
-    return false;
-#else
-    // Until the enemy prefabs are part of the game, their agreed names stand for them.
-    return std::find(std::begin(kEnemyTemplates), std::end(kEnemyTemplates), name) !=
-           std::end(kEnemyTemplates);
-#endif
+    return eng::World::hasTemplate(name);
 }
 
 std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name,
@@ -223,18 +199,14 @@ void buildBattleScene() {
     builder.setAirStrike(buildAirStrike(builder, file));
 
     GameObject* rig = nullptr;
-#ifdef DM_HAVE_PLAYER_PREFABS
     rig = buildPlayerRig();
     // The sights stay hidden behind the briefing; the battle shows them when it starts.
     if (auto* set = rig ? rig->GetComponent<AllGameControllers>() : nullptr) set->HideCrossHair();
-#endif
     if (!rig) {
         eng::Transform* centre = builder.point(file.scene.centerPosition);
         rig = standInPlayer(centre ? centre->position() : glm::vec3(0, 6, 11));
     }
-#ifdef DM_HAVE_BATTLE_HUD
     buildBattleHud();
-#endif
     builder.buildMissions(mission, level);
 
     GameObject* host = GameObject::Create("GameSceneController");
