@@ -1,5 +1,7 @@
 #include "battle/LevelFile.h"
 
+#include "platform/os/Paths.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -427,13 +429,7 @@ LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string
 
 std::string LevelFileReader::defaultPath() {
     if (!g_overridePath.empty()) return g_overridePath;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file("data/levels.json", ec)) return "data/levels.json";
-#ifdef DM_SOURCE_DIR
-    return std::string(DM_SOURCE_DIR) + "/data/levels.json";
-#else
-    return "data/levels.json";
-#endif
+    return eng::contentPath("levels.json");
 }
 
 void LevelFileReader::setDefaultPath(const std::string& path) {

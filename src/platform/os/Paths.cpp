@@ -10,6 +10,14 @@
 namespace eng {
 namespace {
 std::string g_dataDir;
+std::string g_contentDir;
+
+// The folder of the running program, from the kernel's link to it.
+std::string exeDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
 
 std::string homeDir() {
     const char* home = std::getenv("HOME");
@@ -42,6 +50,30 @@ bool ensureDir(const std::string& dir, std::string* error) {
     if (!ec && fs::is_directory(dir, ec)) return true;
     if (error) *error = ec ? dir + ": " + ec.message() : dir + ": exists and is not a folder";
     return false;
+}
+
+std::string contentDir() {
+    if (!g_contentDir.empty()) return g_contentDir;
+    static const std::string found = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const std::string exe = exeDir();
+        if (!exe.empty())
+            for (const char* rel : {"/data", "/../data", "/../share/drenmoor/data"}) {
+                fs::path dir = fs::path(exe + rel).lexically_normal();
+                if (fs::is_regular_file(dir / "levels.json", ec)) return dir.string();
+            }
+        return std::string("data");
+    }();
+    return found;
+}
+
+std::string contentPath(const std::string& relative) {
+    return contentDir() + "/" + relative;
+}
+
+void setContentDir(const std::string& dir) {
+    g_contentDir = dir;
 }
 
 }  // namespace eng
