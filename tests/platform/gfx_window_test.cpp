@@ -449,3 +449,29 @@ TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
 }
 
 }  // namespace
+
+TEST(GfxRendererName, SoftwareRasterisersAreRecognised) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Google SwiftShader", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(Window::isSoftwareRenderer(name), software) << name;
+}
+
+TEST_F(GfxWindow, SoftwareRendererGetsNoMultisampling) {
+    const std::string r = window_->rendererName();
+    ASSERT_FALSE(r.empty());
+    if (Window::isSoftwareRenderer(r)) {
+        EXPECT_EQ(window_->samples(), 0) << r;
+    }
+    EXPECT_NE(window_->glDescription().find(std::to_string(window_->samples()) + "x"),
+              std::string::npos);
+}
