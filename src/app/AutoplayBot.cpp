@@ -91,7 +91,8 @@ void AutoplayBot::Update() {
 void AutoplayBot::playBattle() {
     GameSceneController* gsc = GameController::Instance()->gameSceneController.get();
     // The bot reads the HUD as a player sees the screen and acts through its controls.
-    UIController* ui = FindObjectOfType<UIController>();
+    if (!hud_ || !hud_->gameObject()->activeInHierarchy()) hud_ = FindObjectOfType<UIController>();
+    UIController* ui = hud_.get();
     if (!gsc || !ui) return;
     BattleControls& controls = *ui;
     float now = Time::unscaledTime();
