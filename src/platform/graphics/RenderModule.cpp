@@ -141,6 +141,14 @@ void RenderModule::render() {
     r2d_->begin(Input::screenWidth(), Input::screenHeight());
     for (auto& [n, o] : overlays_) o(*r2d_);
     r2d_->end();
+    // The first frame of a new scene has replaced the old scene's draw lists, so whatever the
+    // old scene alone used has no owner left now.
+    if (collectAfterDraw_ && gpu_) gpu_->collectGarbage();
+    collectAfterDraw_ = false;
+}
+
+void RenderModule::sceneLoaded() {
+    collectAfterDraw_ = true;
 }
 
 }  // namespace eng
