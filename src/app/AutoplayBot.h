@@ -7,6 +7,8 @@
 
 namespace dm {
 
+class UIController;
+
 class AutoplayBot : public eng::Behaviour {
   public:
     // Quit the game once a battle has ended and the menu is back.
@@ -23,12 +25,14 @@ class AutoplayBot : public eng::Behaviour {
     void playBattle();
     void tapNamed(const std::string& name);
     bool sawBattle_ = false;
+    bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
     int menuFrames_ = 0;
     float nextDecision_ = 0.f;
     float startDelay_ = -1.f;
     float lastRocket_ = -100.f, lastMedi_ = -100.f, lastMove_ = -100.f, lastTap_ = -100.f;
     bool cooling_ = false;
     eng::Ref<eng::GameObject> target_;
+    eng::Ref<UIController> hud_;  // found once per battle, not every frame
 };
 
 }  // namespace dm

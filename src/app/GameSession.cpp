@@ -6,9 +6,12 @@
 #include "app/BattleCommands.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
+#include "content/GameClips.h"
+#include "content/GameIcons.h"
 #include "core/GameController.h"
+#include "core/Names.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipSynth.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
@@ -29,6 +32,7 @@ void registerEverythingOnce() {
     if (done) return;
     done = true;
     registerGameClips();
+    registerGameIcons();
     registerScenes();
     registerCoreScriptCommands();
     registerBattleScriptCommands();
@@ -82,7 +86,7 @@ bool GameSession::start(std::vector<std::string>* errors) {
     if (opts_.mission) gc->SelectedMission = *opts_.mission;
     if (opts_.level) gc->SelectedLevel = *opts_.level;
     if (opts_.scene.empty()) {
-        world_->loadSceneNow("Splash");
+        world_->loadSceneNow(scenes::Splash);
     } else {
         if (!World::sceneByName(opts_.scene)) {
             if (errors) errors->push_back("no scene named \"" + opts_.scene + "\"");

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/kits/ParticlePresets.h"
+#include "content/ParticlePresets.h"
+#include "core/Names.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/scene/World.h"
 
@@ -13,7 +14,7 @@ namespace {
 // An effect object: the preset on a "Particle" object that goes away once it has played.
 void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
     eng::World::registerTemplate(name, [preset](eng::GameObject& go) {
-        go.tag = "Particle";
+        go.tag = tags::Particle;
         eng::ParticleSystem* ps = go.AddComponent<eng::ParticleSystem>();
         preset(*ps);
         ps->stopAction = eng::ParticleStopAction::Destroy;
@@ -23,10 +24,10 @@ void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
 }  // namespace
 
 void registerEffectTemplates() {
-    effect("explosion_small", &eng::ParticlePresets::smallExplosion);
-    effect("explosion_big", &eng::ParticlePresets::bigExplosion);
-    effect("hit_spark", &eng::ParticlePresets::hitSpark);
-    effect("muzzle_flash_enemy", &eng::ParticlePresets::muzzleFlash);
+    effect("explosion_small", &ParticlePresets::smallExplosion);
+    effect("explosion_big", &ParticlePresets::bigExplosion);
+    effect("hit_spark", &ParticlePresets::hitSpark);
+    effect("muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
 }
 
 }  // namespace dm
