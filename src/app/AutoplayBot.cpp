@@ -9,6 +9,7 @@
 #include "hud/UIController.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/os/Application.h"
+#include "platform/os/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -82,12 +83,15 @@ void AutoplayBot::Update() {
     const std::string& scene = World::current().activeSceneName();
     if (scene == "Drenmoor") {
         sawBattle_ = true;
+        if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
         playBattle();
         return;
     }
-    if (scene == "MainMenu" && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5)
-        Application::Quit(0);
+    if (scene == "MainMenu" && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
+        if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
+        Application::Quit(playedBattle_ ? 0 : 1);
+    }
 }
 
 void AutoplayBot::playBattle() {

@@ -195,12 +195,18 @@ void RenderModule::render() {
     fs.drawCalls2D = r2d_->drawCalls();
     fs.drawCalls = fs.drawCalls3D + fs.drawCalls2D;
     frameStats_ = fs;
-    // Spawned things bring meshes of their own: free the GPU copies of the gone ones now and
-    // then rather than keep them to the end.
-    if (gpu_ && ++framesSinceCollect_ >= 120) {
+    // The first frame of a new scene has replaced the old scene's draw lists, so whatever the
+    // old scene alone used has no owner left now; spawned things bring meshes of their own, so
+    // the gone ones are freed now and then too rather than kept to the end.
+    if (gpu_ && (collectAfterDraw_ || ++framesSinceCollect_ >= 120)) {
         gpu_->collectGarbage();
         framesSinceCollect_ = 0;
     }
+    collectAfterDraw_ = false;
+}
+
+void RenderModule::sceneLoaded() {
+    collectAfterDraw_ = true;
 }
 
 }  // namespace eng
