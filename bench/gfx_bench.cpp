@@ -1,7 +1,25 @@
-// Graphics costs that run every frame on the CPU, headless.
+// Graphics costs: what runs every frame on the CPU headless, and whole frames in a real
+// window (draw calls per frame and frames per second; skipped when there is no display).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "app/GameSession.h"
+#include "battle/EnemyMeta.h"
+#include "battle/GameSceneController.h"
+#include "battle/LevelOrganiser.h"
+#include "core/GameController.h"
+#include "platform/core/Random.h"
+#include "platform/graphics/GpuCache.h"
+#include "platform/graphics/RenderModule.h"
+#include "platform/graphics/Window.h"
+#include "platform/input/Input.h"
+#include "platform/os/Log.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/UiRenderer.h"
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/MeshBuilder.h"
@@ -79,5 +97,154 @@ void BM_SpriteAtlasCreate(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(eng::SpriteAtlas::createDefault());
 }
 BENCHMARK(BM_SpriteAtlasCreate)->Unit(benchmark::kMillisecond);
+
+// --- whole frames in a window ------------------------------------------------------------
+
+// The game's window and its GPU copies, opened once for all window benchmarks.
+struct BenchWindow {
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::GpuCache> gpu;
+    std::string error;
+};
+
+BenchWindow& benchWindow() {
+    static BenchWindow w = [] {
+        BenchWindow b;
+        if (!std::getenv("DISPLAY")) {
+            b.error = "no display (DISPLAY is not set)";
+            return b;
+        }
+        b.window = eng::Window::create(1280, 720, "Drenmoor", &b.error);
+        if (b.window) b.gpu = std::make_unique<eng::GpuCache>();
+        return b;
+    }();
+    return w;
+}
+
+// A session in the window, drawing through the game's renderer, like the game's own loop.
+std::unique_ptr<dm::GameSession> startInWindow(BenchWindow& w, const std::string& scene,
+                                               int mission, int level) {
+    eng::Log::setQuiet(true);
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    dm::SessionOptions o;
+    o.scene = scene;
+    o.mission = mission;
+    o.level = level;
+    o.seed = 11;
+    o.headless = false;
+    auto s = std::make_unique<dm::GameSession>(o);
+    s->start(nullptr);
+    const glm::ivec2 px = w.window->drawableSize();
+    eng::Input::setScreenSize(px.x, px.y);
+    eng::RenderModule::install(w.gpu.get());
+    eng::connectUiToRenderer();
+    return s;
+}
+
+dm::LevelOrganiser* battleLevel() {
+    dm::GameSceneController* g = dm::GameController::Instance()->gameSceneController.get();
+    return g ? g->currentLevelMeta.get() : nullptr;
+}
+
+// Every soldier point and vehicle of the level at once.
+void spawnWholeLevel(int soldiers) {
+    dm::LevelOrganiser* l = battleLevel();
+    if (!l) return;
+    std::vector<dm::EnemyMetaCopy> points;
+    for (auto& c : l->chunks)
+        for (auto& m : c.positionMeta)
+            if (m) points.push_back(m->copy());
+    eng::Rng rng(5);
+    for (int i = 0; i < soldiers && !points.empty(); ++i)
+        if (eng::GameObject* go =
+                dm::LevelOrganiser::spawnGroupSoldier(points[size_t(i) % points.size()]))
+            go->transform()->setPosition(
+                go->transform()->position() +
+                glm::vec3(rng.range(-12.f, 12.f), 0, rng.range(-12.f, 12.f)));
+    for (auto* p : {&l->tankParams, &l->HeliParams}) {
+        if (!*p) continue;
+        for (auto& m : (*p)->initialMeta)
+            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
+        for (auto& m : (*p)->wavesMeta)
+            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
+    }
+}
+
+// Keeps 200 player and enemy projectiles in the air over the field.
+void keepProjectiles(eng::Rng& rng) {
+    size_t live = 0;
+    for (auto& o : eng::World::current().objects())
+        if (o->name == "bullet_normal(Clone)" || o->name == "Enemy_bullet_normal(Clone)") ++live;
+    for (; live < 200; ++live) {
+        const bool player = live % 2 == 0;
+        const glm::vec3 from = player
+                                   ? glm::vec3(rng.range(-20.f, 20.f), 8, 10)
+                                   : glm::vec3(rng.range(-60.f, 60.f), 2, rng.range(60.f, 150.f));
+        const glm::vec3 to(rng.range(-40.f, 40.f), 1, player ? 120.f : 0.f);
+        eng::Instantiate(player ? "bullet_normal" : "Enemy_bullet_normal", from,
+                         eng::Transform::lookRotation(to - from));
+    }
+}
+
+// Frames drawn and shown; reports the draw calls of a frame and the frames per second.
+void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, bool projectiles) {
+    eng::Rng rng(9);
+    double calls = 0, calls3D = 0, submitted = 0, culled = 0;
+    for (auto _ : st) {
+        if (projectiles) {
+            st.PauseTiming();
+            keepProjectiles(rng);
+            st.ResumeTiming();
+        }
+        s.world().frame(1.f / 60.f);
+        w.window->swap();
+        const eng::RenderModule::FrameStats& f = eng::RenderModule::get()->frameStats();
+        calls += f.drawCalls;
+        calls3D += f.drawCalls3D;
+        submitted += f.submitted;
+        culled += f.culled;
+    }
+    const double n = double(st.iterations());
+    st.counters["draw_calls"] = calls / n;
+    st.counters["draw_calls_3d"] = calls3D / n;
+    st.counters["meshes"] = submitted / n;
+    st.counters["culled"] = culled / n;
+    st.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    st.SetLabel(w.window->glDescription());
+    if (eng::RenderModule* r = eng::RenderModule::get()) s.world().removeModule(r);
+}
+
+// The heaviest battle (mission 2, level 15) with every enemy of the level alive and 200
+// projectiles in flight, drawn at 1280x720 in the game's window.
+void BM_WindowFrameHeaviestBattle(benchmark::State& st) {
+    BenchWindow& w = benchWindow();
+    if (!w.window) {
+        st.SkipWithError(w.error.c_str());
+        return;
+    }
+    auto s = startInWindow(w, "Drenmoor", 2, 15);
+    for (int i = 0; i < 150; ++i) s->world().frame(1.f / 60.f);  // set-up sequence done
+    spawnWholeLevel(25);
+    for (int i = 0; i < 5; ++i) s->world().frame(1.f / 60.f);  // everything uploaded once
+    runWindowFrames(st, w, *s, true);
+}
+BENCHMARK(BM_WindowFrameHeaviestBattle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->UseRealTime();
+
+// The main menu with its outpost, in the window.
+void BM_WindowFrameMenu(benchmark::State& st) {
+    BenchWindow& w = benchWindow();
+    if (!w.window) {
+        st.SkipWithError(w.error.c_str());
+        return;
+    }
+    auto s = startInWindow(w, "MainMenu", 1, 1);
+    for (int i = 0; i < 30; ++i) s->world().frame(1.f / 60.f);
+    runWindowFrames(st, w, *s, false);
+}
+BENCHMARK(BM_WindowFrameMenu)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime();
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "app/BattleCommands.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
+#include "content/GameClips.h"
+#include "content/GameIcons.h"
 #include "core/GameController.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipSynth.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
@@ -29,6 +31,7 @@ void registerEverythingOnce() {
     if (done) return;
     done = true;
     registerGameClips();
+    registerGameIcons();
     registerScenes();
     registerCoreScriptCommands();
     registerBattleScriptCommands();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/kits/ParticlePresets.h"
+#include "content/ParticlePresets.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/scene/World.h"
 
@@ -23,10 +23,10 @@ void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
 }  // namespace
 
 void registerEffectTemplates() {
-    effect("explosion_small", &eng::ParticlePresets::smallExplosion);
-    effect("explosion_big", &eng::ParticlePresets::bigExplosion);
-    effect("hit_spark", &eng::ParticlePresets::hitSpark);
-    effect("muzzle_flash_enemy", &eng::ParticlePresets::muzzleFlash);
+    effect("explosion_small", &ParticlePresets::smallExplosion);
+    effect("explosion_big", &ParticlePresets::bigExplosion);
+    effect("hit_spark", &ParticlePresets::hitSpark);
+    effect("muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
 }
 
 }  // namespace dm

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "content/ParticlePresets.h"
+#include "content/ProceduralClips.h"
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "infantry/DamageByEnemy.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/ProceduralClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MeshRenderer.h"
-#include "platform/kits/ParticlePresets.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/kits/ProjectileDamage.h"
 #include "platform/kits/ProjectileLauncher.h"
@@ -78,7 +78,7 @@ eng::AudioSource* loopSound(eng::GameObject& go, const std::string& clip, float 
 std::shared_ptr<const eng::AnimatorController> soldierMachine() {
     static const std::shared_ptr<const eng::AnimatorController> machine = [] {
         auto m = std::make_shared<eng::AnimatorController>();
-        using eng::ProceduralClips;
+        using dm::ProceduralClips;
         m->addState("walk", ProceduralClips::soldier("walk"));
         m->addState("idle", ProceduralClips::soldier("idle"));
         m->addState("run", ProceduralClips::soldier("run"));
@@ -107,7 +107,7 @@ std::shared_ptr<const eng::AnimatorController> soldierMachine() {
 std::shared_ptr<const eng::AnimatorController> bomberMachine() {
     static const std::shared_ptr<const eng::AnimatorController> machine = [] {
         auto m = std::make_shared<eng::AnimatorController>();
-        using eng::ProceduralClips;
+        using dm::ProceduralClips;
         m->addState("run", ProceduralClips::soldier("run"));
         m->addState("idle", ProceduralClips::soldier("idle"));
         m->addState("die", ProceduralClips::soldier("die"));
@@ -121,7 +121,7 @@ std::shared_ptr<const eng::AnimatorController> bomberMachine() {
 std::shared_ptr<const eng::AnimatorController> heliMachine() {
     static const std::shared_ptr<const eng::AnimatorController> machine = [] {
         auto m = std::make_shared<eng::AnimatorController>();
-        m->addState("hover", eng::ProceduralClips::helicopter("hover"));
+        m->addState("hover", ProceduralClips::helicopter("hover"));
         return std::shared_ptr<const eng::AnimatorController>(std::move(m));
     }();
     return machine;
@@ -183,9 +183,9 @@ void damageEffects(eng::GameObject& go, EnemyHealth& hp, float halfWidth, float 
     hp.F_chest = child(go, "smoke_chest", {0.f, height, 0.f}, {-90.f, 0.f, 0.f});
     hp.f_left = child(go, "fire_left", {-halfWidth, height, 0.f}, {-90.f, 0.f, 0.f});
     hp.F_right = child(go, "fire_right", {halfWidth, height, 0.f}, {-90.f, 0.f, 0.f});
-    eng::ParticlePresets::smoke(*hp.F_chest->AddComponent<eng::ParticleSystem>());
-    eng::ParticlePresets::fire(*hp.f_left->AddComponent<eng::ParticleSystem>());
-    eng::ParticlePresets::fire(*hp.F_right->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::smoke(*hp.F_chest->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::fire(*hp.f_left->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::fire(*hp.F_right->AddComponent<eng::ParticleSystem>());
     for (auto* fx : {hp.F_chest.get(), hp.f_left.get(), hp.F_right.get()}) {
         fx->tag = "Particle";
         fx->SetActive(false);
@@ -404,7 +404,7 @@ void buildWreck(eng::GameObject& go) {
     bodies::loose(go, 2000.f);
     eng::GameObject* smoke = child(go, "smoke", {0.f, 2.f, 0.f}, {-90.f, 0.f, 0.f});
     smoke->tag = "Particle";
-    eng::ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
 }
 
 // An enemy projectile: an unlit glowing streak (or a rocket) flown by the projectile kit,
@@ -442,7 +442,7 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
     if (rocket) {
         eng::GameObject* flame = child(go, "flame", {0.f, 0.f, -0.6f}, {0.f, 180.f, 0.f});
         flame->tag = "Particle";
-        eng::ParticlePresets::muzzleFlash(*flame->AddComponent<eng::ParticleSystem>());
+        ParticlePresets::muzzleFlash(*flame->AddComponent<eng::ParticleSystem>());
     }
 }
 

@@ -5,10 +5,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/ProceduralClips.h"
 #include "core/Constants.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/ProceduralClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
@@ -341,12 +341,12 @@ eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
 
 std::shared_ptr<eng::AnimatorController> soldierController() {
     auto c = std::make_shared<eng::AnimatorController>();
-    c->addState("idle", eng::ProceduralClips::soldier("idle"));
-    c->addState("walk", eng::ProceduralClips::soldier("walk"));
-    c->addState("fire", eng::ProceduralClips::soldier("fire"));
-    c->addState("die", eng::ProceduralClips::soldier("die"));
-    c->addState("throw", eng::ProceduralClips::soldier("crouch"));
-    c->addState("dance", eng::ProceduralClips::soldier("run"));
+    c->addState("idle", ProceduralClips::soldier("idle"));
+    c->addState("walk", ProceduralClips::soldier("walk"));
+    c->addState("fire", ProceduralClips::soldier("fire"));
+    c->addState("die", ProceduralClips::soldier("die"));
+    c->addState("throw", ProceduralClips::soldier("crouch"));
+    c->addState("dance", ProceduralClips::soldier("run"));
     c->setDefaultState("idle");
     c->addTransition("idle", "walk").whenTrue("Walk");
     c->addTransition("walk", "idle").whenFalse("Walk");

@@ -218,6 +218,8 @@ void buildBattleScene() {
         if (UIController* hud = eng::FindObjectOfType<UIController>())
             gsc->cameraTween = hud->refTweenFOV;
 
+    // Each level's battlefield keeps its mesh between runs; a changed layout builds it anew.
+    nav.cacheName = "battle-m" + std::to_string(mission) + "-l" + std::to_string(level);
     std::string error;
     if (!nav.build(&error)) eng::Log::warn("battle: no navigation mesh: " + error);
 }

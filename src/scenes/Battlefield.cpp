@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "battle/BaseDamageHandler.h"
+#include "content/ParticlePresets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
-#include "platform/kits/ParticlePresets.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/ui/UIImage.h"
@@ -500,9 +500,9 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
                              {0.4f, size.y * 0.55f, size.z * 0.5f + 0.06f}, {0, 0, 18});
     crack->SetActive(false);
     GameObject* fire = group(base, "Fire", {0, size.y * 0.8f, 0});
-    eng::ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());
     GameObject* smoke = group(fire, "Smoke", {0, 1.5f, 0});
-    eng::ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
+    ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
     fire->SetActive(false);
 
     auto* src = base->AddComponent<eng::AudioSource>();

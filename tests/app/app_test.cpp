@@ -2,61 +2,32 @@
 // the prefs tool and scripts that pass and fail.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunGame.h"
+
 namespace fs = std::filesystem;
+using game_test::GameRun;
+using game_test::runGame;
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the game binary with arguments (stderr merged into the output when asked).
-GameRun game(const std::string& args, bool withStderr = false) {
-    std::string cmd = std::string(DM_GAME_BINARY) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 struct AppTest : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("drenmoor-app-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string dd() const { return "--data-dir " + dir.string(); }
-    std::string script(const std::string& text) {
-        fs::path p = dir / "test.script";
-        std::ofstream(p) << text;
-        return p.string();
-    }
+    game_test::DataDir data{"app"};
+    fs::path dir = data.path;
+    // Runs the game with this test's own data folder.
+    GameRun game(std::vector<std::string> args) { return runGame(game_test::withData(data, args)); }
+    std::string script(const std::string& text) { return data.write("test.script", text); }
 };
 
 }  // namespace
 
 TEST_F(AppTest, HeadlessRunReachesTheMenuAndPrintsItsSummary) {
-    GameRun r = game("--headless --quit-after 3 --summary " + dd());
+    GameRun r = game({"--headless", "--quit-after", "3", "--summary"});
     ASSERT_EQ(r.code, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["scene"], "MainMenu");
@@ -64,28 +35,28 @@ TEST_F(AppTest, HeadlessRunReachesTheMenuAndPrintsItsSummary) {
     EXPECT_NEAR(j["game_time"].get<double>(), 3.0, 1e-6);
     EXPECT_TRUE(j.contains("wall_ms"));
 
-    GameRun get = game("prefs get unlockedMissions " + dd());
+    GameRun get = game({"prefs", "get", "unlockedMissions"});
     EXPECT_EQ(get.code, 0);
     EXPECT_EQ(get.out, "1_1\n");
 }
 
 TEST_F(AppTest, PrefsTool) {
-    EXPECT_EQ(game("prefs set coins int 250 " + dd()).code, 0);
-    EXPECT_EQ(game("prefs set ratio float 0.5 " + dd()).code, 0);
-    EXPECT_EQ(game("prefs set name string hello " + dd()).code, 0);
-    EXPECT_EQ(game("prefs get coins " + dd()).out, "250\n");
-    EXPECT_EQ(game("prefs get ratio " + dd()).out, "0.5\n");
-    GameRun list = game("prefs list " + dd());
+    EXPECT_EQ(game({"prefs", "set", "coins", "int", "250"}).code, 0);
+    EXPECT_EQ(game({"prefs", "set", "ratio", "float", "0.5"}).code, 0);
+    EXPECT_EQ(game({"prefs", "set", "name", "string", "hello"}).code, 0);
+    EXPECT_EQ(game({"prefs", "get", "coins"}).out, "250\n");
+    EXPECT_EQ(game({"prefs", "get", "ratio"}).out, "0.5\n");
+    GameRun list = game({"prefs", "list"});
     EXPECT_EQ(list.out, "coins\tint\t250\nname\tstring\thello\nratio\tfloat\t0.5\n");
-    GameRun missing = game("prefs get nothing " + dd());
+    GameRun missing = game({"prefs", "get", "nothing"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(game("prefs set coins int twelve " + dd()).code, 2) << "a bad value is refused";
-    EXPECT_EQ(game("prefs get coins " + dd()).out, "250\n") << "and changes nothing";
-    EXPECT_EQ(game("prefs delete coins " + dd()).code, 0);
-    EXPECT_EQ(game("prefs get coins " + dd()).code, 1);
-    EXPECT_EQ(game("prefs reset " + dd()).code, 0);
-    EXPECT_EQ(game("prefs list " + dd()).out, "");
+    EXPECT_EQ(game({"prefs", "set", "coins", "int", "twelve"}).code, 2) << "a bad value is refused";
+    EXPECT_EQ(game({"prefs", "get", "coins"}).out, "250\n") << "and changes nothing";
+    EXPECT_EQ(game({"prefs", "delete", "coins"}).code, 0);
+    EXPECT_EQ(game({"prefs", "get", "coins"}).code, 1);
+    EXPECT_EQ(game({"prefs", "reset"}).code, 0);
+    EXPECT_EQ(game({"prefs", "list"}).out, "");
 }
 
 TEST_F(AppTest, ScriptsPassAndFailByLine) {
@@ -98,21 +69,22 @@ TEST_F(AppTest, ScriptsPassAndFailByLine) {
         "expect.prefs sound 1\n"
         "expect.prefs nothing absent\n"
         "expect.clip menu_music\n");
-    GameRun r = game("--headless " + dd() + " --script " + ok, true);
-    EXPECT_EQ(r.code, 0) << r.out;
+    GameRun r = game({"--headless", "--script", ok});
+    EXPECT_EQ(r.code, 0) << r.all();
 
     std::string bad = script(
         "wait 0.5\n"
         "expect.prefs unlockedMissions 2_1\n"
         "expect.scene MainMenu\n"
         "expect.scene Store\n");
-    r = game("--headless " + dd() + " --script " + bad, true);
+    r = game({"--headless", "--script", bad});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(":2: expect.prefs unlockedMissions 2_1: stored value is 1_1"),
+    EXPECT_NE(r.all().find(":2: expect.prefs unlockedMissions 2_1: stored value is 1_1"),
               std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find(":4: expect.scene Store: scene is MainMenu"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find(":3:"), std::string::npos) << "a held expectation is not printed";
+        << r.all();
+    EXPECT_NE(r.all().find(":4: expect.scene Store: scene is MainMenu"), std::string::npos)
+        << r.all();
+    EXPECT_EQ(r.all().find(":3:"), std::string::npos) << "a held expectation is not printed";
 }
 
 TEST_F(AppTest, MalformedScriptsFailBeforeTheyRun) {
@@ -121,12 +93,12 @@ TEST_F(AppTest, MalformedScriptsFailBeforeTheyRun) {
         "fly away\n"
         "prefs.set k bool 1\n"
         "quit\n");
-    GameRun r = game("--headless --summary " + dd() + " --script " + bad, true);
+    GameRun r = game({"--headless", "--summary", "--script", bad});
     EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.out.find(":1: \"one\" is not a number"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(":2: unknown command \"fly\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(":3: type must be int, float or string"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("\"frames\""), std::string::npos) << "the game never started";
+    EXPECT_NE(r.all().find(":1: \"one\" is not a number"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(":2: unknown command \"fly\""), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(":3: type must be int, float or string"), std::string::npos) << r.all();
+    EXPECT_EQ(r.all().find("\"frames\""), std::string::npos) << "the game never started";
 }
 
 TEST_F(AppTest, DirectSceneStartAndClockCommands) {
@@ -137,7 +109,7 @@ TEST_F(AppTest, DirectSceneStartAndClockCommands) {
         "frames 3\n"
         "quit\n"
         "expect.scene NeverReached\n");
-    GameRun r = game("--headless --scene MainMenu --summary " + dd() + " --script " + s);
+    GameRun r = game({"--headless", "--scene", "MainMenu", "--summary", "--script", s});
     EXPECT_EQ(r.code, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["frames"], 3);
@@ -145,14 +117,14 @@ TEST_F(AppTest, DirectSceneStartAndClockCommands) {
 
 TEST_F(AppTest, CorruptSettingsAreMovedAsideNotLost) {
     { std::ofstream(dir / "prefs.db") << "this is not a database, it is a player's old file"; }
-    GameRun r = game("--headless --quit-after 0.5 " + dd(), true);
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("corrupt"), std::string::npos) << r.out;
+    GameRun r = game({"--headless", "--quit-after", "0.5"});
+    EXPECT_EQ(r.code, 0) << r.all();
+    EXPECT_NE(r.all().find("corrupt"), std::string::npos) << r.all();
     int moved = 0;
     for (auto& e : fs::directory_iterator(dir))
         if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++moved;
     EXPECT_EQ(moved, 1);
-    EXPECT_EQ(game("prefs get unlockedMissions " + dd()).out, "1_1\n");
+    EXPECT_EQ(game({"prefs", "get", "unlockedMissions"}).out, "1_1\n");
     std::ifstream logf(dir / "drenmoor.log");
     std::string log((std::istreambuf_iterator<char>(logf)), {});
     EXPECT_NE(log.find("corrupt"), std::string::npos) << log;
@@ -171,14 +143,15 @@ TEST_F(AppTest, MenuButtonCountsItsPressesThroughTaps) {
         "expect.hidden NoSuchPanel\n"
         "tap NoSuchButton\n"
         "expect.text Presses: 9\n");
-    GameRun r = game("--headless " + dd() + " --script " + s, true);
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find(":10: tap NoSuchButton: no visible, interactable button NoSuchButton"),
+    GameRun r = game({"--headless", "--script", s});
+    EXPECT_EQ(r.code, 1) << r.all();
+    EXPECT_NE(r.all().find(":10: tap NoSuchButton: no visible, interactable button NoSuchButton"),
               std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find(":11: expect.text Presses: 9: visible texts:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"Presses: 3\""), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find(":6:"), std::string::npos) << "three taps were counted: " << r.out;
+        << r.all();
+    EXPECT_NE(r.all().find(":11: expect.text Presses: 9: visible texts:"), std::string::npos)
+        << r.all();
+    EXPECT_NE(r.all().find("\"Presses: 3\""), std::string::npos) << r.all();
+    EXPECT_EQ(r.all().find(":6:"), std::string::npos) << "three taps were counted: " << r.all();
 }
 
 TEST_F(AppTest, DragsKeysAndTouchesRunThroughTheInput) {
@@ -186,19 +159,20 @@ TEST_F(AppTest, DragsKeysAndTouchesRunThroughTheInput) {
         "touch 960 540 0.2\n"
         "drag 100 100 800 600 0.5\n"
         "key Escape\n"
-        "screenshot " + (dir / "x.png").string() + "\n");
-    GameRun r = game("--headless " + dd() + " --script " + s, true);
+        "screenshot " +
+        (dir / "x.png").string() + "\n");
+    GameRun r = game({"--headless", "--script", s});
     EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.out.find(":4: screenshot"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("screenshot needs the window"), std::string::npos) << r.out;
+    EXPECT_NE(r.all().find(":4: screenshot"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find("screenshot needs the window"), std::string::npos) << r.all();
 }
 
 // Window mode needs a display (CI starts Xvfb); without one the test says so and skips.
 TEST_F(AppTest, WindowScreenshotIsARealPicture) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     fs::path png = dir / "menu.png";
-    GameRun r = game(dd() + " --screenshot " + png.string() + " --after 1.5");
-    ASSERT_EQ(r.code, 0) << r.out;
+    GameRun r = game({"--screenshot", png.string(), "--after", "1.5"});
+    ASSERT_EQ(r.code, 0) << r.all();
     ASSERT_TRUE(fs::exists(png));
     std::ifstream f(png, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
@@ -210,8 +184,29 @@ TEST_F(AppTest, WindowScreenshotIsARealPicture) {
         "wait 0.5\n"
         "tap PressButton\n"
         "expect.text Presses: 1\n"
-        "screenshot " + (dir / "scripted.png").string() + "\n");
-    r = game(dd() + " --script " + s, true);
-    EXPECT_EQ(r.code, 0) << r.out;
+        "screenshot " +
+        (dir / "scripted.png").string() + "\n");
+    r = game({"--script", s});
+    EXPECT_EQ(r.code, 0) << r.all();
     EXPECT_TRUE(fs::exists(dir / "scripted.png"));
+}
+
+// A data folder the player may not write: the game says so and plays on with settings kept in
+// memory (run as an unprivileged user, since root writes anywhere).
+TEST_F(AppTest, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {
+    fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    game_test::RunOptions asNobody;
+    asNobody.unprivileged = true;
+    GameRun r = runGame({"--headless", "--quit-after", "0.5", "--summary", "--data-dir",
+                         (locked / "inner").string()},
+                        asNobody);
+    EXPECT_EQ(r.code, 0) << r.all();
+    EXPECT_NE(r.err.find("settings will not be kept"), std::string::npos) << r.all();
+    EXPECT_EQ(r.summary()["scene"], "MainMenu") << r.all();
+    EXPECT_FALSE(fs::exists(locked / "inner"));
 }

@@ -2,15 +2,13 @@
 // with its file, mission, level and field, and text that is not JSON is a fault, not a throw.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <functional>
 
 #include "TestLevelFile.h"
 #include "battle/LevelCheck.h"
 #include "battle/LevelFile.h"
 #include "scenes/BattleScene.h"
+#include "support/RunGame.h"
 
 using namespace dm;
 using battle_test::goodFile;
@@ -199,47 +197,35 @@ TEST(LevelCheck, OnlyTheAskedLevelIsJudgedForABattle) {
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string out;
-};
-
-ToolRun levelsTool(const std::string& args) {
-    std::string cmd = std::string(DM_GAME_BINARY) + " levels " + args + " 2>&1";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int st = pclose(p);
-    r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+game_test::GameRun levelsTool(std::vector<std::string> args) {
+    args.insert(args.begin(), "levels");
+    return game_test::runGame(args);
 }
 
 }  // namespace
 
 TEST(LevelsTool, ExitsZeroOnASoundFileAndOneWithAFaultPerLine) {
     battle_test::TempDir dir;
-    ToolRun good = levelsTool("check " + dir.write("good.json", goodFile().dump()));
-    EXPECT_EQ(good.code, 0) << good.out;
-    EXPECT_NE(good.out.find("sound (1 missions, 1 levels)"), std::string::npos) << good.out;
+    game_test::GameRun good = levelsTool({"check", dir.write("good.json", goodFile().dump())});
+    EXPECT_EQ(good.code, 0) << good.all();
+    EXPECT_NE(good.all().find("sound (1 missions, 1 levels)"), std::string::npos) << good.all();
 
     json doc = goodFile();
     level1(doc)["NumberOfBase"] = 3;
     level1(doc)["chunks"][0][0]["at"] = "nowhere";
     const std::string bad = dir.write("bad.json", doc.dump());
-    ToolRun broken = levelsTool("check " + bad);
+    game_test::GameRun broken = levelsTool({"check", bad});
     EXPECT_EQ(broken.code, 1);
-    EXPECT_EQ(broken.out,
+    EXPECT_EQ(broken.all(),
               bad + ": mission 1 level 1: chunks[0][0].at: no point named \"nowhere\"\n" + bad +
                   ": mission 1 level 1: NumberOfBase: 3 bases to lose, the level has 1\n");
 
-    ToolRun garbage = levelsTool("check " + dir.write("garbage.json", "levels? what levels"));
+    game_test::GameRun garbage =
+        levelsTool({"check", dir.write("garbage.json", "levels? what levels")});
     EXPECT_EQ(garbage.code, 1);
-    EXPECT_NE(garbage.out.find("garbage.json: not a JSON level file"), std::string::npos)
-        << garbage.out;
+    EXPECT_NE(garbage.all().find("garbage.json: not a JSON level file"), std::string::npos)
+        << garbage.all();
 
-    EXPECT_EQ(levelsTool("check").code, 0);  // the game's own file
-    EXPECT_EQ(levelsTool("frobnicate").code, 2);
+    EXPECT_EQ(levelsTool({"check"}).code, 0);  // the game's own file
+    EXPECT_EQ(levelsTool({"frobnicate"}).code, 2);
 }

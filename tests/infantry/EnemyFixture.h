@@ -26,19 +26,6 @@ struct EnemyFixture : GameFixture {
         battle->canAlert = true;
         battle->isGameOver = battle->isGameCompleted = battle->introInProgress = false;
     }
-    // True when the battle controller on this branch counts kills at all.
-    bool battleCountsKills() {
-        const auto before = battle->missionProgress.listOfTask;
-        const bool started = battle->isGameStarted;
-        const bool alert = battle->canAlert;
-        runBattle();
-        battle->IncrementEnemiesCountWithType(0);
-        const bool counts = battle->missionProgress.listOfTask[0] != before[0];
-        battle->missionProgress.listOfTask = before;
-        battle->isGameStarted = started;
-        battle->canAlert = alert;
-        return counts;
-    }
     eng::GameObject* spawn(const std::string& templ, const glm::vec3& at = glm::vec3(0.f)) {
         eng::GameObject* go = world->instantiate(templ, at);
         EXPECT_NE(go, nullptr) << templ;

@@ -148,7 +148,6 @@ TEST_F(EnemyHealthTest, AnAirStrikeKillsAnyKindOnceAndLaterHitsDoNothing) {
 }
 
 TEST_F(EnemyHealthTest, ADeathIsReportedOnceWithTheKindOfItsTemplate) {
-    if (!battleCountsKills()) GTEST_SKIP() << "the battle controller does not count kills yet";
     runBattle();
     struct Row {
         const char* templ;
@@ -180,7 +179,6 @@ TEST_F(EnemyHealthTest, KillsWhileTheBattleIsNotRunningAreIgnoredByTheController
 }
 
 TEST_F(EnemyHealthTest, ApplyDamageMarksDeathWithoutAReport) {
-    if (!battleCountsKills()) GTEST_SKIP() << "the battle controller does not count kills yet";
     runBattle();
     EnemyHealth* hp = enemy(Kind::tank, 40);
     hp->ApplyDamage(40);
@@ -218,7 +216,6 @@ TEST_F(EnemyHealthTest, AWaveTankDeathFreesItsSpawnSlot) {
     frames(1);
     hp->setAirAttack();
     hp->DamageEnemy(false, false, 0);
-    if (level->tankFillIndex[1]) GTEST_SKIP() << "the level does not free slots yet";
     EXPECT_EQ(level->tankFillIndex, (std::vector<bool>{true, false, true}));
 }
 

@@ -148,8 +148,6 @@ TEST_F(WaveSoldierTest, EnemyBulletsHurtABaseByTheirKind) {
         eng::GameObject* shot = spawn(c.templ, {0.f, 1.5f, 15.f});
         const std::string name = shot->name;
         runFor(1.f, [&] { return objectsNamed(name) == 0; });
-        if (b->health == 100.f)
-            GTEST_SKIP() << "the impact rules or the base damage are not built yet";
         EXPECT_FLOAT_EQ(b->health, 100.f - c.damage) << c.templ;
         EXPECT_EQ(objectsNamed(name), 0) << "the projectile goes off on the base";
         eng::Destroy(b->gameObject());

@@ -234,20 +234,6 @@ TEST_F(SdlSpeakers, MixesMusicWithAOneShotAndTheMusicPlaysOn) {
     EXPECT_LT(amplitudeAt(after, 1323.f), 0.02f);
 }
 
-TEST_F(SdlSpeakers, GameMusicAndAnExplosionMixTogether) {
-    registerGameClips();
-    VoiceParams m;
-    m.music = true;
-    m.loop = true;
-    const int tune = backend->playVoice(ClipLibrary::get("battle_music"), m);
-    const std::vector<float> alone = listen(0.5f);
-    EXPECT_GT(rms(alone), 0.05f);
-    const int boom = backend->playVoice(ClipLibrary::get("explosion_small"), VoiceParams{});
-    ASSERT_GE(boom, 0);
-    EXPECT_GT(rms(listen(0.3f)), rms(alone) * 1.3f);
-    EXPECT_TRUE(backend->voicePlaying(tune));
-}
-
 TEST_F(SdlSpeakers, PansByListenerAndMutesWithoutStopping) {
     if (sdl->deviceChannels() != 2) GTEST_SKIP() << "the device is not stereo";
     VoiceParams p;

@@ -50,6 +50,15 @@ class GfxWindow : public ::testing::Test {
         r3_ = std::make_unique<Renderer3D>(gpu_.get());
         r2_ = std::make_unique<Renderer2D>(gpu_.get());
         font_ = Font::loadDejaVuSans(true, &err);
+        // Stand-ins for a game's icons: the engine draws whatever sprites it is given.
+        using namespace sprite;
+        SpriteAtlas::addSprite({"test_badge", 96, 96, glm::vec4(0.0f), [](sprite::Canvas& c) {
+                                    auto star = [](glm::vec2 p) { return star5(p, 0.85f, 0.45f); };
+                                    c.shadow(star, {0.0f, -0.06f}, 3.0f, 0.3f);
+                                    c.outlined(star,
+                                               vgrad(rgb(1, 0.9f, 0.3f), rgb(0.9f, 0.5f, 0.1f)),
+                                               2.5f, rgb(0.1f, 0.1f, 0.1f, 0.6f));
+                                }});
         atlas_ = SpriteAtlas::createDefault();
         const char* out = std::getenv("DM_GFX_OUTPUT_DIR");
         keepOutput_ = out != nullptr;
@@ -385,15 +394,15 @@ TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
             st.size = 30;
             st.alignV = TextAlignV::Middle;
             r.drawNineSlice(*atlas_, "panel", {20, 20, 230, 64}, panelTint, 0.8f);
-            r.drawSprite(*atlas_, "coin", {28, 24, 56, 56});
+            r.drawSprite(*atlas_, "test_badge", {28, 24, 56, 56});
             font_->draw(r, "1 250", {92, 20, 150, 64}, st);
             r.drawNineSlice(*atlas_, "panel", {270, 20, 230, 64}, panelTint, 0.8f);
-            r.drawSprite(*atlas_, "heart", {280, 28, 48, 48});
+            r.drawSprite(*atlas_, "circle", {280, 28, 48, 48}, {0.9f, 0.2f, 0.25f, 1});
             r.fillRect({338, 42, 146, 20}, {0.05f, 0.05f, 0.07f, 0.8f});
             r.fillRectGradient({340, 44, 100, 16}, {0.45f, 0.95f, 0.4f, 1},
                                {0.15f, 0.6f, 0.15f, 1});
             r.drawSprite(*atlas_, "button", {W - 92, 20, 72, 64}, {0.95f, 0.75f, 0.25f, 1});
-            r.drawSprite(*atlas_, "pause", {W - 80, 28, 48, 48}, {0.2f, 0.2f, 0.25f, 1});
+            r.drawSprite(*atlas_, "ring", {W - 80, 28, 48, 48}, {0.2f, 0.2f, 0.25f, 1});
             TextStyle wave = st;
             wave.alignH = TextAlignH::Centre;
             wave.size = 34;
@@ -403,8 +412,8 @@ TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
             font_->draw(r, "WAVE 3 / 10", {waveBox.x + 2, waveBox.y + 2, waveBox.w, waveBox.h},
                         shadow);
             font_->draw(r, "WAVE 3 / 10", waveBox, wave);
-            r.drawSprite(*atlas_, "crosshair", {W / 2 - 32, H / 2 - 32, 64, 64}, {1, 1, 1, 0.9f});
-            const char* icons[] = {"missile", "airstrike", "medipack", "armour", "grenade"};
+            r.drawSprite(*atlas_, "ring", {W / 2 - 32, H / 2 - 32, 64, 64}, {1, 1, 1, 0.9f});
+            const char* icons[] = {"test_badge", "circle", "test_badge", "ring", "test_badge"};
             const char* counts[] = {"x3", "x1", "x2", "x0", "x5"};
             for (int i = 0; i < 5; ++i) {
                 const Rect2D btn{W / 2 - 330 + float(i) * 134, H - 124, 124, 104};
@@ -417,7 +426,7 @@ TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
                 font_->draw(r, counts[i], {btn.x, btn.y, btn.w, btn.h - 10}, cs);
                 if (i == 3) {
                     r.drawNineSlice(*atlas_, "button", btn, {0, 0, 0, 0.45f}, 0.8f);
-                    r.drawSprite(*atlas_, "lock", {btn.x + 38, btn.y + 20, 48, 48});
+                    r.drawSprite(*atlas_, "soft_circle", {btn.x + 38, btn.y + 20, 48, 48});
                 }
             }
             TextStyle tip;
@@ -440,3 +449,29 @@ TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
 }
 
 }  // namespace
+
+TEST(GfxRendererName, SoftwareRasterisersAreRecognised) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"Google SwiftShader", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(Window::isSoftwareRenderer(name), software) << name;
+}
+
+TEST_F(GfxWindow, SoftwareRendererGetsNoMultisampling) {
+    const std::string r = window_->rendererName();
+    ASSERT_FALSE(r.empty());
+    if (Window::isSoftwareRenderer(r)) {
+        EXPECT_EQ(window_->samples(), 0) << r;
+    }
+    EXPECT_NE(window_->glDescription().find(std::to_string(window_->samples()) + "x"),
+              std::string::npos);
+}

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/kits/CameraShake.h"
-#include "platform/kits/ParticlePresets.h"
 #include "platform/kits/ParticleRegistry.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/kits/WaypointMover.h"
@@ -420,32 +419,6 @@ TEST_F(ParticleTest, TheRegistryListsLiveSystemsOnly) {
     Destroy(a->gameObject());
     world.frame(0.f);
     EXPECT_FALSE(has(a));
-}
-
-TEST_F(ParticleTest, EveryPresetRunsAndOneShotsCleanUpAfterThemselves) {
-    Log::setQuiet(true);
-    EXPECT_FALSE(ParticlePresets::apply("water_splash", *make()));
-    Log::setQuiet(false);
-    std::vector<std::pair<std::string, Ref<GameObject>>> fx;
-    int peak = 0;
-    for (const std::string& name : ParticlePresets::names()) {
-        ParticleSystem* ps = make(name);
-        ASSERT_TRUE(ParticlePresets::apply(name, *ps)) << name;
-        fx.push_back({name, Ref<GameObject>(ps->gameObject())});
-    }
-    for (int i = 0; i < 10; ++i) {
-        run(0.05f);
-        peak = std::max(peak, ParticleRegistry::totalParticles());
-    }
-    EXPECT_GT(peak, 0);
-    run(8.f);
-    for (auto& [name, ref] : fx) {
-        bool loops = name == "fire" || name == "smoke";
-        EXPECT_EQ(bool(ref), loops) << name;
-        if (loops) {
-            EXPECT_GT(ref->GetComponent<ParticleSystem>()->particleCount(), 0) << name;
-        }
-    }
 }
 
 // ------------------------------------------------------------------ camera shake

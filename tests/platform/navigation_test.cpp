@@ -4,15 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildInput.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/os/Log.h"
+#include "platform/os/Paths.h"
 #include "platform/scene/World.h"
 
 using namespace eng;
@@ -605,4 +612,216 @@ TEST_F(NavTest, ManyAgentsAllJoinAndWalk) {
     frames(2);
     EXPECT_EQ(nav.agentCount(), 75);
     EXPECT_EQ(nav.agentsOnMesh(), 75);
+}
+
+// ---------------------------------------------------------------- the mesh cache
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The environment variable that tells a re-run of this test binary, under an unprivileged
+// user, which folder to use.
+constexpr const char* kReadOnlyDirVar = "DRENMOOR_NAVCACHE_READONLY_DIR";
+
+struct NavCacheTest : NavTest {
+    fs::path dir;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "drenmoor-navcache-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        setDataDir(dir.string());
+        nav.cacheName = "field";
+        Log::setQuiet(true);
+        Log::open((dir / "test.log").string());
+    }
+    void TearDown() override {
+        Log::close();
+        Log::setQuiet(false);
+        setDataDir("");
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    fs::path file() const { return dir / "navmesh" / "field.navmesh"; }
+    // Log lines about the cache written since the last call.
+    std::vector<std::string> cacheLines() {
+        Log::close();
+        std::ifstream in(dir / "test.log");
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("cache") != std::string::npos) out.push_back(line);
+        fs::remove(dir / "test.log");
+        Log::open((dir / "test.log").string());
+        return out;
+    }
+    // Builds and tells whether the mesh came from the cache.
+    bool buildCached(const NavMeshBuildInput& in) {
+        std::string err;
+        EXPECT_TRUE(nav.buildFrom(in, &err)) << err;
+        return nav.lastBuild().fromCache;
+    }
+    std::vector<glm::vec3> pathRoundTheWall() const {
+        return nav.findPath(glm::vec3(-5.f, 0.f, 0.f), glm::vec3(5.f, 0.f, 0.f));
+    }
+};
+
+}  // namespace
+
+TEST_F(NavCacheTest, SecondBuildLoadsTheSameMeshAndAChangedInputBuildsAgain) {
+    EXPECT_FALSE(buildCached(groundWithWall()));
+    ASSERT_TRUE(fs::is_regular_file(file()));
+    const auto built = pathRoundTheWall();
+    const int polygons = nav.lastBuild().polygons;
+    nav.clear();
+    EXPECT_TRUE(buildCached(groundWithWall()));
+    EXPECT_EQ(nav.lastBuild().polygons, polygons);
+    EXPECT_EQ(pathRoundTheWall(), built);  // the very same corners
+
+    struct Change {
+        const char* name;
+        std::function<void(NavMeshBuildInput&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"wall moved", [](NavMeshBuildInput& in) { in.obstacles[0].centre.x += 0.25f; }},
+        {"wall turned", [](NavMeshBuildInput& in) { in.obstacles[0].yawDegrees = 10.f; }},
+        {"more ground",
+         [](NavMeshBuildInput& in) {
+             in.addGround({30, 0, 0}, {10, 10});
+         }},
+        {"ground raised", [](NavMeshBuildInput& in) { in.vertices[0].y += 0.1f; }},
+        {"wider agent", [](NavMeshBuildInput& in) { in.settings.agentRadius = 0.8f; }},
+        {"finer cells", [](NavMeshBuildInput& in) { in.settings.cellSize = 0.25f; }},
+    };
+    for (const Change& c : changes) {
+        NavMeshBuildInput in = groundWithWall();
+        c.apply(in);
+        cacheLines();
+        EXPECT_FALSE(buildCached(in)) << c.name;
+        EXPECT_EQ(cacheLines().size(), 1u) << c.name;  // says why it built
+        EXPECT_TRUE(buildCached(in)) << c.name << " is cached in its turn";
+    }
+    // The file is replaced by a rename, never rewritten in place, and no temporary is left.
+    EXPECT_FALSE(buildCached(groundWithWall()));
+    for (const auto& e : fs::directory_iterator(dir / "navmesh"))
+        EXPECT_EQ(e.path().filename(), "field.navmesh");
+}
+
+TEST_F(NavCacheTest, BadCacheFilesAreBuiltAgainWithOneLineAndReplaced) {
+    ASSERT_FALSE(buildCached(groundWithWall()));
+    const auto expected = pathRoundTheWall();
+    std::string good;
+    {
+        std::ifstream in(file(), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(good.size(), 1000u);
+    auto write = [&](const std::string& bytes) {
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        int warnings;  // damage is one; a folder in the way is a second, as it cannot be replaced
+    };
+    const std::vector<Case> cases = {
+        {"missing", [&] { fs::remove(file()); }, 0},
+        {"empty", [&] { write(""); }, 1},
+        {"cut in half", [&] { write(good.substr(0, good.size() / 2)); }, 1},
+        {"last byte gone", [&] { write(good.substr(0, good.size() - 1)); }, 1},
+        {"a byte flipped",
+         [&] {
+             std::string bad = good;
+             bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x40);
+             write(bad);
+         },
+         1},
+        {"someone else's file", [&] { write("hello, I am not a navigation mesh\n"); }, 1},
+        {"a folder",
+         [&] {
+             fs::remove(file());
+             fs::create_directory(file());
+         },
+         2},
+        {"a named pipe",
+         [&] {
+             fs::remove(file());
+             ASSERT_EQ(mkfifo(file().c_str(), 0644), 0);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        cacheLines();
+        const int problems = Log::problemCount();
+        nav.clear();
+        EXPECT_FALSE(buildCached(groundWithWall())) << c.name;
+        EXPECT_EQ(pathRoundTheWall(), expected) << c.name;
+        const auto lines = cacheLines();
+        EXPECT_GE(lines.size(), 1u) << c.name;
+        EXPECT_EQ(Log::problemCount() - problems, c.warnings) << c.name;
+        // A folder in the way cannot be replaced; everything else is.
+        if (fs::is_directory(file())) {
+            fs::remove(file());
+            continue;
+        }
+        EXPECT_TRUE(buildCached(groundWithWall())) << c.name << ": the file was not replaced";
+    }
+}
+
+TEST_F(NavCacheTest, AnUnwritableFolderOnlyCostsTheCache) {
+    // In a data folder the user may not write, builds work, say once that the mesh is not
+    // kept and leave nothing behind, and a mesh kept earlier still loads. Root writes
+    // anywhere, so as root the test runs these checks again in itself as an unprivileged user.
+    auto check = [&](const fs::path& readOnly) {
+        setDataDir(readOnly.string());
+        nav.cacheName = "field";
+        const int problems = Log::problemCount();
+        EXPECT_FALSE(buildCached(groundWithWall()));
+        EXPECT_EQ(Log::problemCount() - problems, 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(readOnly / "navmesh"), {}), 1);
+        nav.cacheName = "kept";
+        EXPECT_TRUE(buildCached(groundWithWall()));
+    };
+    if (const char* given = std::getenv(kReadOnlyDirVar)) {
+        check(given);
+        return;
+    }
+    nav.cacheName = "kept";
+    ASSERT_FALSE(buildCached(groundWithWall()));
+    const fs::path readOnly = dir / "readonly";
+    fs::create_directories(readOnly / "navmesh");
+    fs::copy_file(dir / "navmesh" / "kept.navmesh", readOnly / "navmesh" / "kept.navmesh");
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::path& p : {dir, readOnly, readOnly / "navmesh"}) fs::permissions(p, rx);
+    if (geteuid() != 0) {
+        check(readOnly);
+    } else {
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const std::string cmd =
+            std::string("setpriv --reuid=65534 --regid=65534 --clear-groups env ") +
+            kReadOnlyDirVar + "='" + readOnly.string() + "' '" + self +
+            "' --gtest_filter=NavCacheTest.AnUnwritableFolderOnlyCostsTheCache 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof(buf), p)) out.append(buf, n);
+        EXPECT_EQ(pclose(p), 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    }
+    for (const fs::path& p : {dir, readOnly, readOnly / "navmesh"})
+        fs::permissions(p, fs::perms::owner_all);
+}
+
+TEST_F(NavCacheTest, ACacheNameThatIsNotAPlainFileNameIsNotUsed) {
+    for (const char* name : {"../escape", "a/b", ".hidden", ""}) {
+        nav.cacheName = name;
+        EXPECT_FALSE(buildCached(groundWithWall())) << name;
+        EXPECT_FALSE(buildCached(groundWithWall())) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "escape.navmesh"));
+    EXPECT_FALSE(fs::exists(dir / "navmesh"));
 }

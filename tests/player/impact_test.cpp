@@ -46,8 +46,6 @@ struct Impact : GameFixture {
             if (!o->destroyPending() && o->name == name) ++n;
         return n;
     }
-    // Until the enemies' health component exists, the enemy rules have nothing to act on.
-    static bool enemyHealthMissing() { return dm::EnemyHealth().M_G_Damage() == 0; }
 };
 
 }  // namespace
@@ -106,7 +104,6 @@ TEST_F(Impact, TimedProjectileGoesOffAfterItsFuse) {
 }
 
 TEST_F(Impact, EnemiesTakeDamageByWeaponAndUpgradeLevel) {
-    if (enemyHealthMissing()) GTEST_SKIP() << "the enemies' health component is not here yet";
     struct Case {
         dm::EnemyHealth::enemyType kind;
         int mgLevel, rocketLevel;
@@ -138,7 +135,6 @@ TEST_F(Impact, EnemiesTakeDamageByWeaponAndUpgradeLevel) {
 }
 
 TEST_F(Impact, GrenadeHurtsEnemiesInsideItsRangeOnly) {
-    if (enemyHealthMissing()) GTEST_SKIP() << "the enemies' health component is not here yet";
     auto* nearSoldier = block("Enemy", {4.f, 0.f, 0.f}, 0.5f)->AddComponent<dm::EnemyHealth>();
     auto* farSoldier = block("Enemy", {6.5f, 0.f, 0.f}, 0.5f)->AddComponent<dm::EnemyHealth>();
     nearSoldier->health = farSoldier->health = 400;

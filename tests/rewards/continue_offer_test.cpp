@@ -59,8 +59,6 @@ TEST_F(ContinueOfferTest, TheTimeOutEndsTheBattleAsLost) {
     frames(1);  // the ring is empty: the battle controller gives the level up
     frames(1);  // the menu loads at the end of a frame
     dm::GameController* gc = dm::GameController::Instance();
-    if (!gc->IsLevelFail && world->activeSceneName() != "MainMenu")
-        GTEST_SKIP() << "the battle controller's give-up is not in this build yet";
     EXPECT_TRUE(gc->IsLevelSelection);
     EXPECT_TRUE(gc->IsLevelFail);
     EXPECT_FALSE(gc->IsLevelUp);

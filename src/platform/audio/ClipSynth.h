@@ -1,7 +1,7 @@
 #pragma once
-// A small synthesis toolkit the game's sounds are made with, and the registration of every
-// clip the game plays. Everything is mono float at 22050 Hz; one seeded generator of our own
-// feeds all randomness, so the same seed gives the same samples on every machine.
+// A small synthesis toolkit for making sounds in code. Everything is mono float at 22050 Hz;
+// one seeded generator of our own feeds all randomness, so the same seed gives the same
+// samples on every machine.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,12 +11,6 @@
 #include "platform/audio/AudioClip.h"
 
 namespace eng {
-
-// Registers a generator for every clip name of gameClipNames() in ClipLibrary.
-void registerGameClips();
-// The names of every clip the game plays, grouped as music, interface, weapons, explosions,
-// vehicles, bases, people and voices.
-std::vector<std::string> gameClipNames();
 
 namespace synth {
 

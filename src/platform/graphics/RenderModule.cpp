@@ -4,10 +4,10 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/input/Input.h"
 #include "platform/kits/ParticleRegistry.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/os/Log.h"
-#include "platform/input/Input.h"
 
 namespace eng {
 
@@ -95,8 +95,7 @@ void RenderModule::submitParticles(const CameraParams& cam) {
                 m.colours.push_back(p.color);
             }
             m.uvs.insert(m.uvs.end(), {uv00, uv01, uv11, uv10});
-            m.indices.insert(m.indices.end(),
-                             {base, base + 1, base + 2, base, base + 2, base + 3});
+            m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
     if (m.positions.empty()) return;
@@ -113,6 +112,13 @@ void RenderModule::submitParticles(const CameraParams& cam) {
 
 void RenderModule::render() {
     World& w = World::current();
+    FrameStats fs;
+    auto count3D = [&] {
+        const Renderer3D::Stats& st = r3d_->stats();
+        fs.drawCalls3D += st.drawCalls;
+        fs.submitted += st.submitted;
+        fs.culled += st.culled;
+    };
     std::vector<Camera*> cams = Camera::allCameras();
     std::vector<MeshRenderer*> meshes = w.findObjectsOfType<MeshRenderer>();
     if (cams.empty()) {  // nothing looks at the world: clear to the background colour
@@ -122,6 +128,7 @@ void RenderModule::render() {
         p.clearColour = glm::vec4(0.07f, 0.09f, 0.12f, 1.f);
         r3d_->begin(p);
         r3d_->end();
+        count3D();
     }
     for (Camera* cam : cams) {
         r3d_->begin(cam->params());
@@ -137,10 +144,14 @@ void RenderModule::render() {
         submitParticles(cam->params());
         for (auto& [n, pass] : worldPasses_) pass(*r3d_);
         r3d_->end();
+        count3D();
     }
     r2d_->begin(Input::screenWidth(), Input::screenHeight());
     for (auto& [n, o] : overlays_) o(*r2d_);
     r2d_->end();
+    fs.drawCalls2D = r2d_->drawCalls();
+    fs.drawCalls = fs.drawCalls3D + fs.drawCalls2D;
+    frameStats_ = fs;
 }
 
 }  // namespace eng

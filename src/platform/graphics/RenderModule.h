@@ -16,7 +16,7 @@
 namespace eng {
 
 class RenderModule : public EngineModule {
-public:
+  public:
     using Overlay = std::function<void(Renderer2D&)>;
     using WorldPass = std::function<void(Renderer3D&)>;
 
@@ -40,9 +40,19 @@ public:
     Font* font(bool bold);
     SpriteAtlas& atlas();
 
+    // What the last render() cost, summed over every camera and the overlays.
+    struct FrameStats {
+        int drawCalls = 0;    // every GL draw call: sky, meshes, overlays
+        int drawCalls3D = 0;  // of which the cameras' views (sky included)
+        int drawCalls2D = 0;  // of which the overlays
+        int submitted = 0;    // meshes handed to the 3D renderer
+        int culled = 0;       // of which outside the view
+    };
+    const FrameStats& frameStats() const { return frameStats_; }
+
     void render() override;
 
-private:
+  private:
     GpuCache* gpu_;
     std::unique_ptr<Renderer3D> r3d_;
     std::unique_ptr<Renderer2D> r2d_;
@@ -53,6 +63,7 @@ private:
     void submitParticles(const CameraParams& cam);
     std::vector<std::pair<std::string, WorldPass>> worldPasses_;
     std::vector<std::pair<std::string, Overlay>> overlays_;
+    FrameStats frameStats_;
 };
 
 }  // namespace eng

@@ -389,6 +389,7 @@ void Renderer3D::drawSky() {
     glUniform1f(g.sSunSize, std::max(L.sunDiscSize, 0.0f));
     glBindVertexArray(g.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
     glBindVertexArray(0);
 }
 

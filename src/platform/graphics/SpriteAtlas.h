@@ -1,6 +1,6 @@
 #pragma once
-// The game's built-in sprites, drawn in software into one RGBA texture at start-up (no image
-// files): panels and buttons for 9-slice scaling, circles, and the HUD and menu icons.
+// Sprites drawn in software into one RGBA texture (no image files): the interface's own
+// panels, buttons and circles, and whatever sprites the game adds before the atlas is made.
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/Rect2D.h"
+#include "platform/graphics/SpriteCanvas.h"
 #include "platform/graphics/Texture.h"
 
 namespace eng {
@@ -22,7 +23,10 @@ struct SpriteRect {
 
 class SpriteAtlas {
   public:
-    // Draws every built-in sprite (see names()) into a fresh atlas.
+    // Adds a sprite to every atlas made from now on (replaces an earlier one of that name);
+    // added sprites follow the built-in ones, in the order they were first added.
+    static void addSprite(sprite::SpriteDef def);
+    // Draws the built-in sprites and every added one (see names()) into a fresh atlas.
     static std::shared_ptr<SpriteAtlas> createDefault();
 
     // Looks a sprite up; unknown names give an invalid rect (and one warning per name).

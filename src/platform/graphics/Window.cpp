@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cctype>
+
 #include "platform/graphics/GlUtil.h"
 #include "platform/os/Log.h"
 
@@ -66,21 +68,41 @@ std::unique_ptr<Window> Window::create(int width, int height, const std::string&
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Smooth polygon edges when the display offers multisampling; plain otherwise.
-    for (int samples : {4, 0}) {
+    auto open = [&](int samples, Uint32 extra) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
         im.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
-        if (!im.window) continue;
+                                     width, height, flags | extra);
+        if (!im.window) return false;
         im.context = SDL_GL_CreateContext(im.window);
-        if (im.context) break;
+        if (im.context) return true;
         SDL_DestroyWindow(im.window);
         im.window = nullptr;
+        return false;
+    };
+    // A plain hidden window first tells which renderer drives the display. A software one
+    // keeps it: multisampling there costs several times the fill work for a little smoothness.
+    // On real hardware the window is made again with smooth polygon edges when offered.
+    bool software = false;
+    std::string renderer;
+    if (open(0, SDL_WINDOW_HIDDEN)) {
+        SDL_GL_MakeCurrent(im.window, im.context);
+        const GLubyte* r = glGetString(GL_RENDERER);
+        renderer = r ? reinterpret_cast<const char*>(r) : "";
+        software = isSoftwareRenderer(renderer);
+        if (software) {
+            SDL_ShowWindow(im.window);
+            Log::info("software renderer (" + renderer + "): multisampling off");
+        } else {
+            SDL_GL_DeleteContext(im.context);
+            SDL_DestroyWindow(im.window);
+            im.context = nullptr;
+            im.window = nullptr;
+        }
     }
-    if (!im.window) return fail(std::string("could not open the game window: ") + SDL_GetError());
-    if (!im.context)
-        return fail(std::string("could not create an OpenGL 3.3 context: ") + SDL_GetError());
+    if (!software)
+        for (int samples : {4, 0})
+            if (open(samples, 0)) break;
     SDL_GL_MakeCurrent(im.window, im.context);
     if (epoxy_gl_version() < 33)
         return fail("OpenGL 3.3 is needed, the driver offers " +
@@ -219,6 +241,26 @@ int Window::pollEvents(std::vector<WindowEvent>& out) {
         out.push_back(std::move(ev));
     }
     return int(out.size() - before);
+}
+
+bool Window::isSoftwareRenderer(const std::string& glRenderer) {
+    std::string r = glRenderer;
+    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
+std::string Window::rendererName() const {
+    const GLubyte* s = glGetString(GL_RENDERER);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+}
+
+int Window::samples() const {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples;
 }
 
 std::string Window::glDescription() const {

@@ -72,6 +72,12 @@ class Window {
     void setTextInput(bool on);
     // Appends the pending events to `out`; returns how many were added.
     int pollEvents(std::vector<WindowEvent>& out);
+    // Samples per pixel of the window's framebuffer (0: no multisampling).
+    int samples() const;
+    // The driver's name for the renderer (GL_RENDERER).
+    std::string rendererName() const;
+    // Whether a GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, ...).
+    static bool isSoftwareRenderer(const std::string& glRenderer);
     // OpenGL version, renderer and multisampling, for the log.
     std::string glDescription() const;
 

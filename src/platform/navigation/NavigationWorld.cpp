@@ -12,8 +12,10 @@
 
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/os/Log.h"
+#include "platform/os/Paths.h"
 #include "platform/scene/GameObject.h"
 
 namespace eng {
@@ -184,10 +186,56 @@ bool NavigationWorld::buildFrom(const NavMeshBuildInput& input, std::string* err
     return install(input, error);
 }
 
+namespace {
+
+bool goodCacheName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '-' || c == '_' || c == '.';
+    });
+}
+
+// Loads the mesh from the named cache when it holds this input's mesh, else builds it (and
+// keeps it in the cache when one is named).
+bool makeMesh(const std::string& cacheName, const NavMeshBuildInput& input,
+              NavMeshBuilder::Result* r, bool* fromCache, std::string* error) {
+    *fromCache = false;
+    if (cacheName.empty()) return NavMeshBuilder::build(input, r, error);
+    if (!goodCacheName(cacheName)) {
+        Log::warn("navigation mesh cache name \"" + cacheName +
+                  "\" is not a plain file name; not cached");
+        return NavMeshBuilder::build(input, r, error);
+    }
+    const std::string dir = dataDir() + "/navmesh";
+    const std::string path = dir + "/" + cacheName + ".navmesh";
+    const uint64_t key = NavMeshCache::keyOf(input);
+    std::string why;
+    switch (NavMeshCache::load(path, key, r, &why)) {
+        case NavMeshCache::Load::Loaded:
+            *fromCache = true;
+            return true;
+        case NavMeshCache::Load::Damaged:
+            Log::warn("navigation mesh cache " + path + ": " + why + "; building the mesh again");
+            break;
+        case NavMeshCache::Load::Missing:
+        case NavMeshCache::Load::Stale:
+            Log::info("navigation mesh cache " + path + ": " + why + "; building the mesh");
+            break;
+    }
+    if (!NavMeshBuilder::build(input, r, error)) return false;
+    if (!ensureDir(dir, &why) || !NavMeshCache::save(path, key, *r, &why))
+        Log::warn("navigation mesh not cached: " + why);
+    return true;
+}
+
+}  // namespace
+
 bool NavigationWorld::install(const NavMeshBuildInput& input, std::string* error) {
     const auto start = std::chrono::steady_clock::now();
     NavMeshBuilder::Result r;
-    if (!NavMeshBuilder::build(input, &r, error)) return false;
+    bool fromCache = false;
+    if (!makeMesh(cacheName, input, &r, &fromCache, error)) return false;
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     if (!query || dtStatusFailed(query->init(r.mesh, kQueryNodes))) {
         dtFreeNavMeshQuery(query);
@@ -208,10 +256,11 @@ bool NavigationWorld::install(const NavMeshBuildInput& input, std::string* error
     stats_.polygons = r.polygons;
     stats_.boundsMin = r.boundsMin;
     stats_.boundsMax = r.boundsMax;
+    stats_.fromCache = fromCache;
     stats_.milliseconds =
         std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::info("navigation mesh built: " + std::to_string(r.tiles) + " tiles, " +
-              std::to_string(r.polygons) + " polygons in " +
+    Log::info(std::string(fromCache ? "navigation mesh loaded: " : "navigation mesh built: ") +
+              std::to_string(r.tiles) + " tiles, " + std::to_string(r.polygons) + " polygons in " +
               std::to_string(int(stats_.milliseconds)) + " ms");
     for (NavMeshAgent* a : impl_->agents) tryJoin(a, true);
     return true;

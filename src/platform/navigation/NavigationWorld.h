@@ -22,7 +22,8 @@ class NavigationWorld : public EngineModule {
     struct BuildStats {
         int tiles = 0;             // tiles holding polygons
         int polygons = 0;          // polygons over all tiles
-        float milliseconds = 0.f;  // time the build took
+        float milliseconds = 0.f;  // time the build (or the cache load) took
+        bool fromCache = false;    // the mesh was loaded from the cache
         glm::vec3 boundsMin{0.f};  // bounds of the walkable geometry
         glm::vec3 boundsMax{0.f};
     };
@@ -46,6 +47,11 @@ class NavigationWorld : public EngineModule {
     float destinationSearchDistance = 20.f;
     // Build from the scene's sources on first need when nobody has built yet.
     bool autoBuild = true;
+    // When set (letters, digits, '-', '_' and '.'), builds keep their mesh in the data folder
+    // under this name and load it from there instead of building again while the geometry and
+    // the settings stay the same. A missing, damaged or outdated file is built afresh and
+    // replaced; a folder that cannot be written only loses the saving.
+    std::string cacheName;
 
     // Builds the mesh from every NavMeshSource on an active object; false with a message when
     // there is nothing walkable or the build fails (the old mesh is kept then).

@@ -1,10 +1,12 @@
-#include "platform/kits/ParticlePresets.h"
+#include "content/ParticlePresets.h"
 
 #include "platform/os/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
-namespace eng {
+namespace dm {
+using namespace eng;
+
 namespace {
 
 using Kind = ParticleShape::Kind;
@@ -287,4 +289,4 @@ std::vector<std::string> ParticlePresets::names() {
     return out;
 }
 
-}  // namespace eng
+}  // namespace dm

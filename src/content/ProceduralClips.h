@@ -21,16 +21,16 @@
 
 #include "platform/animation/AnimationClip.h"
 
-namespace eng {
+namespace dm {
 
 class ProceduralClips {
   public:
     // A soldier clip by name; nullptr (with a warning) for an unknown name.
-    static AnimationClipPtr soldier(const std::string& name);
+    static eng::AnimationClipPtr soldier(const std::string& name);
     // A tank clip by name; nullptr (with a warning) for an unknown name.
-    static AnimationClipPtr tank(const std::string& name);
+    static eng::AnimationClipPtr tank(const std::string& name);
     // A helicopter clip by name; nullptr (with a warning) for an unknown name.
-    static AnimationClipPtr helicopter(const std::string& name);
+    static eng::AnimationClipPtr helicopter(const std::string& name);
 
     // Names of the soldier, tank and helicopter clips.
     static std::vector<std::string> soldierClipNames();
@@ -42,4 +42,4 @@ class ProceduralClips {
     static std::vector<std::string> helicopterParts();
 };
 
-}  // namespace eng
+}  // namespace dm

@@ -5,9 +5,10 @@
 #include <map>
 #include <numbers>
 
-#include "platform/audio/GameClipRecipes.h"
+#include "content/GameClipRecipes.h"
 
-namespace eng::synth {
+namespace dm::sound {
+using namespace eng::synth;
 namespace {
 
 constexpr float kPiF = std::numbers::pi_v<float>;
@@ -441,4 +442,4 @@ Buffer makeVoice(const std::string& name, Rng& rng) {
     return it == recipes.end() ? Buffer{} : it->second(rng);
 }
 
-}  // namespace eng::synth
+}  // namespace dm::sound

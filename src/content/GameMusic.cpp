@@ -6,9 +6,10 @@
 #include <functional>
 #include <numbers>
 
-#include "platform/audio/GameClipRecipes.h"
+#include "content/GameClipRecipes.h"
 
-namespace eng::synth {
+namespace dm::sound {
+using namespace eng::synth;
 namespace {
 constexpr float kPiF = std::numbers::pi_v<float>;
 }  // namespace
@@ -579,4 +580,4 @@ Buffer makeMusic(const std::string& name, Rng& rng) {
     return {};
 }
 
-}  // namespace eng::synth
+}  // namespace dm::sound

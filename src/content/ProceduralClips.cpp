@@ -1,11 +1,13 @@
-#include "platform/animation/ProceduralClips.h"
+#include "content/ProceduralClips.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/os/Log.h"
 
-namespace eng {
+namespace dm {
+using namespace eng;
+
 namespace {
 
 constexpr float kTau = 6.28318531f;
@@ -249,4 +251,4 @@ std::vector<std::string> ProceduralClips::helicopterParts() {
     return {"body", "rotor", "tail_rotor"};
 }
 
-}  // namespace eng
+}  // namespace dm

@@ -1,3 +1,4 @@
+#include "content/GameClips.h"
 // The sound effects, and the registration of every game clip with the clip library.
 #include <algorithm>
 #include <array>
@@ -6,9 +7,10 @@
 #include <map>
 #include <numbers>
 
-#include "platform/audio/GameClipRecipes.h"
+#include "content/GameClipRecipes.h"
 
-namespace eng::synth {
+namespace dm::sound {
+using namespace eng::synth;
 namespace {
 
 using namespace ins;
@@ -672,9 +674,9 @@ Buffer makeEffect(const std::string& name, Rng& rng) {
     return it == recipes.end() ? Buffer{} : it->second(rng);
 }
 
-}  // namespace eng::synth
+}  // namespace dm::sound
 
-namespace eng {
+namespace dm {
 
 std::vector<std::string> gameClipNames() {
     return {
@@ -703,7 +705,9 @@ std::vector<std::string> gameClipNames() {
 }
 
 void registerGameClips() {
-    using namespace synth;
+    using namespace eng;
+    using namespace eng::synth;
+    using namespace sound;
     for (const std::string& name : gameClipNames()) {
         ClipLibrary::add(name, [](const std::string& clipName, unsigned seed) {
             Rng rng(clipSeed(clipName, seed));
@@ -713,7 +717,7 @@ void registerGameClips() {
             if (b.empty()) b = makeVoice(clipName, rng);
             if (music) {
                 // music sits under the action: a steady level, peaks well clear of clipping
-                scale(b, synth::kMusicRms / std::max(rmsOf(b), 1e-6f));
+                scale(b, sound::kMusicRms / std::max(rmsOf(b), 1e-6f));
                 if (peakOf(b) > 0.8f) normalize(b, 0.8f);
             } else {
                 normalize(b, 0.9f);  // effects and voices near full scale
@@ -723,4 +727,4 @@ void registerGameClips() {
     }
 }
 
-}  // namespace eng
+}  // namespace dm

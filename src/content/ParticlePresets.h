@@ -7,32 +7,32 @@
 
 #include "platform/kits/ParticleSystem.h"
 
-namespace eng {
+namespace dm {
 
 class ParticlePresets {
   public:
     // A short star of hot particles along the local +Z axis (the barrel's direction).
-    static void muzzleFlash(ParticleSystem& ps);
+    static void muzzleFlash(eng::ParticleSystem& ps);
     // One fast bright streak along local +Z, stretched by its speed.
-    static void tracerSpark(ParticleSystem& ps);
+    static void tracerSpark(eng::ParticleSystem& ps);
     // A small fireball that turns to smoke.
-    static void smallExplosion(ParticleSystem& ps);
+    static void smallExplosion(eng::ParticleSystem& ps);
     // A large fireball, with children "Smoke" (a rising cloud) and "Debris" (falling bits).
-    static void bigExplosion(ParticleSystem& ps);
+    static void bigExplosion(eng::ParticleSystem& ps);
     // A burning fire rising along local +Y, until stopped.
-    static void fire(ParticleSystem& ps);
+    static void fire(eng::ParticleSystem& ps);
     // A dark smoke column rising along local +Y, until stopped.
-    static void smoke(ParticleSystem& ps);
+    static void smoke(eng::ParticleSystem& ps);
     // A puff of dust kicked up around the object.
-    static void dustPuff(ParticleSystem& ps);
+    static void dustPuff(eng::ParticleSystem& ps);
     // Sparks bouncing off a hard surface, spraying along local +Z (the surface normal).
-    static void hitSpark(ParticleSystem& ps);
+    static void hitSpark(eng::ParticleSystem& ps);
 
     // Configures by name ("muzzle_flash", "tracer_spark", "small_explosion", "big_explosion",
     // "fire", "smoke", "dust_puff", "hit_spark"); false (with a warning) for another name.
-    static bool apply(const std::string& name, ParticleSystem& ps);
+    static bool apply(const std::string& name, eng::ParticleSystem& ps);
     // Every name apply() knows.
     static std::vector<std::string> names();
 };
 
-}  // namespace eng
+}  // namespace dm

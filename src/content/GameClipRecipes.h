@@ -1,11 +1,15 @@
 #pragma once
-// Private to the audio folder: the recipes behind registerGameClips(), split by family.
+// Private to the content folder: the recipes behind registerGameClips(), split by family.
 #include <string>
 #include <vector>
 
 #include "platform/audio/ClipSynth.h"
 
-namespace eng::synth {
+namespace dm::sound {
+
+using eng::synth::Buffer;
+using eng::synth::Rng;
+using eng::synth::Wave;
 
 // Names of the music loops, in the order gameClipNames() lists them.
 const std::vector<std::string>& musicClipNames();
@@ -22,9 +26,9 @@ const std::vector<std::string>& effectClipNames();
 // Makes one sound effect; empty for a name that is not an effect.
 Buffer makeEffect(const std::string& name, Rng& rng);
 
-}  // namespace eng::synth
+}  // namespace dm::sound
 
-namespace eng::synth::ins {
+namespace dm::sound::ins {
 
 // Bass drum: a falling sine with a click; punch raises the start pitch.
 Buffer kick(float vel, float punch);
@@ -51,4 +55,4 @@ Buffer stab(float hz, float seconds, float vel);
 // Bowed strings trembling at twelve strokes a second.
 Buffer tremoloStrings(float hz, float seconds, float vel);
 
-}  // namespace eng::synth::ins
+}  // namespace dm::sound::ins

@@ -1,0 +1,257 @@
+// The game's clips: every one is audible and sensibly long, voices and loops sound right, the
+// same seed gives the same samples, and they play through the real mixer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/GameClips.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/SdlAudioBackend.h"
+
+namespace {
+
+using namespace eng;
+using dm::gameClipNames;
+using dm::registerGameClips;
+using synth::Buffer;
+
+bool isMusic(const std::string& name) {
+    return name.find("music") != std::string::npos;
+}
+
+// Loudest 50 ms stretch of a clip, as RMS.
+float loudestWindow(const std::vector<float>& s) {
+    const size_t w = 1102;
+    float best = 0.f;
+    for (size_t i = 0; i + w <= std::max(s.size(), w); i += w / 2) {
+        double sum = 0.0;
+        const size_t end = std::min(s.size(), i + w);
+        for (size_t k = i; k < end; ++k) sum += double(s[k]) * s[k];
+        best = std::max(best, float(std::sqrt(sum / double(w))));
+    }
+    return best;
+}
+
+float percentile(std::vector<float> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[size_t(double(v.size() - 1) * p)];
+}
+
+// Pitch of the loudest voiced stretches: per 40 ms frame the shortest lag (60..400 Hz) whose
+// autocorrelation comes near the best (longer lags repeat the period), median of the frames.
+float voicePitch(const std::vector<float>& s) {
+    const size_t frame = 882;
+    const int minLag = 22050 / 400, maxLag = 22050 / 60;
+    std::vector<std::pair<float, size_t>> frames;
+    for (size_t i = 0; i + frame + size_t(maxLag) < s.size(); i += frame / 2) {
+        double e = 0.0;
+        for (size_t k = 0; k < frame; ++k) e += double(s[i + k]) * s[i + k];
+        frames.push_back({float(e), i});
+    }
+    std::sort(frames.rbegin(), frames.rend());
+    std::vector<float> pitches;
+    for (size_t f = 0; f < std::min<size_t>(frames.size(), 12); ++f) {
+        const size_t at = frames[f].second;
+        std::vector<double> corr(size_t(maxLag + 1), 0.0);
+        double best = 0.0;
+        for (int lag = minLag; lag <= maxLag; ++lag) {
+            for (size_t k = 0; k < frame; ++k)
+                corr[size_t(lag)] += double(s[at + k]) * s[at + k + size_t(lag)];
+            best = std::max(best, corr[size_t(lag)]);
+        }
+        int lag = minLag;
+        while (lag < maxLag &&
+               !(corr[size_t(lag)] >= 0.85 * best && corr[size_t(lag)] >= corr[size_t(lag + 1)]))
+            ++lag;
+        pitches.push_back(22050.f / float(lag));
+    }
+    return percentile(pitches, 0.5);
+}
+
+// Fraction of a clip's energy below a frequency.
+float energyBelow(const std::vector<float>& s, float hz) {
+    Buffer low = s;
+    synth::lowpass(low, hz);
+    synth::lowpass(low, hz);
+    const float all = synth::rmsOf(s);
+    const float part = synth::rmsOf(low);
+    return all > 0.f ? (part * part) / (all * all) : 0.f;
+}
+
+// Number of syllable-like bursts: the 10 ms level rising over 40 % of the peak after a dip.
+int bursts(const std::vector<float>& s) {
+    const size_t w = 220;
+    std::vector<float> env;
+    for (size_t i = 0; i + w <= s.size(); i += w) {
+        double e = 0.0;
+        for (size_t k = i; k < i + w; ++k) e += double(s[k]) * s[k];
+        env.push_back(float(std::sqrt(e / double(w))));
+    }
+    const float peak = *std::max_element(env.begin(), env.end());
+    int count = 0;
+    bool low = true;
+    for (float e : env) {
+        if (low && e > 0.4f * peak) ++count, low = false;
+        if (e < 0.2f * peak) low = true;
+    }
+    return count;
+}
+
+class GameClips : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { registerGameClips(); }
+    void SetUp() override { ClipLibrary::setSeed(1); }
+};
+
+TEST_F(GameClips, EveryNameIsRegisteredAudibleUnclippedAndSensiblyLong) {
+    const std::vector<std::string> names = gameClipNames();
+    EXPECT_EQ(names.size(), 73u);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(ClipLibrary::has(name));
+        const ClipPtr clip = ClipLibrary::get(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->sampleRate, 22050);
+        bool finite = true;
+        for (float s : clip->samples) finite = finite && std::isfinite(s);
+        EXPECT_TRUE(finite);
+        EXPECT_LE(synth::peakOf(clip->samples), 0.95f);
+        EXPECT_GT(synth::rmsOf(clip->samples), 0.03f);
+        if (name == "intro_music") {
+            EXPECT_NEAR(clip->length(), 8.f, 1.5f);
+        } else if (isMusic(name)) {
+            EXPECT_NEAR(clip->length(), 16.f, 1.5f);
+        } else {
+            EXPECT_GE(clip->length(), 0.04f);
+            EXPECT_LE(clip->length(), 6.f);
+        }
+    }
+}
+
+TEST_F(GameClips, EffectsAndVoicesStandOutOverMusic) {
+    float loudestMusic = 0.f;
+    for (const std::string& name : gameClipNames())
+        if (isMusic(name))
+            loudestMusic = std::max(loudestMusic, synth::rmsOf(ClipLibrary::get(name)->samples));
+    for (const std::string& name : gameClipNames()) {
+        if (isMusic(name)) continue;
+        SCOPED_TRACE(name);
+        EXPECT_GT(loudestWindow(ClipLibrary::get(name)->samples), loudestMusic);
+    }
+}
+
+TEST_F(GameClips, SameSeedGivesSameSamplesAnotherSeedDiffers) {
+    for (const std::string name : {"explosion_small", "voice_alert_3", "battle_music"}) {
+        SCOPED_TRACE(name);
+        ClipLibrary::setSeed(7);
+        const std::vector<float> first = ClipLibrary::get(name)->samples;
+        ClipLibrary::setSeed(8);
+        const std::vector<float> other = ClipLibrary::get(name)->samples;
+        ClipLibrary::setSeed(7);
+        const ClipPtr again =
+            ClipLibrary::get(name);  // made afresh: the seed change emptied the cache
+        EXPECT_EQ(again->samples, first);
+        EXPECT_NE(other, first);
+    }
+}
+
+TEST_F(GameClips, LoopsJoinTheirEndToTheirStart) {
+    for (const std::string name :
+         {"menu_music", "battle_music", "intro_music", "level_music_1", "level_music_2",
+          "tank_engine_loop", "rotor_loop", "humvee_engine_loop", "alarm"}) {
+        SCOPED_TRACE(name);
+        const std::vector<float>& s = ClipLibrary::get(name)->samples;
+        const size_t n = s.size();
+        ASSERT_GT(n, 1000u);
+        // the step over the join, and its change of slope, look like any other in the clip
+        std::vector<float> steps, bends;
+        for (size_t i = 2; i < n; ++i) {
+            steps.push_back(std::fabs(s[i] - s[i - 1]));
+            bends.push_back(std::fabs(s[i] - 2.f * s[i - 1] + s[i - 2]));
+        }
+        EXPECT_LE(std::fabs(s[0] - s[n - 1]), percentile(steps, 0.999));
+        EXPECT_LE(std::fabs(s[0] - 2.f * s[n - 1] + s[n - 2]), percentile(bends, 0.999));
+        EXPECT_LE(std::fabs(s[1] - 2.f * s[0] + s[n - 1]), percentile(bends, 0.999));
+        // and the loop doesn't cheat by fading to silence at both ends
+        const std::vector<float> head(s.begin(), s.begin() + 2205), tail(s.end() - 2205, s.end());
+        EXPECT_GT(synth::rmsOf(head), 0.01f);
+        EXPECT_GT(synth::rmsOf(tail), 0.01f);
+    }
+}
+
+TEST_F(GameClips, VoicesSpeakInSyllablesMenLowWomenHighRadiosNarrow) {
+    for (const std::string& name : gameClipNames()) {
+        if (name.rfind("voice_", 0) != 0 && name.rfind("victory", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        EXPECT_GE(bursts(ClipLibrary::get(name)->samples), 3);
+    }
+    for (int i = 1; i <= 4; ++i) {
+        const std::string m = "voice_male_" + std::to_string(i);
+        const std::string f = "voice_female_" + std::to_string(i);
+        EXPECT_LT(voicePitch(ClipLibrary::get(m)->samples), 165.f) << m;
+        EXPECT_GT(voicePitch(ClipLibrary::get(f)->samples), 165.f) << f;
+    }
+    EXPECT_GT(energyBelow(ClipLibrary::get("voice_male_1")->samples, 250.f), 0.1f);
+    for (const std::string name : {"voice_alert_1", "voice_alert_2", "voice_base_down"})
+        EXPECT_LT(energyBelow(ClipLibrary::get(name)->samples, 250.f), 0.05f) << name;
+}
+
+// The real mixer on SDL's dummy driver, heard through the backend's capture.
+class GameClipsOnSpeakers : public ::testing::Test {
+  protected:
+    std::unique_ptr<AudioBackend> backend;
+    SdlAudioBackend* sdl = nullptr;
+
+    static void SetUpTestSuite() { registerGameClips(); }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        backend = makeSdlAudioBackend(&error);
+        if (!backend) GTEST_SKIP() << "the dummy sound device did not open: " << error;
+        sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
+        ASSERT_NE(sdl, nullptr);
+        sdl->setCaptureForTests(true);
+    }
+
+    // The next stretch of mixed output, as interleaved frames.
+    std::vector<float> listen(float seconds) {
+        sdl->takeCapturedForTests();
+        const size_t want =
+            size_t(seconds * float(sdl->deviceRate())) * size_t(sdl->deviceChannels());
+        std::vector<float> out;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (out.size() < want && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::vector<float> more = sdl->takeCapturedForTests();
+            out.insert(out.end(), more.begin(), more.end());
+            backend->update(0.01f);
+        }
+        EXPECT_GE(out.size(), want) << "the mixer stopped delivering sound";
+        return out;
+    }
+
+    static float rms(const std::vector<float>& v) { return synth::rmsOf(v); }
+};
+
+TEST_F(GameClipsOnSpeakers, GameMusicAndAnExplosionMixTogether) {
+    VoiceParams m;
+    m.music = true;
+    m.loop = true;
+    const int tune = backend->playVoice(ClipLibrary::get("battle_music"), m);
+    const std::vector<float> alone = listen(0.5f);
+    EXPECT_GT(rms(alone), 0.05f);
+    const int boom = backend->playVoice(ClipLibrary::get("explosion_small"), VoiceParams{});
+    ASSERT_GE(boom, 0);
+    EXPECT_GT(rms(listen(0.3f)), rms(alone) * 1.3f);
+    EXPECT_TRUE(backend->voicePlaying(tune));
+}
+
+}  // namespace
