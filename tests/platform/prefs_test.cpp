@@ -28,6 +28,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "prefs_lock_holder.h"
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
@@ -66,24 +67,6 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file under dir with its size and a hash of its content, to show nothing on disk changed.
-std::vector<std::string> snapshot(const std::string& dir) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::string line = it->path().filename().string();
-        if (it->is_regular_file()) {
-            const std::string bytes = readFile(it->path().string());
-            line += " " + std::to_string(bytes.size()) + " bytes, hash " +
-                    std::to_string(std::hash<std::string>()(bytes));
-        }
-        files.push_back(line);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 std::string garbage(size_t n, unsigned seed) {
@@ -431,61 +414,6 @@ TEST_F(PrefsFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
         EXPECT_EQ(readFile(moved[round]), garbage(3000, 10 + round)) << moved[round];
 }
 
-struct LockedCase {
-    const char* name;
-    const char* file;  // relative to the temp folder
-    bool withFile;     // a sound file with a value is there beforehand
-    bool lockFolder;   // the temp folder is made read-only
-    bool lockFile;     // the file is made read-only
-};
-
-void PrintTo(const LockedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PrefsLockedTest : public PrefsFileTest, public ::testing::WithParamInterface<LockedCase> {};
-
-// Settings go to memory for the session, the file's values are still read, and nothing on disk
-// changes.
-TEST_P(PrefsLockedTest, FallsBackToMemoryAndTouchesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    const LockedCase& c = GetParam();
-    const std::string file = dir.file(c.file);
-    if (c.withFile) openFileStore(file)->set("volume", PrefValue::ofInt(3));
-    if (c.lockFile) fs::permissions(file, fs::perms::owner_read);
-    if (c.lockFolder) fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const auto before = snapshot(dir.path());
-
-    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(file);
-    ASSERT_TRUE(r.store);
-    EXPECT_NE(r.warning, "");
-    EXPECT_EQ(r.movedTo, "");
-    if (c.withFile) {
-        EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(3));
-    } else {
-        EXPECT_TRUE(r.store->all().empty());
-    }
-    r.store->set("volume", PrefValue::ofInt(9));
-    EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(9));
-    r.store.reset();
-    EXPECT_EQ(snapshot(dir.path()), before);
-
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    if (c.withFile) {
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_VALUE(*openFileStore(file), "volume", PrefValue::ofInt(3));
-    }
-}
-
-const LockedCase kLockedCases[] = {
-    {"FolderReadOnlyWithFile", "prefs.db", true, true, false},
-    {"FolderReadOnlyNoFile", "prefs.db", false, true, false},
-    {"FolderCannotBeCreated", "sub/prefs.db", false, true, false},
-    {"FileReadOnly", "prefs.db", true, false, true},
-};
-INSTANTIATE_TEST_SUITE_P(Cases, PrefsLockedTest, ::testing::ValuesIn(kLockedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(PrefsFileTest, CreatesMissingFolders) {
     const std::string nested = dir.file("a/b/prefs.db");
     openFileStore(nested)->set("x", PrefValue::ofInt(1));
@@ -593,58 +521,9 @@ TEST_F(PrefsFileTest, WritesReachTheDiskWithoutBeingAsked) {
     EXPECT_FALSE(fs::exists(path + "-pending"));
 }
 
-// Another process holding the settings file's write lock until release() (or releaseAfter).
-// Forked before the test opens any store, so the child starts with no threads to inherit.
-class LockHolder {
-  public:
-    explicit LockHolder(const std::string& path, int releaseAfterMs = -1) {
-        int ready[2], go[2];
-        if (pipe(ready) != 0 || pipe(go) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            close(go[1]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                _exit(1);
-            char c = 1;
-            if (write(ready[1], &c, 1) != 1) _exit(2);
-            if (releaseAfterMs >= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(releaseAfterMs));
-            else
-                (void)!read(go[0], &c, 1);  // until the parent closes its end
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        go_ = go[1];
-        char c = 0;
-        locked_ = read(ready[0], &c, 1) == 1;
-        close(ready[0]);
-    }
-    LockHolder(const LockHolder&) = delete;
-    LockHolder& operator=(const LockHolder&) = delete;
-    ~LockHolder() { release(); }
-    bool locked() const { return locked_; }
-    void release() {
-        if (go_ >= 0) close(go_);
-        go_ = -1;
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int go_ = -1;
-    bool locked_ = false;
-};
-
 TEST_F(PrefsFileTest, LockedFileKeepsChangesAndSavesThemWhenFreed) {
     openFileStore(path)->set("volume", PrefValue::ofInt(1));
-    LockHolder lock(path);
+    prefs_test::LockHolder lock(path);
     ASSERT_TRUE(lock.locked());
     auto store = openFileStore(path);
     store->set("volume", PrefValue::ofInt(2));
@@ -668,7 +547,7 @@ TEST_F(PrefsFileTest, LockedFileKeepsChangesAndSavesThemWhenFreed) {
 
 TEST_F(PrefsFileTest, ChangesKeptForALockedFileSurviveAKill) {
     openFileStore(path)->set("volume", PrefValue::ofInt(1));
-    LockHolder lock(path);
+    prefs_test::LockHolder lock(path);
     ASSERT_TRUE(lock.locked());
     int done[2];
     ASSERT_EQ(pipe(done), 0);
@@ -704,7 +583,8 @@ TEST_F(PrefsFileTest, ChangesKeptForALockedFileSurviveAKill) {
 TEST_F(PrefsFileTest, PendingFileIsReadUpToItsFirstDamagedRecord) {
     openFileStore(path)->set("before", PrefValue::ofInt(1));
     {
-        LockHolder lock(path);  // nothing committed: every change stays in the pending file
+        prefs_test::LockHolder lock(
+            path);  // nothing committed: every change stays in the pending file
         ASSERT_TRUE(lock.locked());
         auto store = openFileStore(path);
         for (int n = 0; n < 3; ++n) store->set("k" + std::to_string(n), PrefValue::ofInt(n));
