@@ -92,7 +92,8 @@ void AutoplayBot::Update() {
 
 void AutoplayBot::playBattle() {
     GameSceneController* gsc = GameController::Instance()->gameSceneController.get();
-    UIController* ui = FindObjectOfType<UIController>();
+    if (!hud_ || !hud_->gameObject()->activeInHierarchy()) hud_ = FindObjectOfType<UIController>();
+    UIController* ui = hud_.get();
     if (!gsc || !ui) return;
     float now = Time::unscaledTime();
 

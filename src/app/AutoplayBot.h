@@ -7,6 +7,8 @@
 
 namespace dm {
 
+class UIController;
+
 class AutoplayBot : public eng::Behaviour {
   public:
     // Quit the game once a battle has ended and the menu is back.
@@ -29,6 +31,7 @@ class AutoplayBot : public eng::Behaviour {
     float lastRocket_ = -100.f, lastMedi_ = -100.f, lastMove_ = -100.f, lastTap_ = -100.f;
     bool cooling_ = false;
     eng::Ref<eng::GameObject> target_;
+    eng::Ref<UIController> hud_;  // found once per battle, not every frame
 };
 
 }  // namespace dm

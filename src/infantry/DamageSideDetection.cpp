@@ -15,7 +15,7 @@ void DamageSideDetection::OnTriggerEnter(eng::Collider* other) {
     GameSceneController* c = findBattleController();
     if (!c) return;
     c->StartBlinkingPlayer(gameObject()->name);
-    marker->tag.assign(1, ' ');  // reported once (a blank tag)
+    marker->tag = " ";  // reported once (a blank tag)
 }
 
 }  // namespace dm

@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class Probe : public Behaviour {
-public:
+  public:
     std::string id = "p";
     void Awake() override { g_log.push_back(id + ".Awake"); }
     void OnEnable() override { g_log.push_back(id + ".OnEnable"); }
@@ -42,7 +42,7 @@ class Counter : public Behaviour {
 
 // Records the steps of a sequence with the scaled time at each.
 class Stepper : public Behaviour {
-public:
+  public:
     std::vector<std::string> steps;
     Sequence Run() {
         steps.push_back("a");
@@ -61,6 +61,13 @@ public:
 
 class Idle : public Behaviour {};
 
+// A class listed in a world registry, and one that shares its base's registry.
+class Listed : public Behaviour {
+  public:
+    static const void* trackedRegistry() { return registryKeyFor<Listed>(); }
+};
+class ListedKind : public Listed {};
+
 struct WorldTest : ::testing::Test {
     World world;
     void SetUp() override { g_log.clear(); }
@@ -77,8 +84,8 @@ TEST_F(WorldTest, CallbackOrderWithinAFrame) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     g_log.clear();
     world.frame(0.02f);  // exactly one fixed step
-    EXPECT_EQ(g_log, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update",
-                                               "p.LateUpdate"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.LateUpdate"}));
     g_log.clear();
     Destroy(go);
     EXPECT_TRUE(g_log.empty()) << "destruction waits for the end of the frame";
@@ -270,8 +277,7 @@ TEST_F(WorldTest, TemplatesMakeClonesWithTheSuffix) {
         tip->transform()->SetParent(g.transform(), false);
         tip->transform()->setLocalPosition({0, 0, 1});
     });
-    GameObject* b = Instantiate("bullet_normal", {1, 2, 3},
-                                Transform::eulerToQuat({0, 90, 0}));
+    GameObject* b = Instantiate("bullet_normal", {1, 2, 3}, Transform::eulerToQuat({0, 90, 0}));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->name, "bullet_normal(Clone)");
     EXPECT_EQ(b->tag, "Bullet");
@@ -362,4 +368,66 @@ TEST(TransformTest, EulerRoundTripsAndHierarchy) {
     c->transform()->LookAt(glm::vec3(12, 0, 10));
     EXPECT_NEAR(c->transform()->eulerAngles().y, 0.f, 1e-3);
     EXPECT_NEAR(c->transform()->forward().z, 1.f, 1e-5);
+}
+
+TEST_F(WorldTest, TagLookupsFollowCreationOrderThroughChanges) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(c->transform(), false);
+    auto names = [](const std::vector<GameObject*>& v) {
+        std::string out;
+        for (GameObject* g : v) out += g->name + " ";
+        return out;
+    };
+    c->tag = "Enemy";
+    b->tag = "Enemy";
+    a->tag = "Enemy";  // tagged last, created first: still found first
+    child->tag = "Enemy";
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), a);
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Enemy")), "a b c child ");
+    EXPECT_TRUE(a->CompareTag("Enemy"));
+    EXPECT_TRUE(a->tag == b->tag);
+
+    a->SetActive(false);  // inactive objects are not found
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), b);
+    b->tag = "Untagged";  // a dead enemy drops its tag
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), c);
+    EXPECT_EQ(GameObject::FindWithTag("Untagged"), b);
+    Destroy(c);  // waiting for the end of the frame: no longer found, its child still is
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Enemy")), "child ");
+    frames(1);
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), nullptr);
+    a->SetActive(true);
+    EXPECT_EQ(names(GameObject::FindGameObjectsWithTag("Enemy")), "a ");
+    world.destroyImmediate(a);
+    EXPECT_TRUE(GameObject::FindGameObjectsWithTag("Enemy").empty());
+    EXPECT_EQ(GameObject::FindWithTag("NoSuchTag"), nullptr);
+}
+
+TEST_F(WorldTest, RegisteredTypesAreFoundInObjectOrder) {
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    GameObject* hidden = GameObject::Create("hidden");
+    auto* s1 = second->AddComponent<Listed>();
+    auto* f1 = first->AddComponent<Listed>();  // added later, on the older object
+    auto* f2 = first->AddComponent<ListedKind>();
+    auto* h1 = hidden->AddComponent<ListedKind>();
+    hidden->SetActive(false);
+    f1->setEnabled(false);  // disabled components are still found, like unlisted types
+
+    EXPECT_EQ(world.findObjectsOfType<Listed>(), (std::vector<Listed*>{f1, f2, s1}));
+    EXPECT_EQ(world.findObjectsOfType<Listed>(true), (std::vector<Listed*>{f1, f2, s1, h1}));
+    EXPECT_EQ(world.findObjectsOfType<ListedKind>(), (std::vector<ListedKind*>{f2}));
+    EXPECT_EQ(world.findObjectOfType<ListedKind>(), f2);
+    EXPECT_EQ(world.registered(Listed::trackedRegistry()).size(), 4u);
+
+    Destroy(f2);
+    EXPECT_EQ(world.findObjectsOfType<Listed>(), (std::vector<Listed*>{f1, s1}));
+    frames(1);
+    world.destroyImmediate(second);
+    EXPECT_EQ(world.findObjectsOfType<Listed>(true), (std::vector<Listed*>{f1, h1}));
+    EXPECT_EQ(world.registered(Listed::trackedRegistry()).size(), 2u);
+    EXPECT_EQ(world.registered(registryKeyFor<Idle>()).size(), 0u);
 }

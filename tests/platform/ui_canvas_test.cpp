@@ -9,6 +9,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/scene/World.h"
 #include "platform/ui/ApproxTextMeasurer.h"
+#include "platform/ui/CachedTextMeasurer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICanvasGroup.h"
@@ -290,6 +291,52 @@ TEST_F(CanvasTest, TextsScaleClipAndAreListedAsVisible) {
     go->SetActive(false);
     frame();
     EXPECT_FALSE(ui->isTextVisible("02:15"));
+}
+
+TEST_F(CanvasTest, DrawingIsBuiltOnlyOnceSomeoneReadsIt) {
+    GameObject* root = canvas("Canvas");
+    GameObject* go = element("score", root);
+    go->GetComponent<RectTransform>()->place({0, 1}, {0, 1}, {30, -15}, {300, 60});
+    auto* t = go->AddComponent<UIText>();
+    t->text = "one";
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(ui->drawListBuilds(), 0u) << "nobody reads the drawing: it is not built";
+
+    t->text = "two";
+    EXPECT_TRUE(ui->isTextVisible("two")) << "the first read builds it at once";
+    EXPECT_EQ(ui->drawListBuilds(), 1u);
+    frame();
+    t->text = "three";  // changed after the pass: the reader sees the frame as drawn
+    EXPECT_TRUE(ui->isTextVisible("two"));
+    EXPECT_FALSE(ui->isTextVisible("three"));
+    frame();
+    frame();
+    EXPECT_EQ(ui->drawListBuilds(), 4u) << "once read, built at every pass";
+    EXPECT_NE(ui->drawList().findText("three"), nullptr);
+}
+
+TEST(CachedTextMeasure, AsksTheMeasurerOncePerTextSizeAndWeight) {
+    struct Counting : TextMeasurer {
+        mutable int calls = 0;
+        glm::vec2 measure(const std::string& text, float size, bool bold) const override {
+            ++calls;
+            return {float(text.size()) * size, bold ? 2.f : 1.f};
+        }
+    };
+    auto inner = std::make_shared<Counting>();
+    CachedTextMeasurer m(inner);
+    EXPECT_EQ(m.measure("ab", 10, false), glm::vec2(20, 1));
+    EXPECT_EQ(m.measure("ab", 10, false), glm::vec2(20, 1));
+    EXPECT_EQ(inner->calls, 1);
+    EXPECT_EQ(m.measure("ab", 12, false), glm::vec2(24, 1));
+    EXPECT_EQ(m.measure("ab", 10, true), glm::vec2(20, 2));
+    EXPECT_EQ(m.measure("abc", 10, false), glm::vec2(30, 1));
+    EXPECT_EQ(inner->calls, 4);
+    // Texts that change every frame do not grow the cache without end.
+    for (size_t i = 0; i < CachedTextMeasurer::kMaxEntries + 10; ++i)
+        m.measure(std::to_string(i), 10, false);
+    EXPECT_LE(m.cached(), CachedTextMeasurer::kMaxEntries);
+    EXPECT_EQ(m.measure("7", 10, false), glm::vec2(10, 1));
 }
 
 TEST(ApproxTextMeasure, GlyphWidthAndLineHeight) {

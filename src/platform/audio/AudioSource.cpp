@@ -30,16 +30,17 @@ AudioSystem& AudioSystem::install(std::unique_ptr<AudioBackend> backend) {
 int AudioSystem::play(const ClipPtr& clip, const VoiceParams& p, const std::string& source,
                       bool oneShot) {
     if (!clip) return -1;
-    played_.push_back({World::current().time().unscaledTime, clip->name, source, p.volume, oneShot});
+    played_.push_back(
+        {World::current().time().unscaledTime, clip->name, source, p.volume, oneShot});
     return backend_->playVoice(clip, p);
 }
 
 void AudioSystem::lateFrame() {
     World& w = World::current();
     AudioListener* listener = nullptr;
-    for (AudioListener* l : w.findObjectsOfType<AudioListener>())
-        if (l->isActiveAndEnabled()) {
-            listener = l;
+    for (Component* c : w.registered(AudioListener::trackedRegistry()))
+        if (World::visible(c) && static_cast<AudioListener*>(c)->isActiveAndEnabled()) {
+            listener = static_cast<AudioListener*>(c);
             break;
         }
     if (listener)
@@ -48,8 +49,10 @@ void AudioSystem::lateFrame() {
     else
         backend_->setListener(false, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
     // Spatial sources follow their objects.
-    for (AudioSource* s : w.findObjectsOfType<AudioSource>())
-        if (s->voice_ >= 0 && s->spatialBlend > 0.f && backend_->voicePlaying(s->voice_))
+    for (Component* c : w.registered(AudioSource::trackedRegistry()))
+        if (auto* s = static_cast<AudioSource*>(c); World::visible(s) && s->voice_ >= 0 &&
+                                                    s->spatialBlend > 0.f &&
+                                                    backend_->voicePlaying(s->voice_))
             backend_->setVoiceParams(s->voice_, s->params(s->volume));
     backend_->update(w.time().unscaledDeltaTime);
 }
@@ -66,7 +69,9 @@ void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 VoiceParams AudioSource::params(float vol) const {
     VoiceParams p;

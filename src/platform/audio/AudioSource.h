@@ -15,7 +15,7 @@
 namespace eng {
 
 class AudioSource : public Behaviour {
-public:
+  public:
     ClipPtr clip;               // the source's own clip
     float volume = 1.f;         // 0..1
     bool loop = false;          // repeat the clip until stopped
@@ -29,6 +29,8 @@ public:
     ~AudioSource() override;
     void Awake() override;
     void OnDisable() override;
+    // Sources are listed in the world's audio source registry.
+    static const void* trackedRegistry() { return registryKeyFor<AudioSource>(); }
 
     // Plays the source's clip from the start (stopping what it played before).
     void Play();
@@ -41,7 +43,7 @@ public:
     // Plays a clip once at a world position (a temporary voice of its own).
     static void PlayClipAtPoint(const ClipPtr& c, const glm::vec3& position, float volume = 1.f);
 
-private:
+  private:
     friend class AudioSystem;
     VoiceParams params(float vol) const;
     int voice_ = -1;
@@ -50,22 +52,24 @@ private:
 
 // The object whose ears the game hears through; only an enabled one hears.
 class AudioListener : public Behaviour {
-public:
+  public:
     // Global volume of everything heard (0..1).
     static float volume;
+    // Listeners are listed in the world's listener registry.
+    static const void* trackedRegistry() { return registryKeyFor<AudioListener>(); }
 };
 
 // One clip heard, as the game asked for it (kept whatever the backend is).
 struct PlayedClip {
-    double time = 0;        // unscaled seconds since start
-    std::string clip;       // clip name
-    std::string source;     // object name, "" for PlayClipAtPoint
-    float volume = 1.f;     // volume asked for
-    bool oneShot = false;   // a one-shot over a source
+    double time = 0;       // unscaled seconds since start
+    std::string clip;      // clip name
+    std::string source;    // object name, "" for PlayClipAtPoint
+    float volume = 1.f;    // volume asked for
+    bool oneShot = false;  // a one-shot over a source
 };
 
 class AudioSystem : public EngineModule {
-public:
+  public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     // The audio service of the current world (made with a silent recorder when absent).
     static AudioSystem& get();
@@ -81,7 +85,7 @@ public:
 
     void lateFrame() override;
 
-private:
+  private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<PlayedClip> played_;
 };

@@ -8,8 +8,9 @@ namespace eng {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : World::current().findObjectsOfType<Camera>()) {
-        if (!c->isActiveAndEnabled()) continue;
+    for (Component* k : World::current().registered(trackedRegistry())) {
+        auto* c = static_cast<Camera*>(k);
+        if (!World::visible(c) || !c->isActiveAndEnabled()) continue;
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -53,7 +54,11 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& w) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
     return screenToWorldPoint(params(), s);
 }
-int Camera::pixelWidth() const { return Input::screenWidth(); }
-int Camera::pixelHeight() const { return Input::screenHeight(); }
+int Camera::pixelWidth() const {
+    return Input::screenWidth();
+}
+int Camera::pixelHeight() const {
+    return Input::screenHeight();
+}
 
 }  // namespace eng

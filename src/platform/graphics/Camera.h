@@ -9,11 +9,11 @@
 namespace eng {
 
 class Camera : public Behaviour {
-public:
-    float fieldOfView = 60.f;    // vertical, degrees
+  public:
+    float fieldOfView = 60.f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
-    float depth = 0.f;           // cameras draw in increasing depth
+    float depth = 0.f;  // cameras draw in increasing depth
     ClearMode clearFlags = ClearMode::Sky;
     glm::vec4 backgroundColor{0.2f, 0.25f, 0.3f, 1.f};
 
@@ -21,6 +21,8 @@ public:
     static Camera* main();
     // Every enabled camera, in depth order.
     static std::vector<Camera*> allCameras();
+    // Cameras are listed in the world's camera registry.
+    static const void* trackedRegistry() { return registryKeyFor<Camera>(); }
 
     // Parameters for the renderer at the current screen size.
     CameraParams params() const;

@@ -24,7 +24,8 @@ enum CallbackBits : uint32_t {
 };
 
 class Behaviour : public Component {
-public:
+  public:
+    Behaviour() { kind_ = ObjectKind::Behaviour; }
     ~Behaviour() override = default;
 
     // Called once when the component first becomes part of an active object.
@@ -87,17 +88,22 @@ public:
     // Which per-frame call-backs the class overrides (set when the component is added).
     uint32_t callbackBits() const { return callbacks_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     bool enabled_ = true;
-    bool live_ = false;     // active and enabled, in the call-back lists
+    bool live_ = false;  // active and enabled, in the call-back lists
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
     uint32_t callbacks_ = 0;
     int32_t listSlot_[4] = {-1, -1, -1, -1};
 };
+
+// The component as a behaviour, or nullptr (no dynamic_cast).
+inline Behaviour* asBehaviour(Component* c) {
+    return c && c->kind() == ObjectKind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 // Works out at compile time which per-frame call-backs T overrides.
 template <class T>

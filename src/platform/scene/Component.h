@@ -11,7 +11,8 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
+    Component() { kind_ = ObjectKind::Component; }
     ~Component() override = default;
 
     // The object this component is attached to.
@@ -41,10 +42,22 @@ public:
     // The table of this component's class.
     virtual const MethodTable& methodTable() const { return staticMethodTable(); }
 
-private:
+    // Key of the world's registry this component is listed in (nullptr: none). A class
+    // opts in with a static trackedRegistry(); subclasses share their base's registry.
+    const void* registryKey() const { return registryKey_; }
+
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    const void* registryKey_ = nullptr;
 };
+
+// A registry key unique to the class T.
+template <class T>
+const void* registryKeyFor() {
+    static const char key = 0;
+    return &key;
+}
 
 }  // namespace eng

@@ -5,7 +5,17 @@
 
 namespace eng {
 
-GameObject::GameObject() = default;
+TagName& TagName::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::move(value_);
+    value_ = std::move(value);
+    if (owner_ && !owner_->removed_ && World::exists()) World::current().onTagChanged(owner_, old);
+    return *this;
+}
+
+GameObject::GameObject() {
+    kind_ = ObjectKind::GameObject;
+}
 GameObject::~GameObject() {
     // Components go first (newest first), the transform last, so nothing sees a half object.
     while (components_.size() > 1) components_.pop_back();
@@ -23,15 +33,15 @@ GameObject* GameObject::Find(const std::string& name) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    for (auto& o : World::current().objects())
-        if (!o->destroyPending() && o->activeInHierarchy() && o->tag == tag) return o.get();
+    for (GameObject* o : World::current().objectsTagged(tag))
+        if (!o->destroyPending() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (auto& o : World::current().objects())
-        if (!o->destroyPending() && o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    for (GameObject* o : World::current().objectsTagged(tag))
+        if (!o->destroyPending() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 
@@ -62,7 +72,7 @@ void GameObject::refreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     World& w = World::current();
     for (size_t i = 0; i < components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (auto* b = asBehaviour(components_[i].get())) {
             if (now)
                 w.onBehaviourActivated(b);
             else
@@ -89,7 +99,7 @@ void GameObject::setSceneRecursive(int scene) {
 bool GameObject::deliver(const std::string& method, const std::any& arg) {
     bool any = false;
     for (size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = asBehaviour(components_[i].get());
         if (!b || b->destroyPending()) continue;
         if (b->CallMethod(method, arg)) any = true;
     }

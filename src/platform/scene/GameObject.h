@@ -17,8 +17,41 @@ class World;
 // Scene handle of objects that survive scene loads.
 constexpr int kPersistentScene = 0;
 
+// An object's tag: reads as a string; assigning one keeps the world's tag index current.
+class TagName {
+  public:
+    explicit TagName(GameObject* owner) : owner_(owner) {}
+    TagName(const TagName&) = delete;
+    // Sets the tag.
+    TagName& operator=(std::string value);
+    TagName& operator=(const char* value) { return *this = std::string(value); }
+    TagName& operator=(const TagName& other) { return *this = other.value_; }
+    // The tag as a string.
+    operator const std::string&() const { return value_; }
+    const std::string& str() const { return value_; }
+    bool operator==(const TagName& other) const { return value_ == other.value_; }
+    bool operator==(const std::string& s) const { return value_ == s; }
+    bool operator==(const char* s) const { return value_ == s; }
+
+  private:
+    GameObject* owner_;
+    std::string value_ = "Untagged";
+};
+inline std::string operator+(const std::string& a, const TagName& b) {
+    return a + b.str();
+}
+inline std::string operator+(const char* a, const TagName& b) {
+    return a + b.str();
+}
+inline std::string operator+(const TagName& a, const std::string& b) {
+    return a.str() + b;
+}
+inline std::string operator+(const TagName& a, const char* b) {
+    return a.str() + b;
+}
+
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     // Creates an empty object in the active scene (a root, active).
@@ -31,7 +64,7 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
     // Tag that game rules compare ("Player", "Enemy", "Untagged", ...).
-    std::string tag = "Untagged";
+    TagName tag{this};
     // Layer number (free for the game's use).
     int layer = 0;
 
@@ -44,7 +77,7 @@ public:
     // Activates or deactivates the object (OnEnable / OnDisable follow).
     void SetActive(bool active);
     // True when the tag equals t.
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return tag.str() == t; }
     // Scene this object belongs to (kPersistentScene for survivors).
     int scene() const { return scene_; }
 
@@ -54,6 +87,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         if constexpr (std::is_base_of_v<Behaviour, T>) raw->callbacks_ = callbackBitsOf<T>();
+        if constexpr (requires { T::trackedRegistry(); }) raw->registryKey_ = T::trackedRegistry();
         attach(std::move(c));
         return raw;
     }
@@ -111,9 +145,10 @@ public:
     bool SendMessageUpwards(const std::string& method, const std::any& arg = {},
                             bool requireReceiver = false);
 
-private:
+  private:
     friend class World;
     friend class Transform;
+    friend class TagName;
     GameObject();
     void attach(std::unique_ptr<Component> c);
     void onParentChanged();

@@ -12,8 +12,11 @@ struct LifeToken {
     bool alive = true;
 };
 
+// What an object is, read without a dynamic_cast on the engine's per-frame paths.
+enum class ObjectKind : uint8_t { Other, GameObject, Transform, Component, Behaviour };
+
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -28,12 +31,15 @@ public:
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
     // True once Destroy was asked for (the object goes away at the end of the frame).
     bool destroyPending() const { return destroyPending_; }
+    // The object's kind (a cheap type test).
+    ObjectKind kind() const { return kind_; }
 
-protected:
+  protected:
     friend class World;
     bool destroyPending_ = false;
+    ObjectKind kind_ = ObjectKind::Other;
 
-private:
+  private:
     uint64_t id_;
     std::shared_ptr<LifeToken> token_;
 };

@@ -18,7 +18,7 @@ float wrap360(float a) {
 }
 }  // namespace
 
-Transform::Transform() = default;
+Transform::Transform() { kind_ = ObjectKind::Transform; }
 
 Transform::~Transform() {
     if (parent_) {

@@ -90,12 +90,66 @@ GameObject* World::createObject(const std::string& name) {
     go->worldIndex_ = objects_.size();
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
+    tagIndex_[raw->tag.str()].push_back(raw);  // the newest object sorts last
     return raw;
+}
+
+// ---------------------------------------------------------------- tag index and registries
+
+namespace {
+// Creation order of objects, then of components on one object.
+bool createdBefore(const Component* a, const Component* b) {
+    uint64_t ga = a->gameObject()->instanceId(), gb = b->gameObject()->instanceId();
+    return ga != gb ? ga < gb : a->instanceId() < b->instanceId();
+}
+bool objectBefore(const GameObject* a, const GameObject* b) {
+    return a->instanceId() < b->instanceId();
+}
+}  // namespace
+
+const std::vector<GameObject*>& World::objectsTagged(const std::string& tag) const {
+    static const std::vector<GameObject*> none;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? none : it->second;
+}
+
+const std::vector<Component*>& World::registered(const void* key) const {
+    static const std::vector<Component*> none;
+    auto it = registries_.find(key);
+    return it == registries_.end() ? none : it->second;
+}
+
+bool World::visible(const Component* c, bool includeInactive) {
+    const GameObject* go = c->gameObject();
+    return !c->destroyPending() && !go->destroyPending() &&
+           (includeInactive || go->activeInHierarchy());
+}
+
+void World::onTagChanged(GameObject* go, const std::string& oldTag) {
+    unlistTag(go, oldTag);
+    auto& v = tagIndex_[go->tag.str()];
+    v.insert(std::upper_bound(v.begin(), v.end(), go, objectBefore), go);
+}
+
+void World::unlistTag(GameObject* go, const std::string& tag) {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) return;
+    auto& v = it->second;
+    auto pos = std::lower_bound(v.begin(), v.end(), go, objectBefore);
+    if (pos != v.end() && *pos == go) v.erase(pos);
+}
+
+void World::unlist(Component* c) {
+    if (!c->registryKey_) return;
+    auto& v = registries_[c->registryKey_];
+    auto pos = std::lower_bound(v.begin(), v.end(), c, createdBefore);
+    if (pos != v.end() && *pos == c) v.erase(pos);
+    c->registryKey_ = nullptr;
 }
 
 void World::destroy(Object* obj, float delay) {
     if (!obj || obj->destroyPending_) return;
-    if (dynamic_cast<Transform*>(obj)) {
+    if (obj->kind() == ObjectKind::Transform) {
         Log::warn("a transform cannot be destroyed on its own; destroy its object");
         return;
     }
@@ -109,10 +163,10 @@ void World::destroy(Object* obj, float delay) {
 
 void World::destroyImmediate(Object* obj) {
     if (!obj) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        destroyNow(go);
+    if (obj->kind() == ObjectKind::GameObject) {
+        destroyNow(static_cast<GameObject*>(obj));
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        if (!dynamic_cast<Transform*>(c)) destroyComponentNow(c);
+        if (c->kind() != ObjectKind::Transform) destroyComponentNow(c);
         return;
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
@@ -128,13 +182,13 @@ void World::killObjectTree(GameObject* go) {
     go->destroyPending_ = true;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = asBehaviour(c)) {
             onBehaviourDeactivated(b);
             stopSequencesOf(b);
         }
     }
     for (size_t i = 0; i < go->components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+        if (auto* b = asBehaviour(go->components_[i].get())) {
             if (b->awoken_) b->OnDestroy();
             if (b->startQueued_)
                 std::replace(pendingStart_.begin(), pendingStart_.end(), b,
@@ -144,6 +198,8 @@ void World::killObjectTree(GameObject* go) {
     }
     auto kids = go->transform()->children();
     for (Transform* k : kids) killObjectTree(k->gameObject());
+    for (auto& c : go->components_) unlist(c.get());
+    unlistTag(go, go->tag.str());
     go->removed_ = true;
 }
 
@@ -159,7 +215,7 @@ void World::destroyNow(GameObject* go) {
 
 void World::destroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = asBehaviour(c)) {
         onBehaviourDeactivated(b);
         stopSequencesOf(b);
         if (b->awoken_) b->OnDestroy();
@@ -168,6 +224,7 @@ void World::destroyComponentNow(Component* c) {
                          static_cast<Behaviour*>(nullptr));
         b->startQueued_ = false;
     }
+    unlist(c);
     auto& v = go->components_;
     for (size_t i = 0; i < v.size(); ++i) {
         if (v[i].get() == c) {
@@ -197,8 +254,8 @@ void World::processDestroys() {
         for (auto& r : q) {
             Object* o = r.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
-                destroyNow(go);
+            if (o->kind() == ObjectKind::GameObject) {
+                destroyNow(static_cast<GameObject*>(o));
                 any = true;
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 destroyComponentNow(c);
@@ -246,7 +303,11 @@ GameObject* World::instantiate(const std::string& name, const glm::vec3& pos, co
 // ---------------------------------------------------------------- activation
 
 void World::onComponentAttached(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) onBehaviourActivated(b);
+    if (c->registryKey_) {
+        auto& v = registries_[c->registryKey_];
+        v.insert(std::upper_bound(v.begin(), v.end(), c, createdBefore), c);
+    }
+    if (auto* b = asBehaviour(c)) onBehaviourActivated(b);
 }
 
 void World::onBehaviourActivated(Behaviour* b) {
@@ -292,7 +353,7 @@ void World::onBehaviourDeactivated(Behaviour* b) {
 
 void World::onObjectDeactivated(GameObject* go) {
     for (auto& c : go->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) stopSequencesOf(b);
+        if (auto* b = asBehaviour(c.get())) stopSequencesOf(b);
 }
 
 void World::batch(const std::function<void()>& fn) {
@@ -304,7 +365,7 @@ void World::batch(const std::function<void()>& fn) {
                     auto q = std::move(w->batchQueue_);
                     w->batchQueue_.clear();
                     for (Component* c : q)
-                        if (auto* b = dynamic_cast<Behaviour*>(c)) w->onBehaviourActivated(b);
+                        if (auto* b = asBehaviour(c)) w->onBehaviourActivated(b);
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,7 +21,7 @@ namespace eng {
 
 // A service that hooks into the frame (physics, input, audio, rendering, ...).
 class EngineModule {
-public:
+  public:
     virtual ~EngineModule() = default;
     // Start of a frame, before any call-back (input is gathered here).
     virtual void beginFrame() {}
@@ -39,7 +40,7 @@ public:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -65,20 +66,41 @@ public:
     // First component of type T on an active object (enabled or not), or nullptr.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_)
-            if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
-                if (T* t = o->GetComponent<T>()) return t;
+        if constexpr (requires { T::trackedRegistry(); }) {
+            for (Component* c : registered(T::trackedRegistry()))
+                if (visible(c, includeInactive))
+                    if (T* t = dynamic_cast<T*>(c)) return t;
+        } else {
+            for (auto& o : objects_)
+                if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                    if (T* t = o->GetComponent<T>()) return t;
+        }
         return nullptr;
     }
     // Every component of type T on active objects.
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        if constexpr (requires { T::trackedRegistry(); }) {
+            for (Component* c : registered(T::trackedRegistry()))
+                if (visible(c, includeInactive))
+                    if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        } else {
+            for (auto& o : objects_)
+                if (!o->destroyPending() && (includeInactive || o->activeInHierarchy()))
+                    for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
         return out;
     }
+    // Every component listed under a registry key (see Component::registryKey), in the
+    // order findObjectsOfType gives (object creation, then component order), including
+    // ones on inactive objects and ones waiting for destruction.
+    const std::vector<Component*>& registered(const void* key) const;
+    // True when findObjectsOfType would report this component.
+    static bool visible(const Component* c, bool includeInactive = false);
+    // Objects carrying the tag, in creation order, including inactive ones and ones
+    // waiting for destruction.
+    const std::vector<GameObject*>& objectsTagged(const std::string& tag) const;
 
     // --- templates ---
     using TemplateBuilder = std::function<void(GameObject&)>;
@@ -169,8 +191,9 @@ public:
     void onBehaviourDeactivated(Behaviour* b);
     void onComponentAttached(Component* c);
     void onObjectDeactivated(GameObject* go);
+    void onTagChanged(GameObject* go, const std::string& oldTag);
 
-private:
+  private:
     struct Invocation;
     struct SeqEntry;
     struct DelayedDestroy {
@@ -190,13 +213,16 @@ private:
     void destroyNow(GameObject* go);
     void destroyComponentNow(Component* c);
     void killObjectTree(GameObject* go);
-    void removeFromWorld(GameObject* go);
+    void unlist(Component* c);
+    void unlistTag(GameObject* go, const std::string& tag);
     void doSceneLoad(const SceneInfo& s);
     void stepAsyncLoads();
 
     static World* current_;
     World* previous_ = nullptr;
 
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    std::unordered_map<const void*, std::vector<Component*>> registries_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<Behaviour*> lists_[4];
@@ -233,7 +259,9 @@ inline GameObject* Instantiate(const std::string& templ, const glm::vec3& pos = 
 inline void Destroy(Object* obj, float delay = 0.f) {
     if (obj) World::current().destroy(obj, delay);
 }
-inline void DontDestroyOnLoad(GameObject* go) { World::current().dontDestroyOnLoad(go); }
+inline void DontDestroyOnLoad(GameObject* go) {
+    World::current().dontDestroyOnLoad(go);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::current().findObjectOfType<T>(includeInactive);

@@ -31,6 +31,8 @@ class UIGridLayout : public Behaviour {
     glm::vec2 preferredSize(int n, float width) const;
     // Number of active children.
     int activeChildCount() const;
+    // Grids are listed in the world's grid registry.
+    static const void* trackedRegistry() { return registryKeyFor<UIGridLayout>(); }
 };
 
 }  // namespace eng

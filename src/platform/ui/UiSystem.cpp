@@ -8,6 +8,7 @@
 #include "platform/os/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/ApproxTextMeasurer.h"
+#include "platform/ui/CachedTextMeasurer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/RectTransform.h"
@@ -83,7 +84,8 @@ glm::vec2 flipPoint(const glm::vec2& p) {
 }
 }  // namespace
 
-UiSystem::UiSystem() : measurer_(std::make_shared<ApproxTextMeasurer>()) {
+UiSystem::UiSystem()
+    : measurer_(std::make_shared<CachedTextMeasurer>(std::make_shared<ApproxTextMeasurer>())) {
     GUI::reset();
 }
 
@@ -102,7 +104,8 @@ UiSystem* UiSystem::find() {
 }
 
 void UiSystem::setTextMeasurer(std::shared_ptr<const TextMeasurer> m) {
-    measurer_ = m ? std::move(m) : std::make_shared<ApproxTextMeasurer>();
+    if (!m) m = std::make_shared<ApproxTextMeasurer>();
+    measurer_ = std::make_shared<CachedTextMeasurer>(std::move(m));
 }
 
 void UiSystem::setSpriteAspect(const std::string& sprite, float aspect) {
@@ -199,20 +202,58 @@ void UiSystem::buildCanvases(UiDrawList& out) const {
 }
 
 void UiSystem::rebuildDrawList() {
+    wanted_ = true;
+    built_ = true;
     drawList_.clear();
     buildCanvases(drawList_);
+    ++builds_;
     texts_.clear();
     for (const auto& c : drawList_.commands())
         if (c.kind == UiDrawCommand::Text) texts_.push_back({c.objectName, c.text, c.rect});
 }
 
+void UiSystem::buildNow() const {
+    drawList_.clear();
+    buildCanvases(drawList_);
+    ++builds_;
+    drawList_.append(guiList_);
+    texts_.clear();
+    for (const auto& c : drawList_.commands())
+        if (c.kind == UiDrawCommand::Text) texts_.push_back({c.objectName, c.text, c.rect});
+    built_ = true;
+}
+
+void UiSystem::ensureBuilt() const {
+    wanted_ = true;
+    if (!built_) buildNow();
+}
+
+void UiSystem::applyGrids() const {
+    // Grids place their children on every pass, drawn or not.
+    for (Component* c : World::current().registered(UIGridLayout::trackedRegistry())) {
+        auto* grid = static_cast<UIGridLayout*>(c);
+        if (World::visible(grid) && grid->isActiveAndEnabled()) grid->apply();
+    }
+}
+
+const UiDrawList& UiSystem::drawList() const {
+    ensureBuilt();
+    return drawList_;
+}
+
+const std::vector<UiSystem::VisibleText>& UiSystem::visibleTexts() const {
+    ensureBuilt();
+    return texts_;
+}
+
 bool UiSystem::isTextVisible(const std::string& text) const {
-    return std::any_of(texts_.begin(), texts_.end(),
+    const auto& texts = visibleTexts();
+    return std::any_of(texts.begin(), texts.end(),
                        [&](const VisibleText& t) { return t.text == text; });
 }
 
 const UiSystem::VisibleText* UiSystem::findTextContaining(const std::string& part) const {
-    for (const auto& t : texts_)
+    for (const auto& t : visibleTexts())
         if (t.text.find(part) != std::string::npos) return &t;
     return nullptr;
 }
@@ -388,12 +429,14 @@ void UiSystem::lateFrame() {
 }
 
 void UiSystem::render() {
-    drawList_.clear();
-    buildCanvases(drawList_);
-    GUI::endPass(drawList_);
-    texts_.clear();
-    for (const auto& c : drawList_.commands())
-        if (c.kind == UiDrawCommand::Text) texts_.push_back({c.objectName, c.text, c.rect});
+    guiList_.clear();
+    GUI::endPass(guiList_);
+    if (wanted_) {
+        buildNow();
+    } else {
+        built_ = false;
+        applyGrids();
+    }
 }
 
 void UiSystem::sceneUnloading() {

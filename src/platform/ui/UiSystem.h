@@ -1,7 +1,9 @@
 #pragma once
 // The interface service: each frame it hands this frame's touches to the touched controls
-// (start of the frame), opens the immediate-mode pass (before OnGUI) and builds the draw list
-// (canvases in sorting order, each walked in tree order, then the immediate-mode commands).
+// (start of the frame), opens the immediate-mode pass (before OnGUI) and closes it after
+// OnGUI. The draw list (canvases in sorting order, each walked in tree order, then the
+// immediate-mode commands) is built only when something reads it: once read, it is built at
+// every drawing pass from then on, so readers see each frame as it was drawn.
 // Add the InputModule to the world before it so that it sees the same frame's input.
 //
 // Hit-testing walks the same order backwards: the top-most element that catches touches wins.
@@ -49,9 +51,9 @@ class UiSystem : public EngineModule {
     static UiSystem* find();
 
     // The last frame's drawing.
-    const UiDrawList& drawList() const { return drawList_; }
+    const UiDrawList& drawList() const;
     // Texts drawn in the last frame, in drawing order.
-    const std::vector<VisibleText>& visibleTexts() const { return texts_; }
+    const std::vector<VisibleText>& visibleTexts() const;
     // True when a text equal to text was drawn in the last frame.
     bool isTextVisible(const std::string& text) const;
     // First text drawn in the last frame that contains part, or nullptr.
@@ -89,8 +91,10 @@ class UiSystem : public EngineModule {
     void beginFrame() override;
     // Opens the immediate-mode pass.
     void lateFrame() override;
-    // Builds the frame's draw list.
+    // Closes the immediate-mode pass; builds the frame's draw list when it is read.
     void render() override;
+    // Number of times the canvases' drawing was built (tests, benchmarks).
+    uint64_t drawListBuilds() const { return builds_; }
     // Forgets held presses (their objects are going away).
     void sceneUnloading() override;
 
@@ -109,13 +113,20 @@ class UiSystem : public EngineModule {
     void visit(GameObject* go, const UiFrame& parent, bool root, Walk w, std::vector<Item>& items,
                Tints* tints) const;
     void buildCanvases(UiDrawList& out) const;
+    void buildNow() const;
+    void ensureBuilt() const;
+    void applyGrids() const;
     GameObject* hitTestBottomLeft(const glm::vec2& p) const;
     bool isOver(const Component* target, const glm::vec2& p) const;
     void processPointers();
 
     std::map<int, Press> presses_;
-    UiDrawList drawList_;
-    std::vector<VisibleText> texts_;
+    mutable UiDrawList drawList_;
+    mutable std::vector<VisibleText> texts_;
+    UiDrawList guiList_;           // the last immediate-mode pass
+    mutable bool built_ = true;    // drawList_ matches the last pass
+    mutable bool wanted_ = false;  // someone reads the drawing: build it at every pass
+    mutable uint64_t builds_ = 0;
     std::shared_ptr<const TextMeasurer> measurer_;
     bool warnedOrder_ = false;
 };
