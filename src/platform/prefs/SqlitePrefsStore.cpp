@@ -822,6 +822,7 @@ bool SqlitePrefsStore::commitQueued() {
         if (!failing_) failureToReport_ = true;
         failing_ = true;
         retryAt_ = std::chrono::steady_clock::now() + kRetryEvery;
+        wake_.notify_one();  // the background thread may have gone to sleep on an empty queue
         return false;
     }
     if (failing_) savedToReport_ = true;
