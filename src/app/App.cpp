@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "app/LevelsTool.h"
 #include "app/PrefsTool.h"
 #include "app/WindowLoop.h"
+#include "battle/LevelFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/Script.h"
 #include "platform/os/Application.h"
@@ -62,16 +65,37 @@ void printHelp() {
     for (const ScriptCommand* c : ScriptRegistry::all()) std::printf("  %s\n", c->help.c_str());
 }
 
-bool parseNumber(const std::string& s, double* out) {
+// A finite number of seconds, 0 or more ("inf" and "nan" are not).
+bool parseSeconds(const std::string& s, double* out) {
     char* end = nullptr;
     *out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == 0;
+    return !s.empty() && *end == 0 && std::isfinite(*out) && *out >= 0;
 }
 
-bool parseInt(const std::string& s, long long* out) {
-    char* end = nullptr;
-    *out = std::strtoll(s.c_str(), &end, 10);
-    return !s.empty() && *end == 0;
+// Digits only (no sign), within range of the type.
+bool parseUnsigned(const std::string& s, unsigned long long* out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    *out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno != ERANGE;
+}
+
+// The selected mission and level must be in the level file; a file that does not read is
+// left for the battle to refuse with its own report.
+std::string checkSelection(const SessionOptions& s) {
+    if (!s.mission && !s.level) return "";
+    std::vector<std::string> faults;
+    const LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+    if (!faults.empty() || file.missions.empty()) return "";
+    const int mission = s.mission.value_or(1);
+    if (mission > int(file.missions.size()))
+        return "--mission " + std::to_string(mission) + ": the game has missions 1 to " +
+               std::to_string(file.missions.size());
+    const size_t levels = file.missions[size_t(mission) - 1].levels.size();
+    if (s.level && *s.level > int(levels))
+        return "--level " + std::to_string(*s.level) + ": mission " + std::to_string(mission) +
+               " has levels 1 to " + std::to_string(levels);
+    return "";
 }
 
 // Reads the options; returns "" or a message naming the bad option.
@@ -84,7 +108,7 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
             return true;
         };
         std::string v;
-        long long n = 0;
+        unsigned long long n = 0;
         double d = 0;
         if (k == "--help" || k == "-h") {
             o->help = true;
@@ -97,25 +121,26 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
         } else if (k == "--verbose") {
             o->verbose = true;
         } else if (k == "--data-dir") {
-            if (!value(&o->dataDir)) return "--data-dir needs a directory";
+            if (!value(&o->dataDir) || o->dataDir.empty()) return "--data-dir needs a directory";
         } else if (k == "--scene") {
             if (!value(&o->session.scene)) return "--scene needs a name";
         } else if (k == "--script") {
             if (!value(&o->session.scriptPath)) return "--script needs a file";
         } else if (k == "--mission" || k == "--level") {
-            if (!value(&v) || !parseInt(v, &n) || n < 1 || n > 1000)
+            if (!value(&v) || !parseUnsigned(v, &n) || n < 1 || n > 1000)
                 return k + " needs a number from 1";
             (k == "--mission" ? o->session.mission : o->session.level) = int(n);
         } else if (k == "--seed") {
-            if (!value(&v) || !parseInt(v, &n)) return "--seed needs a whole number";
+            if (!value(&v) || !parseUnsigned(v, &n))
+                return "--seed needs a whole number from 0 to 18446744073709551615";
             o->session.seed = uint64_t(n);
         } else if (k == "--screenshot") {
             if (!value(&o->window.screenshotPath)) return "--screenshot needs a file";
         } else if (k == "--after") {
-            if (!value(&v) || !parseNumber(v, &d) || d < 0) return "--after needs seconds";
+            if (!value(&v) || !parseSeconds(v, &d)) return "--after needs seconds (0 or more)";
             o->window.screenshotAfter = d;
         } else if (k == "--quit-after") {
-            if (!value(&v) || !parseNumber(v, &d) || d < 0) return "--quit-after needs seconds";
+            if (!value(&v) || !parseSeconds(v, &d)) return "--quit-after needs seconds (0 or more)";
             o->session.quitAfter = d;
         } else {
             return "unknown option " + k + " (see --help)";
@@ -141,6 +166,7 @@ int runApp(int argc, char** argv) {
     AppOptions o;
     o.session.headless = false;
     std::string bad = parseOptions(args, &o);
+    if (bad.empty()) bad = checkSelection(o.session);
     if (!bad.empty()) {
         std::fprintf(stderr, "drenmoor: %s\n", bad.c_str());
         return 2;

@@ -6,9 +6,12 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelDescriptionPanel.h"
 #include "core/GameController.h"
+#include "core/Names.h"
+#include "hud/BattleControls.h"
 #include "hud/UIController.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/os/Application.h"
+#include "platform/os/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -49,10 +52,6 @@ glm::vec2 anglesTo(const glm::vec3& from, const glm::vec3& to, float baseYaw) {
     return {wrap180(yaw), pitch};
 }
 
-int limitsIndex(int pos) {
-    return pos == 0 ? 0 : pos == 1 ? 1 : 2;
-}
-
 }  // namespace
 
 AutoplayBot* AutoplayBot::install(bool quitAfterBattle) {
@@ -80,25 +79,30 @@ void AutoplayBot::tapNamed(const std::string& name) {
 
 void AutoplayBot::Update() {
     const std::string& scene = World::current().activeSceneName();
-    if (scene == "Drenmoor") {
+    if (scene == scenes::Drenmoor) {
         sawBattle_ = true;
+        if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
         playBattle();
         return;
     }
-    if (scene == "MainMenu" && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5)
-        Application::Quit(0);
+    if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
+        if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
+        Application::Quit(playedBattle_ ? 0 : 1);
+    }
 }
 
 void AutoplayBot::playBattle() {
     GameSceneController* gsc = GameController::Instance()->gameSceneController.get();
+    // The bot reads the HUD as a player sees the screen and acts through its controls.
     if (!hud_ || !hud_->gameObject()->activeInHierarchy()) hud_ = FindObjectOfType<UIController>();
     UIController* ui = hud_.get();
     if (!gsc || !ui) return;
+    BattleControls& controls = *ui;
     float now = Time::unscaledTime();
 
     if (gsc->isGameOver || gsc->isGameCompleted) {
-        if (ui->isFire) ui->ButtonClicks("FireUp");
+        if (ui->isFire) controls.fire(Trigger::Release);
         return;
     }
     if (!gsc->isGameStarted) {
@@ -107,10 +111,10 @@ void AutoplayBot::playBattle() {
             if (startDelay_ < 0) startDelay_ = now + 1.0f;
             if (now >= startDelay_) {
                 tapNamed("StartButton");
-                if (now >= startDelay_ + 2.f) ui->hideDescriptionpanel();
+                if (now >= startDelay_ + 2.f) controls.start();
             }
         } else if (ui->introPanel && ui->introPanel->activeInHierarchy()) {
-            ui->ButtonClicks("SkipIntro");
+            controls.skipIntro();
         }
         return;
     }
@@ -133,7 +137,7 @@ void AutoplayBot::playBattle() {
     GameObject* best = nullptr;
     float bestDist = std::numeric_limits<float>::max();
     int outside = 0;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) {
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy)) {
         EnemyHealth* h = healthOf(g);
         if (!h || h->isDied()) continue;
         glm::vec3 p = g->transform()->position();
@@ -154,14 +158,12 @@ void AutoplayBot::playBattle() {
     if (!best && outside > 0 && now - lastMove_ > 4.f) {
         lastMove_ = now;
         int bestPos = gsc->CurrentPlayerPos, bestCount = 0;
-        for (int pos : {0, 1, -1}) {
-            GameObject* spot = pos == 0   ? gsc->CenterPosition.get()
-                               : pos == 1 ? gsc->LeftPosition.get()
-                                          : gsc->RightPosition.get();
-            size_t li = size_t(limitsIndex(pos));
+        for (const FiringPositionRow& row : kFiringPositions) {
+            GameObject* spot = gsc->positionObject(row.position).get();
+            size_t li = size_t(row.limits);
             if (!spot || li >= gsc->MinimunX.size() || li >= gsc->MaximumX.size()) continue;
             int count = 0;
-            for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) {
+            for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy)) {
                 EnemyHealth* h = healthOf(g);
                 if (!h || h->isDied()) continue;
                 glm::vec2 a =
@@ -172,21 +174,21 @@ void AutoplayBot::playBattle() {
             }
             if (count > bestCount) {
                 bestCount = count;
-                bestPos = pos;
+                bestPos = row.value();
             }
         }
-        if (bestPos != gsc->CurrentPlayerPos) ui->ChangePosition(bestPos);
+        if (bestPos != gsc->CurrentPlayerPos) controls.changePosition(FiringPosition(bestPos));
     }
 
     // Repair the bases when they are low and a tool kit is in stock.
     if (gsc->InitialHealth > 0 && gsc->PlayerHealth_ / gsc->InitialHealth < 0.45f && store &&
         store->GetMediPackCount() > 0 && now - lastMedi_ > 5.f) {
         lastMedi_ = now;
-        ui->ButtonClicks("MediPackTapped");
+        controls.useKit(Kit::MediPack);
     }
 
     if (!best) {
-        if (ui->isFire) ui->ButtonClicks("FireUp");
+        if (ui->isFire) controls.fire(Trigger::Release);
         return;
     }
     glm::vec3 tp = best->transform()->position() + glm::vec3(0, 0.9f, 0);
@@ -204,15 +206,15 @@ void AutoplayBot::playBattle() {
     if (heat < 0.08f) cooling_ = true;
     if (heat > 0.6f) cooling_ = false;
     bool wantFire = onTarget && !cooling_;
-    if (wantFire && !ui->isFire) ui->ButtonClicks("FireDown");
-    if (!wantFire && ui->isFire) ui->ButtonClicks("FireUp");
+    if (wantFire && !ui->isFire) controls.fire(Trigger::Press);
+    if (!wantFire && ui->isFire) controls.fire(Trigger::Release);
 
     // Rockets for armour, while the stock lasts.
     EnemyHealth* h = healthOf(best);
     bool armoured = h && h->selectedType != EnemyHealth::enemyType::character;
     if (armoured && onTarget && store && store->GetMissileCount() > 0 && now - lastRocket_ > 2.f) {
         lastRocket_ = now;
-        ui->ButtonClicks("RocketFired");
+        controls.fire(Trigger::Rocket);
     }
 }
 

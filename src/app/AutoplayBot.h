@@ -25,6 +25,7 @@ class AutoplayBot : public eng::Behaviour {
     void playBattle();
     void tapNamed(const std::string& name);
     bool sawBattle_ = false;
+    bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
     int menuFrames_ = 0;
     float nextDecision_ = 0.f;
     float startDelay_ = -1.f;

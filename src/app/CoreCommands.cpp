@@ -20,6 +20,12 @@ int framesFor(double seconds) {
     return int(std::lround(seconds * 60.0));
 }
 
+// The longest a script may let the game run in one command: a day of game time.
+constexpr double kMaxWaitSeconds = 86400.0;
+constexpr long long kMaxFrames = 86400LL * 60;
+// Frames a scene command waits for its scene when other loads keep landing first.
+constexpr int kSceneWaitFrames = 600;
+
 size_t g_clipMark = 0;  // clips before this index were seen by an earlier expect.clip
 
 std::string checkPrefsSet(const std::vector<std::string>& a) {
@@ -39,20 +45,22 @@ std::string checkPrefsSet(const std::vector<std::string>& a) {
 }  // namespace
 
 void registerCoreScriptCommands() {
-    ScriptRegistry::add(
-        {"wait", 1, 1, false, [](const auto& a) { return script_args::number(a[0]); },
-         [](ScriptContext& c) {
-             return c.framesWaited < framesFor(std::atof(c.args[0].c_str())) ? StepResult::wait()
-                                                                             : StepResult::done();
-         },
-         "wait SECONDS: let the game run (frames of 1/60 s)"});
-    ScriptRegistry::add(
-        {"frames", 1, 1, false, [](const auto& a) { return script_args::count(a[0]); },
-         [](ScriptContext& c) {
-             return c.framesWaited < std::atoi(c.args[0].c_str()) ? StepResult::wait()
-                                                                  : StepResult::done();
-         },
-         "frames N: let the game run N frames"});
+    ScriptRegistry::add({"wait", 1, 1, false,
+                         [](const auto& a) { return script_args::seconds(a[0], kMaxWaitSeconds); },
+                         [](ScriptContext& c) {
+                             return c.framesWaited < framesFor(std::atof(c.args[0].c_str()))
+                                        ? StepResult::wait()
+                                        : StepResult::done();
+                         },
+                         "wait SECONDS: let the game run (frames of 1/60 s; up to a day)"});
+    ScriptRegistry::add({"frames", 1, 1, false,
+                         [](const auto& a) { return script_args::count(a[0], kMaxFrames); },
+                         [](ScriptContext& c) {
+                             return c.framesWaited < std::strtoll(c.args[0].c_str(), nullptr, 10)
+                                        ? StepResult::wait()
+                                        : StepResult::done();
+                         },
+                         "frames N: let the game run N frames (up to a day of them)"});
     ScriptRegistry::add({"scene",
                          1,
                          1,
@@ -66,9 +74,16 @@ void registerCoreScriptCommands() {
                                  c.state = w.sceneLoadCount();
                                  return StepResult::wait();
                              }
-                             return w.sceneLoadCount() != std::any_cast<int>(c.state)
-                                        ? StepResult::done()
-                                        : StepResult::wait();
+                             if (w.sceneLoadCount() == std::any_cast<int>(c.state))
+                                 return StepResult::wait();
+                             if (w.activeSceneName() == c.args[0]) return StepResult::done();
+                             // Another load (one already under way) landed instead: ask again.
+                             if (c.framesWaited >= kSceneWaitFrames)
+                                 return StepResult::fail("scene is " + w.activeSceneName() +
+                                                         ", other loads kept landing first");
+                             w.loadScene(c.args[0]);
+                             c.state = w.sceneLoadCount();
+                             return StepResult::wait();
                          },
                          "scene NAME: load a scene and wait until it is there"});
     ScriptRegistry::add({"expect.scene",

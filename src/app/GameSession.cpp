@@ -9,6 +9,7 @@
 #include "content/GameClips.h"
 #include "content/GameIcons.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
@@ -85,7 +86,7 @@ bool GameSession::start(std::vector<std::string>* errors) {
     if (opts_.mission) gc->SelectedMission = *opts_.mission;
     if (opts_.level) gc->SelectedLevel = *opts_.level;
     if (opts_.scene.empty()) {
-        world_->loadSceneNow("Splash");
+        world_->loadSceneNow(scenes::Splash);
     } else {
         if (!World::sceneByName(opts_.scene)) {
             if (errors) errors->push_back("no scene named \"" + opts_.scene + "\"");

@@ -4,6 +4,7 @@
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -41,7 +42,7 @@ void AirStrikeController::EffectEnemies() {
     StartSequence(killEnemies());
     if (Constants::isSoundOn() && airStrikeSound) {
         glm::vec3 at = transform()->position();
-        if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+        if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
             at = cam->transform()->position();
         eng::AudioSource::PlayClipAtPoint(airStrikeSound, at);
     }

@@ -5,6 +5,7 @@
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/UIImage.h"
 
@@ -80,7 +81,7 @@ void BaseDamageHandler::DamageBase(float damage, bool /*isRocket*/) {
     }
     if (GameSceneController* b = battle()) b->SetPlayersHealth(damage);
     if (health <= 0.f) {
-        gameObject()->tag = "Untagged";
+        gameObject()->tag = tags::Untagged;
         if (GameSceneController* b = battle()) b->BaseIsDestroyed();
         if (!LastOnce) {
             warn(true, 5);
@@ -116,7 +117,7 @@ void BaseDamageHandler::Refill_health() {
 
 void BaseDamageHandler::Restart() {
     Refill_health();
-    gameObject()->tag = "Player";
+    gameObject()->tag = tags::Player;
     setColliderEnabled(true);
     IsStartFill = true;
 }

@@ -5,11 +5,13 @@
 
 #include "battle/BaseDamageHandler.h"
 #include "battle/BattleRecord.h"
+#include "battle/FiringPosition.h"
 #include "battle/LevelOrganiser.h"
 #include "battle/MissionHandler.h"
 #include "battle/MissionOrganiser.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/ScoreManager.h"
 #include "core/SoundController.h"
 #include "hud/RunTimePopHandler.h"
@@ -35,16 +37,24 @@ namespace {
 
 // Sends a message to the object tagged "WeaponManager", if there is one.
 void tellWeaponManager(const std::string& message) {
-    if (eng::GameObject* wm = eng::GameObject::FindWithTag("WeaponManager"))
+    if (eng::GameObject* wm = eng::GameObject::FindWithTag(tags::WeaponManager))
         wm->SendMessage(message);
 }
 
 // Where sounds "at the main camera" play: the camera, else the world origin.
 glm::vec3 cameraPosition() {
-    if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+    if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
         return cam->transform()->position();
     return glm::vec3(0.f);
 }
+
+// The position objects and hit warnings in the order of the position table.
+constexpr eng::Ref<eng::GameObject> GameSceneController::*kPositionObjects[] = {
+    &GameSceneController::CenterPosition, &GameSceneController::LeftPosition,
+    &GameSceneController::RightPosition};
+constexpr bool GameSceneController::*kBlinkingFlags[] = {&GameSceneController::isCenterBlinking,
+                                                         &GameSceneController::isLeftBlinking,
+                                                         &GameSceneController::isRightBlinking};
 
 const eng::ClipPtr* randomClip(const std::vector<eng::ClipPtr>& clips) {
     if (clips.empty()) return nullptr;
@@ -91,7 +101,7 @@ void GameSceneController::Awake() {
     totalTime = level->levelTime;
     TotalNumbebOfBase = level->NumberOfBase;
     isIntroNeeded = level->isIntroNeeded;
-    if (uiController) uiController->showLoading();
+    hud().showLoading();
     gc->airStrikeController = level->airStrikeController;
 
     Players = level->bases;
@@ -107,6 +117,15 @@ void GameSceneController::Awake() {
     if (ScoreManager* score = gc->scoreManager.get()) score->SetScoresAccordingToLevel();
 
     if (SoundController* sound = gc->soundController.get()) sound->PlayInGameMusic();
+}
+
+eng::Ref<eng::GameObject>& GameSceneController::positionObject(FiringPosition p) {
+    return this->*kPositionObjects[size_t(rowOf(p).limits)];
+}
+
+HudDisplay& GameSceneController::hud() const {
+    if (UIController* ui = uiController.get()) return *ui;
+    return HudDisplay::none();
 }
 
 eng::GameObject* GameSceneController::dummyHost() {
@@ -144,10 +163,8 @@ void GameSceneController::Start() {
     r.health = InitialHealth;
 
     StartSequence(SetUpSequence());
-    if (uiController) {
-        uiController->UpdateMissionStatusMine(0, totalEnemiesToKill);
-        uiController->setCountOfTargets(0, totalEnemiesToKill);
-    }
+    hud().UpdateMissionStatusMine(0, totalEnemiesToKill);
+    hud().setCountOfTargets(0, totalEnemiesToKill);
 }
 
 eng::Sequence GameSceneController::SetUpSequence() {
@@ -159,10 +176,10 @@ eng::Sequence GameSceneController::SetUpSequence() {
     co_await Wait::seconds(0.3f);
     showIntro();
     co_await Wait::seconds(0.8f);
-    if (uiController) uiController->HideLoading();
+    hud().HideLoading();
     if (!introInProgress) {
         skipIntro();
-        if (uiController) uiController->ShowWithOutIntroPanel();
+        hud().ShowWithOutIntroPanel();
     }
     co_await Wait::seconds(1.f);
 }
@@ -177,7 +194,7 @@ void GameSceneController::setPlayer() {
                 if (level->targetObj) listener->setPointer(level->targetObj.get());
             }
         }
-        if (uiController) uiController->WeaponSwitcher(level->controllerId);
+        hud().WeaponSwitcher(level->controllerId);
         if (current && current->GetComponent<WeaponAmmoManagerCS>())
             level->setRandomPlayerPosition(current->transform());
     }
@@ -201,8 +218,8 @@ void GameSceneController::showIntro() {
 void GameSceneController::skipIntro() {
     introInProgress = false;
     if (camSwitcher) camSwitcher->SendMessage("DoFade");
-    if (uiController && currentLevelMeta)
-        uiController->ShowDescriptionPanel(currentLevelMeta->levelDescription, totalEnemiesToKill);
+    if (currentLevelMeta)
+        hud().ShowDescriptionPanel(currentLevelMeta->levelDescription, totalEnemiesToKill);
     Invoke("DestroyIntroScene", 1.5f);
 }
 
@@ -229,7 +246,7 @@ void GameSceneController::startTouches() {
 }
 
 void GameSceneController::showTime() {
-    if (uiController) uiController->setTime(getTimeString(remainingTime));
+    hud().setTime(getTimeString(remainingTime));
 }
 
 void GameSceneController::AlertEnemies() {
@@ -250,7 +267,7 @@ void GameSceneController::Update() {
     elapsedTime = eng::Time::time() - startTime;
     remainingTime = totalTime - elapsedTime;
     if (remainingTime <= 0.f) {
-        if (uiController) uiController->setTime(getTimeString(0.f));
+        hud().setTime(getTimeString(0.f));
         isGameOver = true;
         CancelInvoke("showTime");
         Invoke("GameOver1", 0.1f);
@@ -307,12 +324,10 @@ void GameSceneController::CheckGameProgress() {
     for (size_t i = 0; i < missionTasks.listOfTask.size(); ++i)
         if (missionProgress.listOfTask[i] < missionTasks.listOfTask[i]) complete = false;
     const auto& p = missionProgress.listOfTask;
-    if (uiController) {
-        const int total = currentLevelMeta ? currentLevelMeta->totalEnemies : totalEnemiesToKill;
-        uiController->UpdateMissionStatusMine(p[0] + p[1] + p[2], total);
-        // The HUD's targets counter and bar follow every counted kill as well.
-        uiController->setCountOfTargets(p[0] + p[1] + p[2], total);
-    }
+    const int total = currentLevelMeta ? currentLevelMeta->totalEnemies : totalEnemiesToKill;
+    hud().UpdateMissionStatusMine(p[0] + p[1] + p[2], total);
+    // The HUD's targets counter and bar follow every counted kill as well.
+    hud().setCountOfTargets(p[0] + p[1] + p[2], total);
     if (complete && currentLevelMeta) {  // without a level there is nothing to win
         isGameCompleted = true;
         recordOutcome("won");
@@ -332,23 +347,23 @@ void GameSceneController::GameComplete() {
 
 eng::Sequence GameSceneController::WinningSequence() {
     co_await Wait::seconds(0.5f);
-    if (uiController) uiController->showCompletePopUp();
+    hud().showCompletePopUp();
     co_await Wait::seconds(3.f);
-    if (uiController) uiController->ActiveFadeIn();
+    hud().ActiveFadeIn();
     co_await Wait::seconds(1.5f);
-    if (uiController) uiController->FalseFadeIn();
+    hud().FalseFadeIn();
     if (LevelUpPlayer) LevelUpPlayer->SetActive(true);
     if (CurrentPlayer) CurrentPlayer->SetActive(false);
-    hideRunTimePopUp();
+    hud().hideRunTimePopUp();
     co_await Wait::seconds(10.f);
-    if (uiController) uiController->ActiveFadeIn();
+    hud().ActiveFadeIn();
     co_await Wait::seconds(1.5f);
     GameController* gc = GameController::Instance();
     gc->IsLevelSelection = true;
     gc->IsLevelUp = true;
     gc->IsLevelFail = false;
     recordOutcome("won");
-    eng::World::current().loadScene("MainMenu");
+    eng::World::current().loadScene(scenes::MainMenu);
 }
 
 // --- defeat and the continue ---
@@ -358,7 +373,7 @@ void GameSceneController::BaseIsDestroyed() {
     // After a continue the count goes on from where it was: one more base loses again.
     if (BasesDestoryed >= TotalNumbebOfBase && !isGameOver && !isGameCompleted) {
         GameOver(1);
-        if (uiController) uiController->setHealth(0.f, 1.f);
+        hud().setHealth(0.f, 1.f);
     }
 }
 
@@ -373,7 +388,7 @@ void GameSceneController::GameOver(int mode) {
     CancelInvoke("showTime");
     isGameOver = true;
     recordOutcome("lost");
-    if (uiController) uiController->DisabLeAllControls();
+    hud().DisabLeAllControls();
     StartSequence(GameOverSequence(mode));
     CancelInvoke("PlayPlayerSound");
 }
@@ -384,43 +399,37 @@ void GameSceneController::GameOver1() {
 
 eng::Sequence GameSceneController::GameOverSequence(int mode) {
     co_await Wait::seconds(2.f);
-    if (uiController) {
-        if (mode != 0)
-            uiController->showFailedPopUp();
-        else
-            uiController->showFailedPopUpDueToTime();
-    }
+    if (mode != 0)
+        hud().showFailedPopUp();
+    else
+        hud().showFailedPopUpDueToTime();
     co_await Wait::seconds(3.5f);
-    if (uiController) {
-        uiController->ActiveFadeIn();
-        uiController->ActiveContinuePanel();
-    }
+    hud().ActiveFadeIn();
+    hud().ActiveContinuePanel();
     // Without a continue panel nobody answers the offer: give the level up after its countdown.
-    if (!uiController || !uiController->ContinuePanel) Invoke("EndContinue", 5.f);
+    if (!hud().hasContinuePanel()) Invoke("EndContinue", 5.f);
 }
 
 void GameSceneController::PlayerContinueTheGame() {
     for (const auto& b : Players)
         if (b) b->Restart();
     PlayerHealth_ = InitialHealth;
-    if (uiController) {
-        uiController->setHealth(InitialHealth, InitialHealth);
-        uiController->enableMainControls();
-    }
+    hud().setHealth(InitialHealth, InitialHealth);
+    hud().enableMainControls();
     isGameOver = false;
-    if (uiController) uiController->FalseFadeIn();
+    hud().FalseFadeIn();
     CancelInvoke("EndContinue");
     startTime = eng::Time::time();
     InvokeRepeating("showTime", 1.f, 0.5f);
-    hideRunTimePopUp();
-    for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag("Enemy"))
+    hud().hideRunTimePopUp();
+    for (eng::GameObject* enemy : eng::GameObject::FindGameObjectsWithTag(tags::Enemy))
         if (auto* ai = enemy->GetComponent<TankAI>()) {
             ai->DoAttack();
             ai->gameOver = false;
         }
     CurrentPlayerPos = 0;
     ChangePlayerPos(0);
-    if (uiController) uiController->ShowCrossHair();
+    hud().ShowCrossHair();
     InvokeRepeating("PlayPlayerSound", 3.f, 5.f);
     recordOutcome("running");
 }
@@ -431,7 +440,7 @@ void GameSceneController::EndContinue() {
     gc->IsLevelUp = false;
     gc->IsLevelFail = true;
     recordOutcome("lost");
-    eng::World::current().loadScene("MainMenu");
+    eng::World::current().loadScene(scenes::MainMenu);
 }
 
 // --- health, repair and shield ---
@@ -441,19 +450,17 @@ void GameSceneController::SetPlayersHealth(float h) {
     if (isArmourSelected) {
         armourHealth -= h;
         if (armourHealth > 0.f) {
-            if (uiController) uiController->setArmourHealth(armourHealth);
+            hud().setArmourHealth(armourHealth);
         } else {
             isArmourSelected = false;
-            if (uiController) {
-                uiController->setArmourHealth(0.f);
-                uiController->hideArmourBar();
-                uiController->ShowRunTimePopup(std::string("Armour Ended!!"));
-            }
+            hud().setArmourHealth(0.f);
+            hud().hideArmourBar();
+            hud().ShowRunTimePopup(std::string("Armour Ended!!"));
         }
         return;
     }
     PlayerHealth_ -= h;
-    if (PlayerHealth_ > 0.f && uiController) uiController->setHealth(PlayerHealth_, InitialHealth);
+    if (PlayerHealth_ > 0.f) hud().setHealth(PlayerHealth_, InitialHealth);
     if (Constants::isSoundOn() && playerHitSound)
         if (auto* src = GetComponent<eng::AudioSource>()) src->PlayOneShot(playerHitSound, 0.7f);
     recordHealth();
@@ -461,13 +468,13 @@ void GameSceneController::SetPlayersHealth(float h) {
 
 void GameSceneController::ShowBaseAttack(bool isdestroy, int index) {
     if (isGameOver || isGameCompleted) return;
-    if (uiController) uiController->ShowGameStatus(isdestroy, index);
+    hud().ShowGameStatus(isdestroy, index);
     if (baseAttackListener) baseAttackListener(isdestroy, index);
 }
 
 void GameSceneController::ShowRepairEffect() {
     if (isGameOver || isGameCompleted) return;
-    if (uiController) uiController->BaseReparing();
+    hud().BaseReparing();
 }
 
 void GameSceneController::RefillHealth() {
@@ -477,13 +484,13 @@ void GameSceneController::RefillHealth() {
     PlayerHealth_ = 0.f;
     for (const auto& b : Players)
         if (b) PlayerHealth_ += b->health;
-    if (uiController) uiController->SetRisingHealth(PlayerHealth_, InitialHealth);
+    hud().SetRisingHealth(PlayerHealth_, InitialHealth);
     recordHealth();
 }
 
 void GameSceneController::healthCollectedIncrement() {
     PlayerHealth_ = InitialHealth;
-    if (uiController) uiController->setHealth(InitialHealth, InitialHealth);
+    hud().setHealth(InitialHealth, InitialHealth);
 }
 
 void GameSceneController::ShieldBehavious(bool isEnable) {
@@ -503,73 +510,43 @@ void GameSceneController::ShieldBehavious(bool isEnable) {
 
 void GameSceneController::ChangePlayerPos(int val) {
     CurrentPlayerPos = val;
-    eng::GameObject* target = nullptr;
-    float yaw = 0.f, zoomFrom = 37.f, zoomTo = 30.f;
-    int limits = 0;
-    switch (val) {
-        case 0:
-            target = CenterPosition.get();
-            break;
-        case 1:
-            target = LeftPosition.get();
-            yaw = 90.f;
-            limits = 1;
-            zoomFrom = 45.f;
-            zoomTo = 43.f;
-            break;
-        case -1:
-            target = RightPosition.get();
-            yaw = -57.f;
-            limits = 2;
-            zoomFrom = 45.f;
-            zoomTo = 43.f;
-            break;
-        default:
-            if (uiController) uiController->Blinking(val, 0);
-            return;
+    const FiringPositionRow* row = findFiringPosition(val);
+    if (!row) {
+        hud().Blinking(val, 0);
+        return;
     }
+    eng::GameObject* target = positionObject(row->position).get();
     if (CurrentPlayer && target)
         CurrentPlayer->transform()->setPosition(target->transform()->position());
     for (const auto& aim : {WeaponController_, RocketLauncher}) {
         if (!aim) continue;
-        aim->rotationX = yaw;
+        aim->rotationX = row->yaw;
         aim->rotationY = 0.f;
         aim->ChangePosition();
     }
-    if (WeaponController_ && limits < int(MinimunX.size()) && limits < int(MaximumX.size())) {
-        WeaponController_->minimumX = MinimunX[size_t(limits)];
-        WeaponController_->maximumX = MaximumX[size_t(limits)];
+    const size_t limits = size_t(row->limits);
+    if (WeaponController_ && limits < MinimunX.size() && limits < MaximumX.size()) {
+        WeaponController_->minimumX = MinimunX[limits];
+        WeaponController_->maximumX = MaximumX[limits];
     }
-    if (uiController) uiController->WeaponSwitcherState(val == 0 ? 1 : 0);
+    const bool centre = row->position == FiringPosition::Centre;
+    hud().WeaponSwitcherState(centre ? 1 : 0);
     if (cameraTween) {
-        cameraTween->from = zoomFrom;
-        cameraTween->to = zoomTo;
+        cameraTween->from = row->zoomFrom;
+        cameraTween->to = row->zoomTo;
     }
-    if (val != 0 && uiController) uiController->ShowGun();
-    if (val == 0) isCenterBlinking = false;
-    if (val == 1) isLeftBlinking = false;
-    if (val == -1) isRightBlinking = false;
-    if (uiController) uiController->Blinking(val, 0);
+    if (!centre) hud().ShowGun();
+    this->*kBlinkingFlags[limits] = false;
+    hud().Blinking(val, 0);
 }
 
 void GameSceneController::StartBlinkingPlayer(const std::string& hitloc) {
-    int pos = 0;
-    bool* flag = nullptr;
-    if (hitloc == "center") {
-        pos = 0;
-        flag = &isCenterBlinking;
-    } else if (hitloc == "left") {
-        pos = 1;
-        flag = &isLeftBlinking;
-    } else if (hitloc == "right") {
-        pos = -1;
-        flag = &isRightBlinking;
-    } else {
-        return;
-    }
-    if (CurrentPlayerPos == pos || *flag) return;
-    *flag = true;
-    if (uiController) uiController->Blinking(pos, 1);
+    const FiringPositionRow* row = findFiringPositionByHit(hitloc);
+    if (!row) return;
+    bool& flag = this->*kBlinkingFlags[size_t(row->limits)];
+    if (CurrentPlayerPos == row->value() || flag) return;
+    flag = true;
+    hud().Blinking(row->value(), 1);
 }
 
 void GameSceneController::PlayPlayerSound() {
@@ -596,7 +573,7 @@ void GameSceneController::SendBomber() {
 }
 
 void GameSceneController::PlayBomberSound(bool isDie) {
-    if (!Constants::isSoundOn() || !eng::GameObject::FindWithTag("MainCamera")) return;
+    if (!Constants::isSoundOn() || !eng::GameObject::FindWithTag(tags::MainCamera)) return;
     const eng::ClipPtr& clip = isDie ? bomberDieSound : bomberAlertSound;
     if (clip) eng::AudioSource::PlayClipAtPoint(clip, cameraPosition());
 }
@@ -610,7 +587,7 @@ void GameSceneController::GiveGift() {
         const std::string key =
             "level" + std::to_string(selectedMission) + "_" + std::to_string(selectedlevel);
         if (eng::Prefs::GetInt(key, 0) == 0) {
-            if (uiController) uiController->GiveGift(id);
+            hud().GiveGift(id);
             eng::Prefs::SetInt(key, 1);
         }
     }
@@ -640,20 +617,15 @@ void GameSceneController::ShowPopUp() {
         default:
             return;
     }
-    if (uiController) uiController->ShowRunTimePopup(std::string(text));
+    hud().ShowRunTimePopup(std::string(text));
 }
 
 void GameSceneController::addCoins(int n) {
     collectedPts += n;
-    if (uiController) uiController->showCoinsCount(collectedPts);
+    hud().showCoinsCount(collectedPts);
 }
 
 // --- helpers ---
-
-void GameSceneController::hideRunTimePopUp() {
-    if (uiController && uiController->runtimePopUp)
-        uiController->runtimePopUp->gameObject()->SetActive(false);
-}
 
 void GameSceneController::recordHealth() {
     float sum = 0.f;

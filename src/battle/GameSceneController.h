@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "battle/EngineForward.h"
+#include "battle/FiringPosition.h"
 #include "battle/MissionTask.h"
 #include "platform/audio/AudioSource.h"
 
 namespace dm {
 
 class BaseDamageHandler;
+class HudDisplay;
 class LevelOrganiser;
 class MissionOrganiser;
 class MouseLookingMachineTovik;
@@ -168,6 +170,8 @@ class GameSceneController : public eng::Behaviour {
 
     // Moves the player to the centre (0), left (1) or right (-1) firing position.
     void ChangePlayerPos(int val);
+    // The object of a firing position (CenterPosition, LeftPosition or RightPosition).
+    eng::Ref<eng::GameObject>& positionObject(FiringPosition p);
     // Warns that the position "center", "left" or "right" is being hit.
     void StartBlinkingPlayer(const std::string& hitloc);
     // One voice line for the current position (repeats every 5 s).
@@ -193,8 +197,8 @@ class GameSceneController : public eng::Behaviour {
   private:
     // The object a missing store or score manager is added to.
     eng::GameObject* dummyHost();
-    // Hides the run-time pop-up object when there is one.
-    void hideRunTimePopUp();
+    // The HUD, or the display that shows nothing when the scene has none.
+    HudDisplay& hud() const;
     // Writes the bases' health into the battle record.
     void recordHealth();
     // Writes the outcome ("won", "lost", "running") into the battle record.

@@ -1,6 +1,7 @@
 #include "battle/GameStatus.h"
 
 #include "core/Constants.h"
+#include "core/Names.h"
 #include "platform/core/Random.h"
 #include "platform/ui/UIText.h"
 
@@ -9,7 +10,7 @@ namespace dm {
 namespace {
 
 glm::vec3 cameraPosition() {
-    if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+    if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
         return cam->transform()->position();
     return glm::vec3(0.f);
 }

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "battle/FiringPosition.h"
+
 namespace dm {
 
 // A named place on the battlefield: a position and a heading.
@@ -112,6 +114,12 @@ struct BattleSceneDef {
     std::vector<std::string> bomberDestinations;              // bomber target points
     std::vector<std::string> airStrikeTargets;                // blast points of the air strike
     ZoneDef centerZone, leftZone, rightZone;                  // strike zones by position
+
+    // The point of a firing position.
+    const std::string& pointOf(FiringPosition p) const {
+        const std::string* points[] = {&centerPosition, &leftPosition, &rightPosition};
+        return *points[size_t(rowOf(p).limits)];
+    }
 };
 
 // The whole file.

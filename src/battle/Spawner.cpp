@@ -1,5 +1,6 @@
 #include "battle/Spawner.h"
 
+#include "core/Names.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/MeshRenderer.h"
 
@@ -11,7 +12,7 @@ void Spawner::Start() {
 
 void Spawner::Update() {
     if (ObjectSpawn.empty()) return;
-    if (float(eng::GameObject::FindGameObjectsWithTag("Enemy").size()) >= ObjectCount) return;
+    if (float(eng::GameObject::FindGameObjectsWithTag(tags::Enemy).size()) >= ObjectCount) return;
     if (eng::Time::time() - timeSpawnTemp < TimeSpawn) return;
     const float a = float(eng::Random::Range(-Radiun, Radiun));
     const float b = float(eng::Random::Range(-Radiun, Radiun));

@@ -1,5 +1,6 @@
 #include "core/SceneStart.h"
 
+#include "core/Names.h"
 #include "platform/time/Time.h"
 
 namespace dm {
@@ -15,11 +16,19 @@ void DontDestroy::Awake() {
     objCreated1 = true;
 }
 
-void Initializer::Start() { eng::World::current().loadScene(levelName); }
+void Initializer::Start() {
+    eng::World::current().loadScene(levelName);
+}
 
-void DemoTest::Start() { eng::World::current().loadScene("MainMenu"); }
+void DemoTest::Start() {
+    eng::World::current().loadScene(scenes::MainMenu);
+}
 
-float RealTime::time() { return eng::Time::unscaledTime(); }
-float RealTime::deltaTime() { return eng::Time::unscaledDeltaTime(); }
+float RealTime::time() {
+    return eng::Time::unscaledTime();
+}
+float RealTime::deltaTime() {
+    return eng::Time::unscaledDeltaTime();
+}
 
 }  // namespace dm

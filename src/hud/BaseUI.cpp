@@ -2,6 +2,7 @@
 
 #include "ads/IntegrationManager.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/SoundController.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
@@ -24,7 +25,7 @@ void adEvent(EventName e) {
 }  // namespace
 
 void BaseUI::Awake() {
-    audioListner = eng::GameObject::FindWithTag("MainCamera");
+    audioListner = eng::GameObject::FindWithTag(tags::MainCamera);
 }
 
 void BaseUI::UIClicks(const std::string& action) {
@@ -34,14 +35,14 @@ void BaseUI::UIClicks(const std::string& action) {
     eng::World& world = eng::World::current();
     if (action == "Resume") {
         gameObject()->SetActive(false);
-        listenerOn(eng::GameObject::FindWithTag("MainCamera"));
+        listenerOn(eng::GameObject::FindWithTag(tags::MainCamera));
         if (hud) hud->EnableJoystick();
         Time::setTimeScale(1.f);
         if (hud) hud->IsPause = false;
         if (auto* set = eng::FindObjectOfType<AllGameControllers>()) set->ShowCrossHair();
         listenerOn(audioListner.get());
     } else if (action == "Menu") {
-        world.loadScene("MainMenu");
+        world.loadScene(scenes::MainMenu);
         adEvent(EventName::OnHomeButton);
         Time::setTimeScale(1.f);
     } else if (action == "Replay" || action == "Next") {
@@ -51,7 +52,7 @@ void BaseUI::UIClicks(const std::string& action) {
         Time::setTimeScale(1.f);
     } else if (action == "NewReplay") {
         // The menu's screen handler, when there is one, shows its loading screen first.
-        world.loadScene("Drenmoor");
+        world.loadScene(scenes::Drenmoor);
     } else if (action == "NewNext") {
         Time::setTimeScale(1.f);
     } else if (action == "Store") {

@@ -1,5 +1,6 @@
 #include "hud/PopUpPoints.h"
 
+#include "core/Names.h"
 #include "hud/UIController.h"
 #include "platform/physics/Collider.h"
 #include "player/PlayerEventListener.h"
@@ -9,7 +10,7 @@ namespace dm {
 void PopUpPoints::OnTriggerEnter(eng::Collider* other) {
     if (isCrossed || !other) return;
     eng::GameObject* go = other->gameObject();
-    if (!go->CompareTag("Player") && !go->GetComponent<PlayerEventListener>()) return;
+    if (!go->CompareTag(tags::Player) && !go->GetComponent<PlayerEventListener>()) return;
     UIController* hud = eng::FindObjectOfType<UIController>();
     if (isEventBased) {
         isCrossed = true;

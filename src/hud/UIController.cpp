@@ -13,6 +13,7 @@
 #include "battle/LevelDescriptionPanel.h"
 #include "battle/LevelOrganiser.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/SoundController.h"
 #include "hud/GiftUIController.h"
 #include "hud/RunTimePopHandler.h"
@@ -88,7 +89,7 @@ void UIController::showControllerPanel(int id, bool on) {
         setActive(allControllersUI[size_t(id)], on);
 }
 
-void UIController::fire(int slot) {
+void UIController::fireSlot(int slot) {
     if (refAllGameControllers) refAllGameControllers->fire(slot);
 }
 
@@ -130,7 +131,7 @@ void UIController::Update() {
     if (ref_machineGunHeater) {
         if (isFire) {
             ref_machineGunHeater->setFillAmount(ref_machineGunHeater->fillAmount() - 0.008f);
-            if (ref_machineGunHeater->fillAmount() > 0.02f) fire(1);
+            if (ref_machineGunHeater->fillAmount() > 0.02f) fireSlot(1);
             if (refTweenFOV) {
                 refTweenFOV->setEnabled(true);
                 refTweenFOV->PlayForward();
@@ -167,7 +168,8 @@ void UIController::Update() {
     }
 
     // The back key pauses unless a pause panel is already up.
-    if (eng::Input::GetKeyDown("Escape") && !eng::GameObject::FindWithTag("PauseUI")) ShowPauseUI();
+    if (eng::Input::GetKeyDown("Escape") && !eng::GameObject::FindWithTag(tags::PauseUI))
+        ShowPauseUI();
 
     if (IsSilencer) {
         SilencerVal = std::max((15.f - (Time::time() - SilencerCurrentTime)) / 15.f, 0.f);
@@ -308,14 +310,15 @@ void UIController::ShowGun() {
     if (isSwitch) SwitchWeapon();
 }
 
+eng::GameObject* UIController::positionButton(const FiringPositionRow& row) const {
+    // In the order of the position table: centre, left, right.
+    const eng::Ref<eng::GameObject>* buttons[] = {&centerButton, &leftButton, &rightButton};
+    return buttons[size_t(row.limits)]->get();
+}
+
 void UIController::Blinking(int v, int isstart) {
-    eng::GameObject* b = nullptr;
-    if (v == -1)
-        b = rightButton.get();
-    else if (v == 1)
-        b = leftButton.get();
-    else if (v == 0)
-        b = centerButton.get();
+    const FiringPositionRow* row = findFiringPosition(v);
+    eng::GameObject* b = row ? positionButton(*row) : nullptr;
     if (!b || b->transform()->childCount() < 2) return;
     b->transform()->children()[1]->gameObject()->SetActive(isstart != 0);
 }
@@ -349,6 +352,14 @@ void UIController::ShowRunTimePopup(const std::string& msg, eng::GameObject* sen
         runtimePopUp->gameObject()->SetActive(true);
     }
     hideCrossHairs();
+}
+
+void UIController::hideRunTimePopUp() {
+    if (runtimePopUp) runtimePopUp->gameObject()->SetActive(false);
+}
+
+bool UIController::hasContinuePanel() const {
+    return bool(ContinuePanel);
 }
 
 void UIController::showCompletePopUp() {
@@ -494,7 +505,7 @@ void UIController::ButtonClicks(const std::string& action) {
     } else if (action == "RocketFired") {
         checkAvailableRockets();
     } else if (action == "RocketFiredMachine") {
-        fire(0);
+        fireSlot(0);
     } else if (action == "GernadeFired") {
         // A throw needs more than two seconds since the last one.
         if (Time::time() - gernadePressTime > 2.f) checkGernadeCountTofire();
@@ -528,7 +539,52 @@ void UIController::ButtonClicks(const std::string& action) {
         IsPause = true;
     } else if (action == "Menu") {
         if (SoundController* s = sound()) s->PlayButtonClick();
-        eng::World::current().loadScene("MainMenu");
+        eng::World::current().loadScene(scenes::MainMenu);
+    }
+}
+
+// --- a player's commands -------------------------------------------------------------------
+
+void UIController::start() {
+    hideDescriptionpanel();
+}
+
+void UIController::skipIntro() {
+    ButtonClicks("SkipIntro");
+}
+
+void UIController::changePosition(FiringPosition p) {
+    ChangePosition(int(p));
+}
+
+void UIController::useKit(Kit k) {
+    switch (k) {
+        case Kit::MediPack:
+            ButtonClicks("MediPackTapped");
+            break;
+        case Kit::AirStrike:
+            ButtonClicks("AirStrike");
+            break;
+        case Kit::Armour:
+            ButtonClicks("ArmourPressed");
+            break;
+        case Kit::Grenade:
+            ButtonClicks("GernadeFired");
+            break;
+    }
+}
+
+void UIController::fire(Trigger t) {
+    switch (t) {
+        case Trigger::Press:
+            ButtonClicks("FireDown");
+            break;
+        case Trigger::Release:
+            ButtonClicks("FireUp");
+            break;
+        case Trigger::Rocket:
+            ButtonClicks("RocketFired");
+            break;
     }
 }
 
@@ -639,7 +695,7 @@ void UIController::checkAvailableRockets() {
         ShowStorePopUp();
     } else {
         s->GiveMissile(-1);
-        fire(0);
+        fireSlot(0);
     }
     updateMissileCount();
 }
@@ -653,10 +709,10 @@ void UIController::checkAvailableRocketsWithInitialCount() {
         ShowStorePopUp();
     } else if (i <= 0) {
         s->GiveMissile(-1);
-        fire(0);
+        fireSlot(0);
     } else {
         // The level's free missiles go first.
-        fire(0);
+        fireSlot(0);
         c->initialMissileCount -= 1;
         if (refAllGameControllers) refAllGameControllers->FireRocketLauncher();
     }

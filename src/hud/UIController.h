@@ -1,11 +1,14 @@
 #pragma once
 // The battle's heads-up display: every control and read-out of a running level. Turns button
 // presses into actions on the controllers, inventory, air strike and battle controller, and
-// shows what the battle controller pushes into it.
+// shows what the battle controller pushes into it (through HudDisplay). A player's commands
+// (BattleControls) run the same steps as its buttons.
 #include <string>
 #include <vector>
 
 #include "battle/EngineForward.h"
+#include "hud/BattleControls.h"
+#include "hud/HudDisplay.h"
 #include "platform/audio/AudioSource.h"
 
 namespace dm {
@@ -21,7 +24,7 @@ class StoreManager;
 class StoreUIController;
 class WeaponController;
 
-class UIController : public eng::Behaviour {
+class UIController : public eng::Behaviour, public HudDisplay, public BattleControls {
     ENG_METHODS(UIController, eng::Behaviour) {
         t.add("HideGun", &UIController::HideGun);
         t.add("StartUptxt", &UIController::StartUptxt);
@@ -108,73 +111,73 @@ class UIController : public eng::Behaviour {
 
     // --- called by the battle ---
     // Timer text.
-    void setTime(const std::string& t);
+    void setTime(const std::string& t) override;
     // Health fill h / starthealth unless easing.
-    void setHealth(float h, float starthealth);
+    void setHealth(float h, float starthealth) override;
     // Eases the health bar to h / startHealth.
-    void SetRisingHealth(float h, float startHealth);
+    void SetRisingHealth(float h, float startHealth) override;
     // Takes h from the armour left.
-    void setArmourHealth(float h);
+    void setArmourHealth(float h) override;
     // Hides the armour bar.
-    void hideArmourBar();
+    void hideArmourBar() override;
     // Shows the armour bar.
     void showArmourBar();
     // "currentC / totalCount" and the progress bar.
-    void setCountOfTargets(int currentC, int totalCount);
+    void setCountOfTargets(int currentC, int totalCount) override;
     // "died/total".
-    void UpdateMissionStatusMine(int died, int total);
+    void UpdateMissionStatusMine(int died, int total) override;
     // Fill of the mission text's image.
     void setMissionStats(float h);
     // Coins earned.
-    void showCoinsCount(int n);
+    void showCoinsCount(int n) override;
     // Loading overlay on.
-    void showLoading();
+    void showLoading() override;
     // Loading overlay off.
-    void HideLoading();
+    void HideLoading() override;
     // Intro panel on.
     void ShowIntroPanel();
     // Intro panel off, no-intro panel on.
-    void ShowWithOutIntroPanel();
+    void ShowWithOutIntroPanel() override;
     // Opens the briefing.
-    void ShowDescriptionPanel(const std::string& text, int totalEnemy);
+    void ShowDescriptionPanel(const std::string& text, int totalEnemy) override;
     // Shows the level's controller panel.
-    void enableMainControls();
+    void enableMainControls() override;
     // Shows the cross-hairs.
-    void ShowCrossHair();
+    void ShowCrossHair() override;
     // Switches the player controller (the active one's button returns to 0).
-    void WeaponSwitcher(int idToSwitch);
+    void WeaponSwitcher(int idToSwitch) override;
     // Weapon switch button visible when status is non-zero.
-    void WeaponSwitcherState(int status);
+    void WeaponSwitcherState(int status) override;
     // Back to the machine gun if the rocket launcher is selected.
-    void ShowGun();
+    void ShowGun() override;
     // Blink marker of position val on or off.
-    void Blinking(int val, int isstart);
+    void Blinking(int val, int isstart) override;
     // Moves the player to position val.
     void ChangePosition(int val);
     // Pop-up by id.
     void ShowRunTimePopup(int id);
     // Pop-up with a timed message.
-    void ShowRunTimePopup(const std::string& msg);
+    void ShowRunTimePopup(const std::string& msg) override;
     // Pop-up that waits for OK and then notifies sender.
     void ShowRunTimePopup(const std::string& msg, eng::GameObject* sender);
     // Win pop-up.
-    void showCompletePopUp();
+    void showCompletePopUp() override;
     // Bases-destroyed pop-up.
-    void showFailedPopUp();
+    void showFailedPopUp() override;
     // Time-over pop-up.
-    void showFailedPopUpDueToTime();
+    void showFailedPopUpDueToTime() override;
     // Fade on.
-    void ActiveFadeIn();
+    void ActiveFadeIn() override;
     // Fade off.
-    void FalseFadeIn();
+    void FalseFadeIn() override;
     // Continue offer on.
-    void ActiveContinuePanel();
+    void ActiveContinuePanel() override;
     // In-battle complete panel.
     void ShowLevelCompleteUI();
     // In-battle failed panel.
     void ShowLevelFailedUI();
     // Gift window with gift id.
-    void GiveGift(int id);
+    void GiveGift(int id) override;
     // Gift window waiting for a video.
     void GiveGiftVideo(int id);
     // Gift window closed.
@@ -194,15 +197,26 @@ class UIController : public eng::Behaviour {
     // Closes the in-battle store.
     void hideStore();
     // Status panel with a base-attack message.
-    void ShowGameStatus(bool IsDestroyed, int index);
+    void ShowGameStatus(bool IsDestroyed, int index) override;
     // Status panel with the repair message.
-    void BaseReparing();
+    void BaseReparing() override;
     // Every controller panel off and the fire button up.
-    void DisabLeAllControls();
+    void DisabLeAllControls() override;
     // Status panel with the start alert.
     void StartUptxt();
     // Pause panel on, time stopped.
     void ShowPauseUI();
+    // Message pop-up off.
+    void hideRunTimePopUp() override;
+    // A continue panel exists.
+    bool hasContinuePanel() const override;
+
+    // --- a player's commands (the buttons' steps) ---
+    void start() override;
+    void skipIntro() override;
+    void changePosition(FiringPosition p) override;
+    void useKit(Kit k) override;
+    void fire(Trigger t) override;
 
     // --- bound to controls ---
     // Dispatches a button action ("FireDown", "Pause", ...).
@@ -269,7 +283,8 @@ class UIController : public eng::Behaviour {
     WeaponController* currentController() const;
     int currentControllerId() const;
     void showControllerPanel(int id, bool on);
-    void fire(int slot);
+    void fireSlot(int slot);
+    eng::GameObject* positionButton(const FiringPositionRow& row) const;
     void hideCrossHairs();
     static void setListener(const eng::Ref<eng::AudioListener>& l, bool on);
     bool levelRunning() const;

@@ -1,5 +1,6 @@
 #include "infantry/AimAlert.h"
 
+#include "core/Names.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -11,8 +12,8 @@ namespace dm {
 namespace {
 
 bool isEnemy(const eng::GameObject* o) {
-    return o &&
-           (o->CompareTag("Enemy") || o->transform()->root()->gameObject()->CompareTag("Enemy"));
+    return o && (o->CompareTag(tags::Enemy) ||
+                 o->transform()->root()->gameObject()->CompareTag(tags::Enemy));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
+#include "core/Names.h"
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/BattleRefs.h"
 #include "platform/core/Random.h"
@@ -52,7 +53,7 @@ void CharacterEnemyFiring::FixedUpdate() {
     if (now - currentTime <= shootAfter) return;
     currentTime = now;
     if (!player) return;
-    if (!player->CompareTag("Untagged")) {
+    if (!player->CompareTag(tags::Untagged)) {
         transform()->LookAt(player->transform());
         enemyFire();
     } else if (total_Bases.size() >= 2) {

@@ -1,6 +1,7 @@
 #include "infantry/DamageByEnemy.h"
 
 #include "battle/ShieldDetection.h"
+#include "core/Names.h"
 #include "infantry/DamageManager.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/kits/ProjectileDamage.h"
@@ -61,7 +62,7 @@ void DamageByEnemy::OnCollisionEnter(const eng::Collision& collision) {
 
 void DamageByEnemy::OnHit(eng::GameObject* o) {
     if (!o || !HitedActive) return;
-    if (o->CompareTag("Particle") || o->tag == gameObject()->tag) return;
+    if (o->CompareTag(tags::Particle) || o->tag == gameObject()->tag) return;
     // An explosive shell waits for its fuse.
     if (Explosive) return;
     Active();
@@ -86,7 +87,7 @@ void DamageByEnemy::ExplosionDamage() {
     for (eng::Collider* c : eng::Physics::OverlapSphere(centre, ExplosionRadius)) {
         if (!c || c->gameObject()->destroyPending()) continue;
         // Enemy blasts hurt enemies too.
-        if (c->gameObject()->CompareTag("Enemy"))
+        if (c->gameObject()->CompareTag(tags::Enemy))
             if (auto* eh = c->transform()->root()->gameObject()->GetComponent<EnemyHealth>())
                 eh->DamageEnemy(false, false, 0);
         if (eng::Rigidbody* body = c->attachedRigidbody())

@@ -1,6 +1,7 @@
 #include "infantry/DamageSideDetection.h"
 
 #include "battle/GameSceneController.h"
+#include "core/Names.h"
 #include "infantry/BattleRefs.h"
 #include "platform/physics/Collider.h"
 
@@ -11,7 +12,7 @@ void DamageSideDetection::OnTriggerEnter(eng::Collider* other) {
     eng::Transform* t = other->transform();
     if (t->childCount() == 0) return;
     eng::GameObject* marker = t->GetChild(0)->gameObject();
-    if (!marker->CompareTag("SideCheck")) return;
+    if (!marker->CompareTag(tags::SideCheck)) return;
     GameSceneController* c = findBattleController();
     if (!c) return;
     c->StartBlinkingPlayer(gameObject()->name);

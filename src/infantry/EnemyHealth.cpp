@@ -4,6 +4,7 @@
 #include "battle/LevelOrganiser.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/PrefKeys.h"
 #include "infantry/BattleRefs.h"
 #include "infantry/CharacterEnemyFiring.h"
@@ -145,7 +146,7 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
 
     // Death.
     Died = true;
-    gameObject()->tag = "Untagged";
+    gameObject()->tag = tags::Untagged;
     gameObject()->BroadcastMessage("NowDie");
 
     switch (selectedType) {
@@ -233,7 +234,7 @@ void EnemyHealth::ApplyDamage(int d) {
     }
     if (health <= 0) {
         Died = true;
-        gameObject()->tag = "Untagged";
+        gameObject()->tag = tags::Untagged;
         if (selectedType == enemyType::character && Constants::isSoundOn() && dieSound)
             eng::AudioSource::PlayClipAtPoint(dieSound, transform()->position());
     }

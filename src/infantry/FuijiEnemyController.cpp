@@ -2,6 +2,7 @@
 
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
+#include "core/Names.h"
 #include "infantry/BattleRefs.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "platform/animation/Animator.h"
@@ -13,7 +14,7 @@ namespace dm {
 void FuijiEnemyController::Awake() {
     if (!anim) anim = GetComponent<eng::Animator>();
     if (!refenemyFiring) refenemyFiring = GetComponent<CharacterEnemyFiring>();
-    Player = eng::GameObject::FindWithTag("Player");
+    Player = eng::GameObject::FindWithTag(tags::Player);
 }
 
 void FuijiEnemyController::Update() {

@@ -1,6 +1,7 @@
 #include "player/Damage.h"
 
 #include "battle/BaseDamageHandler.h"
+#include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/kits/HitPoints.h"
 #include "platform/kits/ProjectileDamage.h"
@@ -57,11 +58,11 @@ void Damage::OnHit(eng::GameObject* o) {
     if (bulletType == BulletType::RPG) Active();
     // 2.
     if (!HitedActive) return;
-    if (o->tag == "Particle" || o->tag == gameObject()->tag) return;
+    if (o->tag == tags::Particle || o->tag == gameObject()->tag) return;
 
     // 3. Enemy fire hurts the player's bases.
     if (isEnemyBullet) {
-        if (o->tag == "Player") {
+        if (o->tag == tags::Player) {
             if (auto* base = o->GetComponent<BaseDamageHandler>()) {
                 if (bulletType == BulletType::None)
                     base->DamageBase(0.5f, false);

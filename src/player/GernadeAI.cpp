@@ -1,5 +1,6 @@
 #include "player/GernadeAI.h"
 
+#include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
@@ -28,7 +29,7 @@ void GernadeAI::Damage() {
     // 2.
     for (eng::Collider* c : eng::Physics::OverlapSphere(pos, range)) {
         eng::GameObject* root = c->transform()->root()->gameObject();
-        if (root->CompareTag("Enemy"))
+        if (root->CompareTag(tags::Enemy))
             if (auto* eh = root->GetComponent<EnemyHealth>()) eh->DamageEnemy(false, false, 0);
         if (eng::Rigidbody* rb = c->attachedRigidbody())
             if (rb != body.get()) rb->AddExplosionForce(30.f, pos, 30.f, 3.f);

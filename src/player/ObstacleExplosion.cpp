@@ -1,5 +1,6 @@
 #include "player/ObstacleExplosion.h"
 
+#include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -29,7 +30,7 @@ void ObstacleExplosion::ExplosionDamage() {
     const glm::vec3 pos = transform()->position();
     for (eng::Collider* c : eng::Physics::OverlapSphere(pos, ExplosionRadius)) {
         eng::GameObject* root = c->transform()->root()->gameObject();
-        if (root->CompareTag("Enemy"))
+        if (root->CompareTag(tags::Enemy))
             if (auto* eh = root->GetComponent<EnemyHealth>()) {
                 eh->setAirAttack();
                 eh->DamageEnemy(false, false, 0);

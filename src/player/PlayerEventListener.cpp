@@ -1,5 +1,6 @@
 #include "player/PlayerEventListener.h"
 
+#include "core/Names.h"
 #include "infantry/TargetLookAt.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
@@ -60,7 +61,7 @@ void PlayerEventListener::OnButtonPress(const std::string& buttonName) {
 }
 
 void PlayerEventListener::OnButtonRelease(const std::string& buttonName) {
-    if (buttonName == "Exit") eng::World::current().loadScene("StartMenu");
+    if (buttonName == "Exit") eng::World::current().loadScene(scenes::StartMenu);
 }
 
 void PlayerEventListener::playDieAnimation() {

@@ -1,5 +1,6 @@
 #include "player/PlayerStatus.h"
 
+#include "core/Names.h"
 #include "player/UniversalController.h"
 #include "player/WeaponSwitcher.h"
 
@@ -32,7 +33,7 @@ void PlayerStatus::Start() {
 void PlayerStatus::switchPlayer() {
     if (!isTank_active) {
         if (WeaponSwitcher* w = menu()) w->setPlayer_asTank();
-        if (eng::GameObject* t = tank.get()) t->tag = "Player";
+        if (eng::GameObject* t = tank.get()) t->tag = tags::Player;
         show(slider, true);
         show(tank_control, true);
         show(tank_Camera, true);
@@ -40,7 +41,7 @@ void PlayerStatus::switchPlayer() {
         show(player_Camera, false);
         show(player, false);
     } else {
-        if (eng::GameObject* t = tank.get()) t->tag = "Untagged";
+        if (eng::GameObject* t = tank.get()) t->tag = tags::Untagged;
         if (WeaponSwitcher* w = menu()) w->setPlayer_asCharacter();
         show(slider, false);
         show(tank_control, false);

@@ -1,5 +1,6 @@
 #include "player/SwitchtoMachine.h"
 
+#include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/graphics/Camera.h"
 #include "player/PlayerStatus.h"
@@ -14,7 +15,7 @@ void SwitchtoMachine::switch_toTank() {
     if (UniversalController* u = UniversalController::InstanceIfExists())
         if (PlayerStatus* s = u->player_status.get()) s->switchPlayer();
     // Every enemy wakes up: tanks attack, helicopters take off.
-    for (eng::GameObject* e : eng::GameObject::FindGameObjectsWithTag("Enemy"))
+    for (eng::GameObject* e : eng::GameObject::FindGameObjectsWithTag(tags::Enemy))
         if (auto* h = e->GetComponent<EnemyHealth>()) h->alertSelf();
 }
 

@@ -1,12 +1,13 @@
 #include "player/TestBulletMover.h"
 
+#include "core/Names.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
 namespace dm {
 
 void TestBulletMover::Awake() {
-    if (eng::GameObject* p = eng::GameObject::FindWithTag("Player")) {
+    if (eng::GameObject* p = eng::GameObject::FindWithTag(tags::Player)) {
         auto* theirs = p->GetComponent<eng::Collider>();
         auto* mine = GetComponent<eng::Collider>();
         if (theirs && mine) eng::Physics::IgnoreCollision(theirs, mine);

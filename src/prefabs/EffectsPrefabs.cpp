@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ParticlePresets.h"
+#include "core/Names.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/scene/World.h"
 
@@ -13,7 +14,7 @@ namespace {
 // An effect object: the preset on a "Particle" object that goes away once it has played.
 void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
     eng::World::registerTemplate(name, [preset](eng::GameObject& go) {
-        go.tag = "Particle";
+        go.tag = tags::Particle;
         eng::ParticleSystem* ps = go.AddComponent<eng::ParticleSystem>();
         preset(*ps);
         ps->stopAction = eng::ParticleStopAction::Destroy;

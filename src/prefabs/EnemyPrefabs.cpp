@@ -5,6 +5,7 @@
 
 #include "content/ParticlePresets.h"
 #include "content/ProceduralClips.h"
+#include "core/Names.h"
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "infantry/DamageByEnemy.h"
@@ -149,7 +150,7 @@ eng::Transform* soldierBody(eng::GameObject& go, bool bomber) {
 
 // The marker child that the side detectors look for (it must be the first child).
 void sideCheck(eng::GameObject& go) {
-    child(go, "side_check", vec3(0.f))->tag = "SideCheck";
+    child(go, "side_check", vec3(0.f))->tag = tags::SideCheck;
 }
 
 // A launcher slot of a vehicle's weapon controller (filled by the projectile kit).
@@ -161,11 +162,11 @@ eng::GameObject* gunSlot(eng::GameObject& parent, const std::string& name, const
 // Health, behaviour and weapon holder shared by every vehicle.
 void vehicleCore(eng::GameObject& go, EnemyHealth::enemyType kind, int health,
                  TankAI::enemyType type, eng::GameObject* nozzle) {
-    go.tag = "Enemy";
+    go.tag = tags::Enemy;
     auto* hp = go.AddComponent<EnemyHealth>();
     hp->selectedType = kind;
     hp->health = health;
-    hp->dieSound = eng::ClipLibrary::get("explosion_big");
+    hp->dieSound = eng::ClipLibrary::get(clips::explosion_big);
     hp->ExplosionEffect = "explosion_big";
     hp->fakeMode = "tank_wreck";
     auto* mover = go.AddComponent<eng::WaypointMover>();
@@ -187,7 +188,7 @@ void damageEffects(eng::GameObject& go, EnemyHealth& hp, float halfWidth, float 
     ParticlePresets::fire(*hp.f_left->AddComponent<eng::ParticleSystem>());
     ParticlePresets::fire(*hp.F_right->AddComponent<eng::ParticleSystem>());
     for (auto* fx : {hp.F_chest.get(), hp.f_left.get(), hp.F_right.get()}) {
-        fx->tag = "Particle";
+        fx->tag = tags::Particle;
         fx->SetActive(false);
     }
 }
@@ -219,7 +220,7 @@ void launcher(eng::GameObject& slot, const std::string& projectile, float interv
 // ------------------------------------------------------------------ templates
 
 void buildSoldier(eng::GameObject& go) {
-    go.tag = "Enemy";
+    go.tag = tags::Enemy;
     sideCheck(go);
     eng::Transform* muzzle = soldierBody(go, false);
     bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
@@ -240,18 +241,18 @@ void buildSoldier(eng::GameObject& go) {
     firing->fireOrigin = muzzle;
     firing->moveSpeed = 3.5f;
     firing->shootAfter = 0.5f;
-    firing->fireSound = {eng::ClipLibrary::get("enemy_gun_fire")};
+    firing->fireSound = {eng::ClipLibrary::get(clips::enemy_gun_fire)};
     auto* hp = go.AddComponent<EnemyHealth>();
     hp->selectedType = EnemyHealth::enemyType::character;
     hp->health = 100;
-    hp->dieSound = eng::ClipLibrary::get("soldier_die_1");
-    hp->playerDieSound = {eng::ClipLibrary::get("soldier_die_1"),
-                          eng::ClipLibrary::get("soldier_die_2"),
-                          eng::ClipLibrary::get("soldier_die_3")};
+    hp->dieSound = eng::ClipLibrary::get(clips::soldier_die_1);
+    hp->playerDieSound = {eng::ClipLibrary::get(clips::soldier_die_1),
+                          eng::ClipLibrary::get(clips::soldier_die_2),
+                          eng::ClipLibrary::get(clips::soldier_die_3)};
 }
 
 void buildBomber(eng::GameObject& go) {
-    go.tag = "Enemy";
+    go.tag = tags::Enemy;
     soldierBody(go, true);
     bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
     auto* audio = go.AddComponent<eng::AudioSource>();
@@ -263,9 +264,10 @@ void buildBomber(eng::GameObject& go) {
     go.AddComponent<eng::Animator>()->setController(bomberMachine());
     go.AddComponent<SuicideBomberAnimController>();
     auto* b = go.AddComponent<SuicideBomberHandler>();
-    b->bombSound = {eng::ClipLibrary::get("bomb_tick"), eng::ClipLibrary::get("bomb_beep")};
-    b->dieSound = eng::ClipLibrary::get("soldier_die_2");
-    b->explosionSound = eng::ClipLibrary::get("explosion_big");
+    b->bombSound = {eng::ClipLibrary::get(clips::bomb_tick),
+                    eng::ClipLibrary::get(clips::bomb_beep)};
+    b->dieSound = eng::ClipLibrary::get(clips::soldier_die_2);
+    b->explosionSound = eng::ClipLibrary::get(clips::explosion_big);
     b->explosionEffect = "explosion_big";
     b->suicideBomb = go.transform()->Find("hips/torso/vest")->gameObject();
 }
@@ -284,15 +286,15 @@ void buildTank(eng::GameObject& go) {
         gunSlot(*turret, "cannon_muzzle", toTurret * vec3(0.f, 0.1f, 5.4f), {90.f, 0.f, 0.f});
     vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::tank, turret);
     weaponSlots(go, {mg, cannon});
-    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, "enemy_gun_fire");
-    launcher(*cannon, "bullet_rocket", 3.f, 0.8f, "tank_cannon");
+    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, clips::enemy_gun_fire);
+    launcher(*cannon, "bullet_rocket", 3.f, 0.8f, clips::tank_cannon);
     auto* hp = go.GetComponent<EnemyHealth>();
     hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
-    hp->dieSound = eng::ClipLibrary::get("explosion_big");
+    hp->dieSound = eng::ClipLibrary::get(clips::explosion_big);
     damageEffects(go, *hp, 1.2f, 2.2f);
     bodies::box(go, {4.4f, 2.6f, 7.2f}, {0.f, 1.3f, 0.f});
     bodies::carried(go, 4000.f);
-    loopSound(go, "tank_engine_loop", 0.5f);
+    loopSound(go, clips::tank_engine_loop, 0.5f);
 }
 
 void buildHumvee(eng::GameObject& go) {
@@ -307,14 +309,14 @@ void buildHumvee(eng::GameObject& go) {
     }
     vehicleCore(go, EnemyHealth::enemyType::tank, 220, TankAI::enemyType::both, gun);
     weaponSlots(go, {mg, rocket});
-    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, "enemy_gun_fire");
-    launcher(*rocket, "bullet_rocket", 3.f, 1.f, "rocket_launch");
+    launcher(*mg, "Enemy_bullet_normalTank", 0.3f, 1.5f, clips::enemy_gun_fire);
+    launcher(*rocket, "bullet_rocket", 3.f, 1.f, clips::rocket_launch);
     auto* hp = go.GetComponent<EnemyHealth>();
     hp->centrePos = child(go, "centre", {0.f, 1.f, 0.f});
     damageEffects(go, *hp, 0.8f, 1.8f);
     bodies::box(go, {2.4f, 2.3f, 4.8f}, {0.f, 1.15f, 0.f});
     bodies::carried(go, 2500.f);
-    loopSound(go, "humvee_engine_loop", 0.5f);
+    loopSound(go, clips::humvee_engine_loop, 0.5f);
 }
 
 void buildHelicopter(eng::GameObject& go) {
@@ -329,17 +331,17 @@ void buildHelicopter(eng::GameObject& go) {
         part(*body, "pod", {side * 1.8f, -0.5f, 1.0f}, models::rocketPod());
     vehicleCore(go, EnemyHealth::enemyType::heli, 200, TankAI::enemyType::heli, gun);
     weaponSlots(go, {mg, rocketPods});
-    launcher(*mg, "Enemy_bullet_normal", 0.35f, 1.5f, "enemy_gun_fire");
-    launcher(*rocketPods, "bullet_rocket", 2.f, 1.f, "rocket_launch");
+    launcher(*mg, "Enemy_bullet_normal", 0.35f, 1.5f, clips::enemy_gun_fire);
+    launcher(*rocketPods, "bullet_rocket", 2.f, 1.f, clips::rocket_launch);
     // Once alerted the helicopter fires its rockets on its own timers as well.
     go.AddComponent<HeliWeaponsController>()->WeaponLists = {rocketPods, mg};
     go.AddComponent<HeliAI>();
-    go.GetComponent<EnemyHealth>()->dieSound = eng::ClipLibrary::get("explosion_big");
+    go.GetComponent<EnemyHealth>()->dieSound = eng::ClipLibrary::get(clips::explosion_big);
     damageEffects(go, *go.GetComponent<EnemyHealth>(), 1.0f, 0.6f);
     go.AddComponent<eng::Animator>()->setController(heliMachine());
     bodies::box(go, {3.0f, 3.0f, 8.0f}, {0.f, 0.f, -0.5f});
     bodies::carried(go, 3000.f);
-    loopSound(go, "rotor_loop", 0.6f);
+    loopSound(go, clips::rotor_loop, 0.6f);
 }
 
 void buildEnemyShip(eng::GameObject& go) {
@@ -354,7 +356,7 @@ void buildEnemyShip(eng::GameObject& go) {
     damageEffects(go, *hp, 1.0f, 1.6f);
     bodies::box(go, {3.2f, 3.0f, 9.0f}, {0.f, 1.4f, 0.f});
     bodies::carried(go, 5000.f);
-    loopSound(go, "humvee_engine_loop", 0.4f);
+    loopSound(go, clips::humvee_engine_loop, 0.4f);
 }
 
 void buildAircraft(eng::GameObject& go) {
@@ -365,7 +367,7 @@ void buildAircraft(eng::GameObject& go) {
     vehicleCore(go, EnemyHealth::enemyType::AirCraft, 200, TankAI::enemyType::Aircraft, gun);
     weaponSlots(go, {mg, cannon});
     auto* hp = go.GetComponent<EnemyHealth>();
-    hp->AirJetFlySound = eng::ClipLibrary::get("jet_flyby");
+    hp->AirJetFlySound = eng::ClipLibrary::get(clips::jet_flyby);
     auto* audio = go.AddComponent<eng::AudioSource>();
     audio->spatialBlend = 1.f;
     audio->maxDistance = 400.f;
@@ -398,12 +400,12 @@ void buildMainShip(eng::GameObject& go) {
 }
 
 void buildWreck(eng::GameObject& go) {
-    go.tag = "Untagged";
+    go.tag = tags::Untagged;
     draw(go, models::wreck(), 3.f);
     bodies::box(go, {4.f, 2.f, 6.8f}, {0.f, 1.f, 0.f});
     bodies::loose(go, 2000.f);
     eng::GameObject* smoke = child(go, "smoke", {0.f, 2.f, 0.f}, {-90.f, 0.f, 0.f});
-    smoke->tag = "Particle";
+    smoke->tag = tags::Particle;
     ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
 }
 
@@ -412,7 +414,7 @@ void buildWreck(eng::GameObject& go) {
 // bases.
 void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr& mesh,
                      const glm::vec3& glow, float speed, bool rocket) {
-    go.tag = "EnemyBullet";
+    go.tag = tags::EnemyBullet;
     auto* r = go.AddComponent<eng::MeshRenderer>();
     r->mesh = mesh;
     r->material.unlit = true;
@@ -423,8 +425,8 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
     bodies::carried(go, 0.05f);
     // Target tags: [0] enemy, [1] the player's base; the shooter comes from the launcher.
     auto* kit = go.AddComponent<eng::ProjectileDamage>();
-    kit->targetTags = {"Enemy", "Player"};
-    kit->ignoreTags = {"EnemyBullet", "Enemy", "Particle"};  // flies past its own side
+    kit->targetTags = {tags::Enemy, tags::Player};
+    kit->ignoreTags = {tags::EnemyBullet, tags::Enemy, tags::Particle};  // flies past its own side
     kit->speed = speed;
     kit->lifeTime = 2.5f;
     kit->radius = rocket ? 0.2f : 0.f;
@@ -441,7 +443,7 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
     own->Explosive = false;
     if (rocket) {
         eng::GameObject* flame = child(go, "flame", {0.f, 0.f, -0.6f}, {0.f, 180.f, 0.f});
-        flame->tag = "Particle";
+        flame->tag = tags::Particle;
         ParticlePresets::muzzleFlash(*flame->AddComponent<eng::ParticleSystem>());
     }
 }

@@ -7,6 +7,7 @@
 
 #include "content/ProceduralClips.h"
 #include "core/Constants.h"
+#include "core/Names.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -49,9 +50,9 @@ const vec4 kKhaki{0.55f, 0.5f, 0.34f, 1.f};
 const vec4 kSkin{0.8f, 0.62f, 0.48f, 1.f};
 
 // Tags the player's projectiles know: [0] enemy, [1] the player's bases, [2] obstacles.
-const std::vector<std::string> kPlayerTargets{"Enemy", "Player", "Obstacle"};
-const std::vector<std::string> kPlayerIgnores{"Player",   "WeaponManager", "MainCamera",
-                                              "Particle", "SideCheck",     "BarToLook"};
+const std::vector<std::string> kPlayerTargets{tags::Enemy, tags::Player, tags::Obstacle};
+const std::vector<std::string> kPlayerIgnores{tags::Player,   tags::WeaponManager, tags::MainCamera,
+                                              tags::Particle, tags::SideCheck,     tags::BarToLook};
 
 mat4 at(const vec3& p) {
     return glm::translate(mat4(1.f), p);
@@ -187,7 +188,7 @@ eng::ProjectileLauncher* addGun(eng::GameObject* muzzle, const std::string& proj
     l->targetTags = kPlayerTargets;
     l->ignoreTags = kPlayerIgnores;
     l->muzzleFlash = "muzzle_flash";
-    l->fireSound = eng::ClipLibrary::get("heavy_gun_fire");
+    l->fireSound = eng::ClipLibrary::get(clips::heavy_gun_fire);
     return l;
 }
 
@@ -372,13 +373,13 @@ void registerPlayerTemplates() {
 eng::GameObject* buildPlayerRig() {
     if (!eng::World::hasTemplate("bullet_normal")) registerPlayerTemplates();
     eng::GameObject* root = eng::GameObject::Create("AllGameControllers");
-    root->tag = "Player";
+    root->tag = tags::Player;
     AllGameControllers* set = nullptr;
 
     eng::World::current().batch([&] {
         // --- controller 0: the soldier ---
         eng::GameObject* soldier = child(root, "ThirdPersonPlayer");
-        soldier->tag = "Player";
+        soldier->tag = tags::Player;
         eng::GameObject* model = buildSoldierModel(soldier);
         auto* animator = model->AddComponent<eng::Animator>();
         animator->setController(soldierController());
@@ -443,7 +444,7 @@ eng::GameObject* buildPlayerRig() {
         // Slot 0 fires missiles from the shown weapon: the pod, else the left gun.
         eng::GameObject* missiles = child(turret, "MissileSlot");
         auto* missileLauncher = addGun(missiles, "bullet_rocket_Player", 0.6f, 0.f);
-        missileLauncher->fireSound = eng::ClipLibrary::get("missile_launch");
+        missileLauncher->fireSound = eng::ClipLibrary::get(clips::missile_launch);
         missileLauncher->muzzle = muzzleL->transform();
         missiles->AddComponent<ActiveMuzzle>()->muzzles = {tubes->transform(),
                                                            muzzleL->transform()};
@@ -468,7 +469,7 @@ eng::GameObject* buildPlayerRig() {
         (void)rocketAim;
 
         eng::GameObject* cam = child(root, "MainCamera");
-        cam->tag = "MainCamera";
+        cam->tag = tags::MainCamera;
         auto* camera = cam->AddComponent<eng::Camera>();
         camera->fieldOfView = 37.f;
         camera->nearClipPlane = 0.1f;
@@ -485,7 +486,7 @@ eng::GameObject* buildPlayerRig() {
         zoom->setEnabled(false);
 
         eng::GameObject* manager = child(root, "WeaponManager");
-        manager->tag = "WeaponManager";
+        manager->tag = tags::WeaponManager;
         manager->AddComponent<CrossHairSwitch>()->controllers = set;
 
         // Only the selected controller is out; the set starts on the character.

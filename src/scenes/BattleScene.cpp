@@ -21,6 +21,7 @@
 #include "scenes/Battlefield.h"
 #include "scenes/UiBuilder.h"
 
+#include "core/Names.h"
 #include "prefabs/EnemyPrefabs.h"
 #include "prefabs/PlayerPrefabs.h"
 #include "scenes/BattleHud.h"
@@ -39,7 +40,7 @@ class LevelRefusal : public eng::Behaviour {
         shownFor -= eng::Time::unscaledDeltaTime();
         if (shownFor <= 0.f && !leaving_) {
             leaving_ = true;
-            eng::World::current().loadScene("MainMenu");
+            eng::World::current().loadScene(scenes::MainMenu);
         }
     }
 
@@ -63,7 +64,7 @@ void refuseLevel(const std::vector<std::string>& faults) {
     c->AddComponent<LevelRefusal>();
     // A camera so the window shows the message over a clear sky.
     GameObject* cam = GameObject::Create("RefusalCamera");
-    cam->tag = "MainCamera";
+    cam->tag = tags::MainCamera;
     cam->AddComponent<eng::Camera>();
     cam->AddComponent<eng::AudioListener>();
 }
@@ -92,7 +93,7 @@ AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
     strike->leftPosition = zone(f.scene.leftZone, "LeftZone");
     strike->rightPosition = zone(f.scene.rightZone, "RightZone");
     strike->blast = "explosion_big";
-    strike->airStrikeSound = eng::ClipLibrary::get("air_strike");
+    strike->airStrikeSound = eng::ClipLibrary::get(clips::air_strike);
     strike->airStrikeParent = "";  // no plane template yet; the blasts carry the strike
     strike->planesPosition = {-160.f, 60.f, 90.f};
     strike->planesEuler = {0.f, 90.f, 0.f};
@@ -106,7 +107,7 @@ GameObject* standInPlayer(const glm::vec3& at) {
     cam->transform()->SetParent(stand->transform(), false);
     cam->transform()->setLocalPosition({0, 1.6f, -1.f});
     cam->transform()->setLocalEulerAngles({8, 0, 0});
-    cam->tag = "MainCamera";
+    cam->tag = tags::MainCamera;
     cam->AddComponent<eng::Camera>()->fieldOfView = 50.f;
     cam->AddComponent<eng::AudioListener>();
     stand->transform()->setPosition(at);
@@ -115,9 +116,9 @@ GameObject* standInPlayer(const glm::vec3& at) {
 
 void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& f,
                     const BattlefieldParts& field, GameObject* rig) {
-    gsc->CenterPosition = firingPosition(b, f.scene.centerPosition, "CenterPosition");
-    gsc->LeftPosition = firingPosition(b, f.scene.leftPosition, "LeftPosition");
-    gsc->RightPosition = firingPosition(b, f.scene.rightPosition, "RightPosition");
+    for (const FiringPositionRow& row : kFiringPositions)
+        gsc->positionObject(row.position) =
+            firingPosition(b, f.scene.pointOf(row.position), row.object);
     gsc->MinimunX = f.scene.MinimunX;
     gsc->MaximumX = f.scene.MaximumX;
     for (const std::string& p : f.scene.bomberStarts)
@@ -126,13 +127,13 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
         if (eng::Transform* t = b.point(p)) gsc->destinationsPositions.emplace_back(t);
     gsc->shieldObj = field.shield;
     gsc->LevelUpPlayer = field.levelUpPlayer;
-    gsc->CompleteSound = eng::ClipLibrary::get("level_complete");
-    gsc->FailedSound = eng::ClipLibrary::get("level_fail");
-    gsc->playerHitSound = eng::ClipLibrary::get("base_hit");
-    gsc->baseEnableSound = {eng::ClipLibrary::get("shield_on")};
-    gsc->baseDisableSound = {eng::ClipLibrary::get("shield_off")};
-    gsc->bomberDieSound = eng::ClipLibrary::get("explosion_big");
-    gsc->bomberAlertSound = eng::ClipLibrary::get("bomb_beep");
+    gsc->CompleteSound = eng::ClipLibrary::get(clips::level_complete);
+    gsc->FailedSound = eng::ClipLibrary::get(clips::level_fail);
+    gsc->playerHitSound = eng::ClipLibrary::get(clips::base_hit);
+    gsc->baseEnableSound = {eng::ClipLibrary::get(clips::shield_on)};
+    gsc->baseDisableSound = {eng::ClipLibrary::get(clips::shield_off)};
+    gsc->bomberDieSound = eng::ClipLibrary::get(clips::explosion_big);
+    gsc->bomberAlertSound = eng::ClipLibrary::get(clips::bomb_beep);
     gsc->bomber = "bomber";
     gsc->DummyManager = GameObject::Create("DummyManager");
     gsc->CurrentPlayer = rig;

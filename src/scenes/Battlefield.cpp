@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "battle/BaseDamageHandler.h"
+#include "battle/FiringPosition.h"
 #include "content/ParticlePresets.h"
+#include "core/Names.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -130,7 +132,7 @@ class BaseHealthBar : public eng::Behaviour {
             r->material.colour = f > 0.5f    ? glm::vec4(0.25f, 0.85f, 0.3f, 1)
                                  : f > 0.25f ? glm::vec4(0.95f, 0.75f, 0.2f, 1)
                                              : glm::vec4(0.9f, 0.25f, 0.2f, 1);
-        if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+        if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
             glm::vec3 to = cam->transform()->position() - transform()->position();
             to.y = 0.f;
             if (glm::length(to) > 0.01f) transform()->setForward(-to);
@@ -404,14 +406,25 @@ void buildCompound(GameObject* root, const LevelFile& f, const std::vector<std::
         auto it = f.points.find(n);
         return it == f.points.end() ? glm::vec3(0.f) : it->second.pos;
     };
-    buildTower(c, "CentreTower", point(f.scene.centerPosition), 0.f);
-    buildTower(root, "LeftTower", point(f.scene.leftPosition), 90.f);
-    buildTower(root, "RightTower", point(f.scene.rightPosition), -57.f);
+    // A tower at each firing position, facing the way the position aims; the centre one stands
+    // in the compound. By the order of the position table.
+    struct Tower {
+        const char* name;
+        GameObject* parent;
+        glm::vec3 bags;  // where its sandbags sit from its foot
+    };
+    const Tower towers[] = {{"CentreTower", c, {0, 0, 4}},
+                            {"LeftTower", root, {4, 0, 0}},
+                            {"RightTower", root, {-3.4f, 0, 2.2f}}};
+    for (const FiringPositionRow& row : kFiringPositions)
+        buildTower(towers[row.limits].parent, towers[row.limits].name,
+                   point(f.scene.pointOf(row.position)), row.yaw);
     // Sandbags round the towers' feet and inside the compound.
-    sandbagWall(c, point(f.scene.centerPosition) * glm::vec3(1, 0, 1) + glm::vec3(0, 0, 4), 0, 5);
-    sandbagWall(root, point(f.scene.leftPosition) * glm::vec3(1, 0, 1) + glm::vec3(4, 0, 0), 90, 5);
-    sandbagWall(root, point(f.scene.rightPosition) * glm::vec3(1, 0, 1) + glm::vec3(-3.4f, 0, 2.2f),
-                -57, 5);
+    for (const FiringPositionRow& row : kFiringPositions) {
+        const Tower& t = towers[row.limits];
+        sandbagWall(t.parent, point(f.scene.pointOf(row.position)) * glm::vec3(1, 0, 1) + t.bags,
+                    row.yaw, 5);
+    }
     // Crates and a flagpole.
     auto crate = faceted(MeshBuilder::box({1.2f, 1.2f, 1.2f}));
     const glm::vec3 crates[] = {{-8, 0.6f, 8},
@@ -458,7 +471,7 @@ GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
 
 BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef& def) {
     GameObject* base = GameObject::Create("Base_" + name);
-    base->tag = "Player";
+    base->tag = tags::Player;
     base->transform()->setPosition(def.pos);
     base->transform()->setEulerAngles({0, def.yaw, 0});
     const glm::vec3 size = baseSize(def.model);
@@ -516,8 +529,8 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     handler->baseCrack = crack;
     handler->originalBase = intact;
     handler->destroyedBase = wreck;
-    handler->BurningSound = eng::ClipLibrary::get("alarm");
-    handler->Off_Burning = eng::ClipLibrary::get("repair");
+    handler->BurningSound = eng::ClipLibrary::get(clips::alarm);
+    handler->Off_Burning = eng::ClipLibrary::get(clips::repair);
     return handler;
 }
 

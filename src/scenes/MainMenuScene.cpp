@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
@@ -90,15 +91,15 @@ void buildBackdrop() {
     prop("TankHull", box({3.4f, 1.2f, 5.2f}), olive, {12, 0.9f, 6}, 25, 3.5f);
     prop("TankTurret", box({2.2f, 0.9f, 2.4f}), olive * 0.9f + glm::vec4(0, 0, 0, 0.1f),
          {12, 1.95f, 6}, 25);
-    GameObject* barrel = prop("TankBarrel",
-                              std::make_shared<Mesh>(MeshBuilder::cylinder(0.18f, 3.6f, 8)),
-                              glm::vec4(0.25f, 0.27f, 0.18f, 1), {0, 0, 0});
+    GameObject* barrel =
+        prop("TankBarrel", std::make_shared<Mesh>(MeshBuilder::cylinder(0.18f, 3.6f, 8)),
+             glm::vec4(0.25f, 0.27f, 0.18f, 1), {0, 0, 0});
     barrel->transform()->setPosition({12.f + std::sin(glm::radians(25.f)) * 2.6f, 2.0f,
                                       6.f + std::cos(glm::radians(25.f)) * 2.6f});
     barrel->transform()->setEulerAngles({90, 25, 0});
 
     GameObject* cam = GameObject::Create("MenuCamera");
-    cam->tag = "MainCamera";
+    cam->tag = tags::MainCamera;
     cam->AddComponent<Camera>()->fieldOfView = 50.f;
     cam->AddComponent<AudioListener>();
     cam->AddComponent<OrbitCamera>();

@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/SceneStart.h"
 #include "core/ScoreManager.h"
 #include "core/SoundController.h"
@@ -23,7 +24,7 @@ namespace {
 void buildSplash() {
     createPersistentObjects();
     GameObject* init = GameObject::Create("Initializer");
-    init->AddComponent<Initializer>()->levelName = "MainMenu";
+    init->AddComponent<Initializer>()->levelName = scenes::MainMenu;
 }
 
 }  // namespace
@@ -36,20 +37,20 @@ void createPersistentObjects() {
     src->loop = true;
     src->volume = 0.8f;
     auto* sc = sound->AddComponent<SoundController>();
-    sc->mainMenuBg = ClipLibrary::get("menu_music");
-    sc->inGameBgMusic = ClipLibrary::get("battle_music");
-    sc->IntroBg = ClipLibrary::get("intro_music");
-    sc->buttonClickClip = ClipLibrary::get("button_click");
-    sc->gameOverClip = ClipLibrary::get("game_over");
-    sc->consumeStoreProduct = ClipLibrary::get("store_product");
-    sc->SliencerBarSound = ClipLibrary::get("silencer");
+    sc->mainMenuBg = ClipLibrary::get(clips::menu_music);
+    sc->inGameBgMusic = ClipLibrary::get(clips::battle_music);
+    sc->IntroBg = ClipLibrary::get(clips::intro_music);
+    sc->buttonClickClip = ClipLibrary::get(clips::button_click);
+    sc->gameOverClip = ClipLibrary::get(clips::game_over);
+    sc->consumeStoreProduct = ClipLibrary::get(clips::store_product);
+    sc->SliencerBarSound = ClipLibrary::get(clips::silencer);
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
 }
 
 void registerScenes() {
-    World::registerScene("Splash", kSceneSplash, buildSplash);
-    World::registerScene("MainMenu", kSceneMainMenu, buildMainMenu);
-    World::registerScene("Drenmoor", kSceneBattle, buildBattleScene);
+    World::registerScene(scenes::Splash, kSceneSplash, buildSplash);
+    World::registerScene(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
+    World::registerScene(scenes::Drenmoor, kSceneBattle, buildBattleScene);
 }
 
 void resetGameStatics() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameController.h"
+#include "core/Names.h"
 #include "core/SoundController.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
@@ -207,7 +208,7 @@ void StoreUIController::BackClicked() {
         if (!hud->IsPause) {
             if (auto* set = eng::FindObjectOfType<AllGameControllers>()) set->ShowCrossHair();
             eng::Time::setTimeScale(1.f);
-            if (eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera"))
+            if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
                 if (auto* l = cam->GetComponent<eng::AudioListener>()) l->setEnabled(true);
         }
     }

@@ -1,5 +1,6 @@
 #include "vehicles/HeliAI.h"
 
+#include "core/Names.h"
 #include "platform/core/Random.h"
 #include "platform/time/Time.h"
 #include "vehicles/HeliWeaponsController.h"
@@ -20,7 +21,7 @@ void HeliAI::Update() {
         const glm::vec3 p = transform()->position();
         transform()->setPosition(p + (to->position() - p) * (eng::Time::deltaTime() * 0.1f));
     }
-    if (eng::GameObject* player = eng::GameObject::FindWithTag("Player"))
+    if (eng::GameObject* player = eng::GameObject::FindWithTag(tags::Player))
         transform()->LookAt(player->transform());
 }
 

@@ -3,6 +3,7 @@
 #include "battle/BaseDamageHandler.h"
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
+#include "core/Names.h"
 #include "infantry/BattleRefs.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/Camera.h"
@@ -123,7 +124,7 @@ void SuicideBomberHandler::OnCollisionEnter(const eng::Collision& collision) {
 }
 
 void SuicideBomberHandler::LateUpdate() {
-    if (!playerToLook) playerToLook = eng::GameObject::FindWithTag("BarToLook");
+    if (!playerToLook) playerToLook = eng::GameObject::FindWithTag(tags::BarToLook);
     if (!playerToLook) return;
     if (healthbar && healthbar->transform()->parent())
         healthbar->transform()->parent()->LookAt(playerToLook->transform());

@@ -1,6 +1,7 @@
 #include "vehicles/TankAI.h"
 
 #include "battle/GameSceneController.h"
+#include "core/Names.h"
 #include "infantry/BattleRefs.h"
 #include "platform/core/Random.h"
 #include "platform/kits/WaypointMover.h"
@@ -61,7 +62,8 @@ void TankAI::aim(bool retarget) {
         pitch = -90.f;
     } else {
         // A destroyed base no longer draws fire while the level has another.
-        if (retarget && target->gameObject()->CompareTag("Untagged") && total_Bases.size() > 1) {
+        if (retarget && target->gameObject()->CompareTag(tags::Untagged) &&
+            total_Bases.size() > 1) {
             if (total_Bases[1]) Dynamic_Player = total_Bases[1]->transform();
             return;
         }

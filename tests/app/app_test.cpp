@@ -210,3 +210,41 @@ TEST_F(AppTest, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {
     EXPECT_EQ(r.summary()["scene"], "MainMenu") << r.all();
     EXPECT_FALSE(fs::exists(locked / "inner"));
 }
+
+struct BadOption {
+    std::vector<std::string> args;
+    const char* message;  // on stderr
+};
+
+// Each is refused before the game starts: exit code 2, the reason, and no summary.
+TEST_F(AppTest, OptionsOutOfRangeAreRefusedWithTheReason) {
+    const BadOption cases[] = {
+        {{"--quit-after", "nan"}, "--quit-after needs seconds (0 or more)"},
+        {{"--quit-after", "inf"}, "--quit-after needs seconds (0 or more)"},
+        {{"--quit-after", "-2"}, "--quit-after needs seconds (0 or more)"},
+        {{"--after", "nan"}, "--after needs seconds (0 or more)"},
+        {{"--level", "99"}, "--level 99: mission 1 has levels 1 to 15"},
+        {{"--mission", "2", "--level", "16"}, "--level 16: mission 2 has levels 1 to 15"},
+        {{"--mission", "99"}, "--mission 99: the game has missions 1 to 2"},
+        {{"--scene", "Drenmoor", "--level", "99", "--autoplay"},
+         "--level 99: mission 1 has levels 1 to 15"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0"},
+    };
+    for (const BadOption& c : cases) {
+        std::vector<std::string> args = {"--headless", "--summary", "--quit-after", "1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        GameRun r = game(args);
+        EXPECT_EQ(r.code, 2) << c.args[0] << " " << c.args[1] << "\n" << r.all();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.all();
+        EXPECT_EQ(r.out, "") << "the game never started";
+    }
+    // An empty folder name is not the home folder.
+    GameRun r = runGame({"--headless", "--summary", "--quit-after", "1", "--data-dir", ""});
+    EXPECT_EQ(r.code, 2) << r.all();
+    EXPECT_NE(r.err.find("--data-dir needs a directory"), std::string::npos) << r.all();
+
+    GameRun edge = game({"--headless", "--summary", "--quit-after", "0.1", "--seed",
+                         "18446744073709551615", "--mission", "2", "--level", "15"});
+    EXPECT_EQ(edge.code, 0) << edge.all();
+}

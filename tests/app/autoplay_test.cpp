@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "app/GameSession.h"
+#include "battle/LevelFile.h"
+#include "battle/TestLevelFile.h"
+#include "platform/os/Application.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -38,4 +44,24 @@ TEST(AutoplayTest, TheBotWinsTheFirstLevelAndTheGameQuitsInTheMenu) {
     EXPECT_EQ(a["health"], b["health"]);
     EXPECT_EQ(a["mission"], 1);
     EXPECT_EQ(a["level"], 1);
+}
+
+// A level the battle refuses (a fault in the file) is a failed run, not a quiet exit 0.
+TEST(AutoplayTest, ARefusedLevelEndsTheRunAsAFailure) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Application::resetQuit();
+    battle_test::TempDir dir;
+    nlohmann::json doc = battle_test::goodFile();
+    doc["missions"][0]["levels"][0]["NumberOfBase"] = 0;
+    dm::LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
+    dm::SessionOptions opts;
+    opts.scene = "Drenmoor";
+    opts.autoplay = true;
+    dm::GameSession session(opts);
+    ASSERT_TRUE(session.start(nullptr));
+    int frames = 0;
+    while (frames < 1200 && session.step()) ++frames;
+    EXPECT_LT(frames, 1200) << "the bot ends the run once the menu is back";
+    EXPECT_EQ(session.world().activeSceneName(), "MainMenu");
+    EXPECT_EQ(session.exitCode(), 1);
 }

@@ -271,6 +271,24 @@ TEST_F(HudTest, BlinkMarkersBelongToTheirPositionsAndOtherValuesDoNothing) {
     EXPECT_FALSE(marker(hud->rightButton));
 }
 
+TEST_F(HudTest, EachPositionRowBlinksTheButtonOfItsNameAndThatButtonMovesThereWhenTapped) {
+    withBattle();
+    build();
+    hud->allControllersUI[1]->SetActive(true);  // the turret's panel holds the positions
+    for (const dm::FiringPositionRow& row : dm::kFiringPositions) {
+        GameObject* b = GameObject::Find(row.button);
+        ASSERT_NE(b, nullptr) << row.button;
+        hud->Blinking(row.value(), 1);
+        EXPECT_TRUE(b->transform()->children()[1]->gameObject()->activeSelf()) << row.button;
+        hud->Blinking(row.value(), 0);
+    }
+    for (const dm::FiringPositionRow& row :
+         {dm::kFiringPositions[1], dm::kFiringPositions[2], dm::kFiringPositions[0]}) {
+        tap(row.button);
+        EXPECT_EQ(battle->CurrentPlayerPos, row.value()) << row.button;
+    }
+}
+
 TEST_F(HudTest, ReadOutsShowWhatTheBattlePushes) {
     build();
     hud->setCountOfTargets(3, 10);

@@ -1,6 +1,10 @@
 #include "platform/automation/Script.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -38,7 +42,14 @@ std::vector<std::string> ScriptRunner::split(const std::string& line) {
 }
 
 bool ScriptRunner::load(const std::string& path, std::vector<std::string>* errors) {
-    std::ifstream f(path);
+    // Checked before opening: opening a pipe would wait for a writer.
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        if (errors) errors->push_back(path + ": not a regular file");
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         if (errors) errors->push_back(path + ": cannot read the script");
         return false;
@@ -66,6 +77,12 @@ bool ScriptRunner::loadText(const std::string& text, const std::string& name,
     while (std::getline(in, raw)) {
         ++number;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        // Editors that save UTF-8 with a byte-order mark put it before the first command.
+        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        if (raw.find('\0') != std::string::npos) {
+            bad("a NUL byte in the line");
+            continue;
+        }
         std::string line = raw;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         auto words = split(line);
@@ -91,10 +108,10 @@ bool ScriptRunner::loadText(const std::string& text, const std::string& name,
         int n = int(args.size());
         if (n < cmd->minArgs || (cmd->maxArgs >= 0 && n > cmd->maxArgs)) {
             bad("\"" + words[0] + "\" takes " +
-                (cmd->minArgs == cmd->maxArgs ? std::to_string(cmd->minArgs)
-                                              : std::to_string(cmd->minArgs) + " to " +
-                                                    (cmd->maxArgs < 0 ? std::string("any")
-                                                                      : std::to_string(cmd->maxArgs))) +
+                (cmd->minArgs == cmd->maxArgs
+                     ? std::to_string(cmd->minArgs)
+                     : std::to_string(cmd->minArgs) + " to " +
+                           (cmd->maxArgs < 0 ? std::string("any") : std::to_string(cmd->maxArgs))) +
                 " argument(s), got " + std::to_string(n));
             continue;
         }
@@ -125,8 +142,12 @@ void ScriptRunner::tick() {
         Line& l = lines_[next_];
         StepResult r = l.cmd->run(l.ctx);
         switch (r.status) {
-            case StepStatus::Wait: ++l.ctx.framesWaited; return;
-            case StepStatus::Done: ++next_; break;
+            case StepStatus::Wait:
+                ++l.ctx.framesWaited;
+                return;
+            case StepStatus::Done:
+                ++next_;
+                break;
             case StepStatus::Fail:
                 failures_.push_back(name_ + ":" + std::to_string(l.ctx.line) + ": " + l.ctx.text +
                                     ": " + r.message);
@@ -143,12 +164,28 @@ void ScriptRunner::tick() {
 namespace script_args {
 std::string number(const std::string& s) {
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return (!s.empty() && end && *end == 0) ? "" : "\"" + s + "\" is not a number";
+    const double v = std::strtod(s.c_str(), &end);
+    if (s.empty() || !end || *end != 0 || std::isnan(v)) return "\"" + s + "\" is not a number";
+    if (!std::isfinite(v)) return "\"" + s + "\" is not a finite number";
+    return "";
 }
-std::string count(const std::string& s) {
+std::string count(const std::string& s, long long max) {
     if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos)
         return "\"" + s + "\" is not a whole number";
+    errno = 0;
+    const long long v = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno == ERANGE || v > max)
+        return "\"" + s + "\" is out of range (0 to " + std::to_string(max) + ")";
+    return "";
+}
+std::string seconds(const std::string& s, double max) {
+    if (std::string why = number(s); !why.empty()) return why;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (v < 0 || v > max) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g", max);
+        return "\"" + s + "\" is out of range (0 to " + buf + " seconds)";
+    }
     return "";
 }
 }  // namespace script_args

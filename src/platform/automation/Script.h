@@ -32,17 +32,17 @@ struct StepResult {
 struct ScriptCommand {
     std::string name;
     int minArgs = 0;
-    int maxArgs = 0;         // -1 = any number
-    bool restOfLine = false; // the last argument takes the rest of the line as written
+    int maxArgs = 0;          // -1 = any number
+    bool restOfLine = false;  // the last argument takes the rest of the line as written
     // Checks the arguments before the script runs; returns "" when they are sound.
     std::function<std::string(const std::vector<std::string>&)> validate;
     // Runs the command; called again every frame while it returns Wait.
     std::function<StepResult(ScriptContext&)> run;
-    std::string help;        // one line for --help
+    std::string help;  // one line for --help
 };
 
 class ScriptRegistry {
-public:
+  public:
     // Adds (or replaces) a command.
     static void add(ScriptCommand cmd);
     // The command of that name, or nullptr.
@@ -52,8 +52,9 @@ public:
 };
 
 class ScriptRunner {
-public:
-    // Reads and checks a script file; false with one message per bad line.
+  public:
+    // Reads and checks a script file (a regular file only: a folder or a pipe is refused);
+    // false with one message per bad line.
     bool load(const std::string& path, std::vector<std::string>* errors);
     // Checks a script given as text (name is used in messages).
     bool loadText(const std::string& text, const std::string& name,
@@ -70,7 +71,7 @@ public:
     // Splits a line into words (quotes are not special; blanks separate).
     static std::vector<std::string> split(const std::string& line);
 
-private:
+  private:
     struct Line {
         const ScriptCommand* cmd;
         ScriptContext ctx;
@@ -85,10 +86,12 @@ private:
 
 // Argument checks shared by commands.
 namespace script_args {
-// "" when s is a number (integer or real), else a message.
+// "" when s is a finite number (integer or real), else a message.
 std::string number(const std::string& s);
-// "" when s is a whole number >= 0, else a message.
-std::string count(const std::string& s);
+// "" when s is a whole number from 0 to max, else a message.
+std::string count(const std::string& s, long long max);
+// "" when s is a number of seconds from 0 to max, else a message.
+std::string seconds(const std::string& s, double max);
 }  // namespace script_args
 
 }  // namespace eng

@@ -152,6 +152,14 @@ void RenderModule::render() {
     fs.drawCalls2D = r2d_->drawCalls();
     fs.drawCalls = fs.drawCalls3D + fs.drawCalls2D;
     frameStats_ = fs;
+    // The first frame of a new scene has replaced the old scene's draw lists, so whatever the
+    // old scene alone used has no owner left now.
+    if (collectAfterDraw_ && gpu_) gpu_->collectGarbage();
+    collectAfterDraw_ = false;
+}
+
+void RenderModule::sceneLoaded() {
+    collectAfterDraw_ = true;
 }
 
 }  // namespace eng

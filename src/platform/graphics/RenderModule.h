@@ -51,6 +51,9 @@ class RenderModule : public EngineModule {
     const FrameStats& frameStats() const { return frameStats_; }
 
     void render() override;
+    // The GPU copies of the meshes and textures the old scene took with it are freed after
+    // the next frame is drawn.
+    void sceneLoaded() override;
 
   private:
     GpuCache* gpu_;
@@ -59,6 +62,7 @@ class RenderModule : public EngineModule {
     std::shared_ptr<Font> font_, bold_;
     std::shared_ptr<SpriteAtlas> atlas_;
     bool fontTried_ = false;
+    bool collectAfterDraw_ = false;
     std::shared_ptr<Mesh> particleMesh_;
     void submitParticles(const CameraParams& cam);
     std::vector<std::pair<std::string, WorldPass>> worldPasses_;
