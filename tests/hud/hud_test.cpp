@@ -40,16 +40,11 @@ struct HudTest : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         eng::Input::setScreenSize(1920, 1080);
         input =
             static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
         world->addModule(std::make_unique<eng::UiSystem>());
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
     // A controller set whose controller 1 is a turret with free missiles (its objects stay
     // inactive: only the HUD's side is under test).
