@@ -11,6 +11,7 @@
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
+#include "platform/graphics/StaticBatch.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/ui/UIImage.h"
@@ -545,6 +546,7 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
     buildRoads(root, file);
     buildCompound(root, file, liveBases);
     buildCover(root, file, look);
+    eng::StaticBatching::markTree(root);  // the scenery so far never moves
     for (const std::string& name : liveBases) {
         auto it = file.bases.find(name);
         if (it == file.bases.end() || parts.bases.count(name)) continue;

@@ -59,6 +59,7 @@ GameObject* prop(const std::string& name, std::shared_ptr<const Mesh> mesh, glm:
     r->mesh = std::move(mesh);
     r->material.colour = colour;
     r->blobShadowRadius = shadow;
+    r->isStatic = true;  // the backdrop never moves
     go->transform()->setPosition(pos);
     go->transform()->setEulerAngles({0, yaw, 0});
     return go;

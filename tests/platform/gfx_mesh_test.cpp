@@ -200,4 +200,23 @@ TEST(GfxMesh, CopiesGetTheirOwnIdAndChangesBumpTheVersion) {
     EXPECT_EQ(moved.id(), id) << "a move keeps the GPU identity";
 }
 
+TEST(GfxMesh, ContentHashMatchesCopiesAndFollowsEveryChange) {
+    const Mesh box = MeshBuilder::box();
+    EXPECT_EQ(Mesh(box).contentHash(), box.contentHash()) << "built alike, drawn together";
+    const std::pair<const char*, std::function<void(Mesh&)>> changes[] = {
+        {"position", [](Mesh& m) { m.positions[3].y += 0.01f; }},
+        {"normal", [](Mesh& m) { m.normals[0] = -m.normals[0]; }},
+        {"uv", [](Mesh& m) { m.uvs[1].x = 0.3f; }},
+        {"colours", [](Mesh& m) { m.setColour(glm::vec4(1.0f)); }},
+        {"winding", [](Mesh& m) { std::swap(m.indices[1], m.indices[2]); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Mesh m = box;
+        const uint64_t before = m.contentHash();
+        change(m);
+        m.markChanged();
+        EXPECT_NE(m.contentHash(), before) << what;
+    }
+}
+
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(GfxRenderer2D, UnknownSpritesDrawNothing) {
 
 // --- 3D, headless: culling and the order things would be drawn in ---
 
-TEST(GfxRenderer3DHeadless, OpaqueFirstThenTransparentBackToFront) {
+TEST(GfxRenderer3DHeadless, OpaqueFirstThenGroundShadowsThenTransparentBackToFront) {
     eng::Renderer3D r3(nullptr);
     eng::CameraParams cam;  // at the origin looking along +Z
     auto box = std::make_shared<const eng::Mesh>(eng::MeshBuilder::box());
@@ -150,9 +150,11 @@ TEST(GfxRenderer3DHeadless, OpaqueFirstThenTransparentBackToFront) {
     const auto& order = r3.drawOrder();
     ASSERT_EQ(order.size(), 5u);
     EXPECT_FALSE(order[0].material.transparent);
-    const float expected[] = {30, 15, 10, 5};
+    // The shadow lies on the ground under everything see-through, so it goes first.
+    const float expected[] = {15, 30, 10, 5};
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(order[size_t(i) + 1].material.transparent);
+        EXPECT_EQ(order[size_t(i) + 1].material.groundShadow, i == 0);
         EXPECT_NEAR(order[size_t(i) + 1].viewDepth, expected[i], 1e-3f);
     }
     EXPECT_EQ(r3.stats().culled, 1);

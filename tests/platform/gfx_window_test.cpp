@@ -17,6 +17,7 @@
 #include "platform/graphics/Renderer3D.h"
 #include "platform/graphics/Screenshot.h"
 #include "platform/graphics/SpriteAtlas.h"
+#include "platform/graphics/StaticBatch.h"
 #include "platform/graphics/Window.h"
 
 namespace {
@@ -474,4 +475,75 @@ TEST_F(GfxWindow, SoftwareRendererGetsNoMultisampling) {
     }
     EXPECT_NE(window_->glDescription().find(std::to_string(window_->samples()) + "x"),
               std::string::npos);
+}
+
+// A field of props each with a mesh of its own, in many colours, sizes and turns (one of them
+// mirrored, some smooth and scaled unevenly), seen in sunlight and fog.
+TEST_F(GfxWindow, MergedStaticSetDrawsInFewerCallsWithTheSamePixels) {
+    Lighting lit;
+    lit.fogStart = 10.0f;
+    lit.fogEnd = 60.0f;
+    r3_->lighting() = lit;
+    std::vector<StaticPiece> pieces;
+    for (int i = 0; i < 40; ++i) {
+        const float x = float(i % 8) * 3.0f - 10.5f, z = float(i / 8) * 6.0f + 2.0f;
+        const glm::vec3 size{0.6f + 0.05f * float(i % 5), 0.8f + 0.1f * float(i % 7), 1.0f};
+        Mesh m = i % 3 == 0 ? MeshBuilder::sphere(0.6f + 0.01f * float(i), 6, 9)
+                            : MeshBuilder::faceted(MeshBuilder::box(size));
+        Material look;
+        look.colour = {0.2f + 0.02f * float(i), 0.9f - 0.02f * float(i), 0.3f + 0.1f * float(i % 5),
+                       1.0f};
+        glm::mat4 model = trs({x, 0.6f, z}, float(i) * 23.0f,
+                              i % 3 == 0 ? glm::vec3(1.5f, 0.7f, 1.0f) : glm::vec3(1.0f));
+        if (i == 9) model = glm::scale(model, {-1.0f, 1.0f, 1.0f});
+        pieces.push_back({std::make_shared<const Mesh>(std::move(m)), look, model});
+    }
+    pieces.push_back({std::make_shared<const Mesh>(MeshBuilder::plane(80, 80, 1)),
+                      Material{.colour = {0.4f, 0.5f, 0.3f, 1.0f}}, trs({0, 0, 20})});
+    const CameraParams cam = camera({0, 6, -10}, {0, 0, 12});
+
+    const Image apart = frame(cam, [&](Renderer3D& r) {
+        for (const StaticPiece& p : pieces) r.submit(p.mesh, p.material, p.model);
+    });
+    const int apartCalls = r3_->stats().drawCalls;
+    const std::vector<StaticBatch> batches = StaticBatching::merge(pieces);
+    const Image merged = frame(cam, [&](Renderer3D& r) {
+        for (const StaticBatch& b : batches) r.submit(b.mesh, b.material, glm::mat4(1.0f));
+    });
+    const int mergedCalls = r3_->stats().drawCalls;
+
+    EXPECT_GE(apartCalls, 40);
+    EXPECT_LE(mergedCalls, 3) << "the sky and one merged mesh per grid square";
+    ASSERT_EQ(apart.width, merged.width);
+    int differ = 0, worst = 0;
+    for (int y = 0; y < apart.height; ++y)
+        for (int x = 0; x < apart.width; ++x) {
+            const glm::u8vec4 a = apart.pixel(x, y), b = merged.pixel(x, y);
+            const int d = std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
+            worst = std::max(worst, d);
+            if (d > 2) ++differ;
+        }
+    EXPECT_LE(differ, apart.width * apart.height / 2000) << "worst difference " << worst;
+}
+
+// Meshes built alike one by one (a projectile each) are drawn together, each in its colour.
+TEST_F(GfxWindow, CopiesOfOneMeshDrawInOneCallEachInItsOwnColour) {
+    const glm::vec4 colours[] = {
+        {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.9f, 0.1f, 1}, {0.1f, 0.1f, 0.9f, 1}};
+    const glm::vec3 spots[] = {{-3, 1, 0}, {0, 1, 0}, {3, 1, 0}};
+    const CameraParams cam = camera({0, 2, -8}, {0, 1, 0});
+    const Image img = frame(cam, [&](Renderer3D& r) {
+        for (int i = 0; i < 3; ++i) {
+            Material m;
+            m.colour = colours[i];
+            m.unlit = true;
+            r.submit(std::make_shared<const Mesh>(MeshBuilder::box({1.5f, 1.5f, 1.5f})), m,
+                     trs(spots[i], 15.0f * float(i)));
+        }
+    });
+    EXPECT_EQ(r3_->stats().drawCalls, 2) << "the sky and the three boxes";
+    for (int i = 0; i < 3; ++i) {
+        const glm::ivec3 p = at(img, glm::vec2(worldToScreenPoint(cam, spots[i])));
+        EXPECT_TRUE(near(p, glm::vec3(colours[i]))) << i << ": " << p.x << "," << p.y << "," << p.z;
+    }
 }

@@ -16,6 +16,7 @@ struct Material {
     bool useVertexColours = true;      // multiply by the mesh's vertex colours when present
     bool doubleSided = false;          // draw back faces too (leaves, flags)
     bool fog = true;                   // fade into the fog colour with distance
+    bool groundShadow = false;         // a dark see-through disc lying on the ground
 };
 
 }  // namespace eng

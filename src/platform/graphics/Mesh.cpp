@@ -1,6 +1,7 @@
 #include "platform/graphics/Mesh.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace eng {
 namespace {
@@ -11,6 +12,31 @@ uint64_t newMeshId() {
 }  // namespace
 
 Mesh::Mesh() : id_(newMeshId()) {}
+
+uint64_t Mesh::contentHash() const {
+    if (hashVersion_ == version_) return hash_;
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the bytes, 8 at a time
+    auto add = [&h](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0x100000001b3ull;
+            h ^= h >> 32;
+        }
+        for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+        h = (h ^ bytes) * 0x100000001b3ull;  // keeps the arrays apart
+    };
+    add(positions.data(), positions.size() * sizeof(glm::vec3));
+    add(normals.data(), normals.size() * sizeof(glm::vec3));
+    add(uvs.data(), uvs.size() * sizeof(glm::vec2));
+    add(colours.data(), colours.size() * sizeof(glm::vec4));
+    add(indices.data(), indices.size() * sizeof(uint32_t));
+    hash_ = h;
+    hashVersion_ = version_;
+    return h;
+}
 
 Mesh::Mesh(const Mesh& other)
     : positions(other.positions),

@@ -39,7 +39,7 @@ class Mesh {
     std::vector<glm::vec2> uvs;        // texture coordinates, empty or one per position
     std::vector<glm::vec4> colours;    // RGBA vertex colours, empty or one per position
     std::vector<uint32_t> indices;     // three per triangle
-    MeshBounds bounds;                     // local bounds, kept by recalculateBounds()
+    MeshBounds bounds;                 // local bounds, kept by recalculateBounds()
 
     // Stable id the GPU cache keys on.
     uint64_t id() const { return id_; }
@@ -53,6 +53,9 @@ class Mesh {
     size_t triangleCount() const { return indices.size() / 3; }
     // True when there are no triangles.
     bool empty() const { return indices.empty(); }
+    // Hash of the vertex and index data, kept until the next markChanged(): meshes built alike
+    // from the same recipe (one per spawned projectile, say) are drawn together.
+    uint64_t contentHash() const;
     // Recomputes bounds from the positions.
     void recalculateBounds();
     // Recomputes smooth normals by averaging face normals per vertex.
@@ -65,6 +68,8 @@ class Mesh {
   private:
     uint64_t id_;
     uint32_t version_ = 0;
+    mutable uint64_t hash_ = 0;
+    mutable uint32_t hashVersion_ = ~0u;  // version hash_ was taken at, ~0 for none
 };
 
 }  // namespace eng

@@ -9,11 +9,15 @@
 namespace eng {
 
 class MeshRenderer : public Behaviour {
-public:
+  public:
     std::shared_ptr<const Mesh> mesh;  // what to draw (shared between copies)
     Material material;                 // how it looks
     float blobShadowRadius = 0.f;      // > 0: a soft shadow disc on the ground below
     float blobShadowHeight = 0.f;      // ground height under the object
+    // Never moves and never changes its look once built: drawn merged with the other static
+    // renderers of the same look (see StaticBatch.h). Turning it off or on, destroying it or
+    // changing its mesh is noticed; moving it or recolouring it is not.
+    bool isStatic = false;
 };
 
 }  // namespace eng

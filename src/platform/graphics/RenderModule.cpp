@@ -110,6 +110,45 @@ void RenderModule::submitParticles(const CameraParams& cam) {
     r3d_->submit(particleMesh_, mat, glm::mat4(1.f));
 }
 
+void RenderModule::submitRenderer(const MeshRenderer& m) {
+    r3d_->submit(m.mesh, m.material, m.transform()->localToWorldMatrix());
+    if (m.blobShadowRadius > 0) {
+        glm::vec3 p = m.transform()->position();
+        r3d_->submitBlobShadow(glm::vec3(p.x, m.blobShadowHeight + 0.02f, p.z), m.blobShadowRadius);
+    }
+}
+
+// The merged meshes are made again only when a static renderer starts or stops drawing or
+// gets another mesh: scene loads and the odd prop turned off, never every frame.
+void RenderModule::refreshStatic() {
+    uint64_t sig = 0x9e3779b97f4a7c15ull + staticNow_.size();
+    for (MeshRenderer* m : staticNow_) {  // the same set in any order gives the same value
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(m)) * 0x100000001b3ull;
+        h ^= m->mesh->id() * 0xff51afd7ed558ccdull + m->mesh->version();
+        h ^= h >> 29;
+        sig += h * 0xc4ceb9fe1a85ec53ull;
+    }
+    if (sig == staticSignature_) return;
+    staticSignature_ = sig;
+    std::vector<StaticPiece> pieces;
+    staticLoose_.clear();
+    staticShadows_.clear();
+    for (MeshRenderer* m : staticNow_) {
+        if (StaticBatching::mergeable(m->material))
+            pieces.push_back({m->mesh, m->material, m->transform()->localToWorldMatrix()});
+        else
+            staticLoose_.push_back(m);
+        if (m->blobShadowRadius > 0 && StaticBatching::mergeable(m->material)) {
+            glm::vec3 p = m->transform()->position();
+            staticShadows_.push_back(
+                {glm::vec3(p.x, m->blobShadowHeight + 0.02f, p.z), m->blobShadowRadius});
+        }
+    }
+    staticBatches_ = StaticBatching::merge(pieces);
+    // The last scene's meshes have no owner left now: free their GPU copies.
+    if (gpu_) gpu_->collectGarbage();
+}
+
 void RenderModule::render() {
     World& w = World::current();
     FrameStats fs;
@@ -130,17 +169,21 @@ void RenderModule::render() {
         r3d_->end();
         count3D();
     }
+    staticNow_.clear();
+    dynamic_.clear();
+    for (MeshRenderer* m : meshes) {
+        if (!m->isActiveAndEnabled() || !m->mesh) continue;
+        (m->isStatic ? staticNow_ : dynamic_).push_back(m);
+    }
+    refreshStatic();
     for (Camera* cam : cams) {
         r3d_->begin(cam->params());
-        for (MeshRenderer* m : meshes) {
-            if (!m->isActiveAndEnabled() || !m->mesh) continue;
-            r3d_->submit(m->mesh, m->material, m->transform()->localToWorldMatrix());
-            if (m->blobShadowRadius > 0) {
-                glm::vec3 p = m->transform()->position();
-                r3d_->submitBlobShadow(glm::vec3(p.x, m->blobShadowHeight + 0.02f, p.z),
-                                       m->blobShadowRadius);
-            }
-        }
+        for (const StaticBatch& b : staticBatches_)
+            r3d_->submit(b.mesh, b.material, glm::mat4(1.f));
+        for (MeshRenderer* m : staticLoose_) submitRenderer(*m);
+        for (const StaticShadow& sh : staticShadows_)
+            r3d_->submitBlobShadow(sh.groundPoint, sh.radius);
+        for (MeshRenderer* m : dynamic_) submitRenderer(*m);
         submitParticles(cam->params());
         for (auto& [n, pass] : worldPasses_) pass(*r3d_);
         r3d_->end();
@@ -153,8 +196,12 @@ void RenderModule::render() {
     fs.drawCalls = fs.drawCalls3D + fs.drawCalls2D;
     frameStats_ = fs;
     // The first frame of a new scene has replaced the old scene's draw lists, so whatever the
-    // old scene alone used has no owner left now.
-    if (collectAfterDraw_ && gpu_) gpu_->collectGarbage();
+    // old scene alone used has no owner left now; spawned things bring meshes of their own, so
+    // the gone ones are freed now and then too rather than kept to the end.
+    if (gpu_ && (collectAfterDraw_ || ++framesSinceCollect_ >= 120)) {
+        gpu_->collectGarbage();
+        framesSinceCollect_ = 0;
+    }
     collectAfterDraw_ = false;
 }
 

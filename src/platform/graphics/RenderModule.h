@@ -11,9 +11,12 @@
 #include "platform/graphics/Renderer2D.h"
 #include "platform/graphics/Renderer3D.h"
 #include "platform/graphics/SpriteAtlas.h"
+#include "platform/graphics/StaticBatch.h"
 #include "platform/scene/World.h"
 
 namespace eng {
+
+class MeshRenderer;
 
 class RenderModule : public EngineModule {
   public:
@@ -39,6 +42,9 @@ class RenderModule : public EngineModule {
     // The interface font (regular and bold), null when the font file is missing.
     Font* font(bool bold);
     SpriteAtlas& atlas();
+
+    // Merged static scenery of the last render() (for tests and benchmarks).
+    const std::vector<StaticBatch>& staticBatches() const { return staticBatches_; }
 
     // What the last render() cost, summed over every camera and the overlays.
     struct FrameStats {
@@ -68,6 +74,20 @@ class RenderModule : public EngineModule {
     std::vector<std::pair<std::string, WorldPass>> worldPasses_;
     std::vector<std::pair<std::string, Overlay>> overlays_;
     FrameStats frameStats_;
+    int framesSinceCollect_ = 0;
+
+    // Static renderers as merged meshes, rebuilt when the set of drawing ones changes.
+    struct StaticShadow {
+        glm::vec3 groundPoint;
+        float radius;
+    };
+    uint64_t staticSignature_ = 0;
+    std::vector<StaticBatch> staticBatches_;
+    std::vector<MeshRenderer*> staticLoose_;  // static but not mergeable (see-through)
+    std::vector<StaticShadow> staticShadows_;
+    std::vector<MeshRenderer*> staticNow_, dynamic_;
+    void refreshStatic();
+    void submitRenderer(const MeshRenderer& m);
 };
 
 }  // namespace eng

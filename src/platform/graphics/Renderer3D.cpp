@@ -1,6 +1,8 @@
 #include "platform/graphics/Renderer3D.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,51 +14,68 @@
 namespace eng {
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
+// What every draw of a camera's view shares, written once per view. Colours are linear.
+const char* kFrameBlock = R"(
+layout(std140) uniform Frame {
+    mat4 uViewProj;
+    vec4 uToSun;      // xyz
+    vec4 uSun;        // xyz: colour times intensity
+    vec4 uAmbient;    // xyz colour, w hemisphere mix
+    vec4 uRimColour;  // xyz colour, w strength
+    vec4 uCamPos;     // xyz
+    vec4 uFogColour;  // xyz
+    vec4 uFog;        // x start, y end, z on
+};
+)";
+
+// Each instance brings its own model and normal matrices, colour and glow.
+const char* kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec3 iNormal0;
+layout(location = 9) in vec3 iNormal1;
+layout(location = 10) in vec3 iNormal2;
+layout(location = 11) in vec4 iColour;
+layout(location = 12) in vec3 iEmissive;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+flat out vec4 vTint;
+flat out vec3 vEmissive;
+vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
     vColour = aColour;
+    vTint = vec4(lin(iColour.rgb), iColour.a);
+    vEmissive = lin(iEmissive);
     gl_Position = uViewProj * w;
 }
 )";
 
 // Lighting is done in linear space; colours come in and go out as sRGB.
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFsBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-uniform vec4 uColour;
-uniform vec3 uEmissive;
+flat in vec4 vTint;
+flat in vec3 vEmissive;
 uniform int uFlags;
 uniform sampler2D uTex;
-uniform vec3 uToSun;
-uniform vec3 uSun;
-uniform vec3 uAmbient;
-uniform float uHemi;
-uniform float uRim;
-uniform vec3 uRimColour;
-uniform vec3 uCamPos;
-uniform vec3 uFogColour;
-uniform vec3 uFog;
 out vec4 fragColour;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
-    vec4 base = vec4(lin(uColour.rgb), uColour.a);
+    vec4 base = vTint;
     if ((uFlags & 4) != 0) base *= vec4(lin(vColour.rgb), vColour.a);
     if ((uFlags & 1) != 0) {
         vec4 t = texture(uTex, vUv);
@@ -66,22 +85,65 @@ void main() {
     if ((uFlags & 2) == 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uToSun), 0.0);
-        float hemi = mix(1.0 - uHemi, 1.0, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCamPos - vWorld);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-        vec3 light = lin(uAmbient) * hemi + lin(uSun) * ndl + lin(uRimColour) * rim;
+        float ndl = max(dot(n, uToSun.xyz), 0.0);
+        float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCamPos.xyz - vWorld);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRimColour.w;
+        vec3 light = uAmbient.rgb * hemi + uSun.rgb * ndl + uRimColour.rgb * rim;
         col *= light;
     }
-    col += lin(uEmissive);
+    col += vEmissive;
     if ((uFlags & 8) != 0 && uFog.z > 0.5) {
-        float d = length(vWorld - uCamPos);
+        float d = length(vWorld - uCamPos.xyz);
         float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        col = mix(col, lin(uFogColour), f);
+        col = mix(col, uFogColour.rgb, f);
     }
     fragColour = vec4(pow(col, vec3(1.0 / 2.2)), base.a);
 }
 )";
+
+// The std140 layout of the Frame block.
+struct FrameBlock {
+    float viewProj[16];
+    float toSun[4], sun[4], ambient[4], rimColour[4], camPos[4], fogColour[4], fog[4];
+};
+
+// One instance as the vertex shader reads it.
+struct Instance {
+    float model[16];
+    float normal[9];
+    float colour[4];
+    float emissive[3];
+};
+static_assert(sizeof(Instance) == 32 * sizeof(float));
+
+// sRGB-ish colour to linear, as the shader's lin().
+glm::vec3 linear(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+void put(float* dst, const glm::vec3& v, float w) {
+    dst[0] = v.x;
+    dst[1] = v.y;
+    dst[2] = v.z;
+    dst[3] = w;
+}
+
+using DrawKey = Renderer3D::DrawKey;
+
+int drawFlags(const Material& m, const Mesh& mesh) {
+    return (m.texture ? 1 : 0) | (m.unlit ? 2 : 0) |
+           (m.useVertexColours && !mesh.colours.empty() ? 4 : 0) | (m.fog ? 8 : 0);
+}
+
+bool mirrors(const glm::mat4& model) {
+    return glm::determinant(glm::mat3(model)) < 0.0f;
+}
+
+DrawKey keyOf(const Renderer3D::DrawItem& it) {
+    return DrawKey{it.mesh->contentHash(), it.material.texture ? it.material.texture->id() : 0,
+                   drawFlags(it.material, *it.mesh), it.material.doubleSided, mirrors(it.model)};
+}
 
 const char* kSkyVs = R"(#version 330 core
 out vec2 vNdc;
@@ -133,16 +195,18 @@ bool sphereVisible(const glm::mat4& vp, const glm::vec3& c, float r) {
 }  // namespace
 
 struct Renderer3D::Gl {
-    GLuint mesh = 0, sky = 0, skyVao = 0;
-    GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColour = -1, uEmissive = -1, uFlags = -1,
-          uTex = -1, uToSun = -1, uSun = -1, uAmbient = -1, uHemi = -1, uRim = -1, uRimColour = -1,
-          uCamPos = -1, uFogColour = -1, uFog = -1;
+    GLuint mesh = 0, sky = 0, skyVao = 0, frameUbo = 0, instanceVbo = 0;
+    GLint uFlags = -1, uTex = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
+    size_t instanceCapacity = 0;  // bytes held by instanceVbo
+    std::vector<Instance> instances;
     ~Gl() {
         if (mesh) glDeleteProgram(mesh);
         if (sky) glDeleteProgram(sky);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
+        if (frameUbo) glDeleteBuffers(1, &frameUbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
     }
 };
 
@@ -152,7 +216,9 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     if (!gpu_) return;
     gl_ = std::make_unique<Gl>();
     std::string err;
-    gl_->mesh = gl::buildProgram(kMeshVs, kMeshFs, &err);
+    const std::string vs = std::string("#version 330 core\n") + kFrameBlock + kMeshVsBody;
+    const std::string fs = std::string("#version 330 core\n") + kFrameBlock + kMeshFsBody;
+    gl_->mesh = gl::buildProgram(vs.c_str(), fs.c_str(), &err);
     if (!gl_->mesh) Log::error("3D mesh shader: " + err);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
@@ -163,22 +229,9 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     Gl& g = *gl_;
-    g.uModel = u(g.mesh, "uModel");
-    g.uViewProj = u(g.mesh, "uViewProj");
-    g.uNormalMat = u(g.mesh, "uNormalMat");
-    g.uColour = u(g.mesh, "uColour");
-    g.uEmissive = u(g.mesh, "uEmissive");
     g.uFlags = u(g.mesh, "uFlags");
     g.uTex = u(g.mesh, "uTex");
-    g.uToSun = u(g.mesh, "uToSun");
-    g.uSun = u(g.mesh, "uSun");
-    g.uAmbient = u(g.mesh, "uAmbient");
-    g.uHemi = u(g.mesh, "uHemi");
-    g.uRim = u(g.mesh, "uRim");
-    g.uRimColour = u(g.mesh, "uRimColour");
-    g.uCamPos = u(g.mesh, "uCamPos");
-    g.uFogColour = u(g.mesh, "uFogColour");
-    g.uFog = u(g.mesh, "uFog");
+    glUniformBlockBinding(g.mesh, glGetUniformBlockIndex(g.mesh, "Frame"), 0);
     g.sInvViewProj = u(g.sky, "uInvViewProj");
     g.sHorizon = u(g.sky, "uHorizon");
     g.sZenith = u(g.sky, "uZenith");
@@ -187,6 +240,11 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     g.sSun = u(g.sky, "uSun");
     g.sSunSize = u(g.sky, "uSunSize");
     glGenVertexArrays(1, &g.skyVao);
+    glGenBuffers(1, &g.frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, g.frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenBuffers(1, &g.instanceVbo);
 }
 
 Renderer3D::~Renderer3D() = default;
@@ -194,6 +252,7 @@ Renderer3D::~Renderer3D() = default;
 void Renderer3D::begin(const CameraParams& camera) {
     if (inFrame_) Log::warn("Renderer3D::begin called twice without end");
     inFrame_ = true;
+    skyPending_ = false;
     camera_ = camera;
     queue_.clear();
     stats_ = Stats{};
@@ -204,9 +263,9 @@ void Renderer3D::begin(const CameraParams& camera) {
     glScissor(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
     glDepthMask(GL_TRUE);
     switch (camera_.clear) {
-        case ClearMode::Sky:
+        case ClearMode::Sky:  // drawn after the opaque meshes, only where they left a gap
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky();
+            skyPending_ = true;
             break;
         case ClearMode::SolidColour:
             glClearColor(camera_.clearColour.x, camera_.clearColour.y, camera_.clearColour.z,
@@ -239,6 +298,7 @@ void Renderer3D::submitBlobShadow(const glm::vec3& groundPoint, float radius, fl
     m.transparent = true;
     m.unlit = true;
     m.fog = false;
+    m.groundShadow = true;
     // Lifted a little so it never fights the ground for depth.
     const glm::mat4 model =
         glm::scale(glm::translate(glm::mat4(1.0f), groundPoint + glm::vec3(0.0f, 0.02f, 0.0f)),
@@ -270,41 +330,87 @@ void Renderer3D::end() {
             drawn_.push_back(std::move(it));
     }
     queue_.clear();
-    // Opaque: group by texture then mesh to save state changes, near first within a group.
-    std::stable_sort(drawn_.begin(), drawn_.end(), [](const DrawItem& a, const DrawItem& b) {
-        const uint64_t ta = a.material.texture ? a.material.texture->id() : 0;
-        const uint64_t tb = b.material.texture ? b.material.texture->id() : 0;
-        if (ta != tb) return ta < tb;
-        if (a.mesh->id() != b.mesh->id()) return a.mesh->id() < b.mesh->id();
-        return a.viewDepth < b.viewDepth;
-    });
-    std::stable_sort(
-        transparent.begin(), transparent.end(),
-        [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    // Opaque: grouped by the state a draw call shares (texture, shading, sides, mesh), so each
+    // group is one instanced draw; near first within a group.
+    {
+        std::vector<std::pair<DrawKey, size_t>> order(drawn_.size());
+        for (size_t i = 0; i < drawn_.size(); ++i) order[i] = {keyOf(drawn_[i]), i};
+        std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            const DrawKey &ka = a.first, &kb = b.first;
+            if (ka.texture != kb.texture) return ka.texture < kb.texture;
+            if (ka.flags != kb.flags) return ka.flags < kb.flags;
+            if (ka.doubleSided != kb.doubleSided) return kb.doubleSided;
+            if (ka.mirrored != kb.mirrored) return kb.mirrored;
+            if (ka.mesh != kb.mesh) return ka.mesh < kb.mesh;
+            return drawn_[a.second].viewDepth < drawn_[b.second].viewDepth;
+        });
+        std::vector<DrawItem> sorted;
+        sorted.reserve(drawn_.size());
+        keys_.clear();
+        for (const auto& [key, i] : order) {
+            sorted.push_back(std::move(drawn_[i]));
+            keys_.push_back(key);
+        }
+        drawn_.swap(sorted);
+    }
+    // See-through: shadows on the ground first (dark on dark gives the same picture in any
+    // order, and nothing see-through lies under them), then the rest back to front.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) {
+                         if (a.material.groundShadow != b.material.groundShadow)
+                             return a.material.groundShadow;
+                         return a.viewDepth > b.viewDepth;
+                     });
     stats_.opaque = int(drawn_.size());
     stats_.transparent = int(transparent.size());
     const size_t opaqueCount = drawn_.size();
-    for (DrawItem& it : transparent) drawn_.push_back(std::move(it));
+    for (DrawItem& it : transparent) {
+        keys_.push_back(keyOf(it));
+        drawn_.push_back(std::move(it));
+    }
     if (!gpu_) return;
 
-    const Viewport& v = camera_.viewport;
-    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
-    glUseProgram(gl_->mesh);
-    const Gl& g = *gl_;
+    Gl& g = *gl_;
     const Lighting& L = lighting_;
     const glm::vec3 toSun =
         glm::length(L.sunDirection) > 0.0f ? -glm::normalize(L.sunDirection) : glm::vec3(0, 1, 0);
-    glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(g.uToSun, 1, glm::value_ptr(toSun));
-    const glm::vec3 sun = L.sunColour * L.sunIntensity;
-    glUniform3fv(g.uSun, 1, glm::value_ptr(sun));
-    glUniform3fv(g.uAmbient, 1, glm::value_ptr(L.ambientColour));
-    glUniform1f(g.uHemi, std::clamp(L.hemisphere, 0.0f, 1.0f));
-    glUniform1f(g.uRim, std::max(L.rimStrength, 0.0f));
-    glUniform3fv(g.uRimColour, 1, glm::value_ptr(L.skyHorizon));
-    glUniform3fv(g.uCamPos, 1, glm::value_ptr(camera_.position));
-    glUniform3fv(g.uFogColour, 1, glm::value_ptr(L.fogColour));
-    glUniform3f(g.uFog, L.fogStart, L.fogEnd, L.fogEnabled ? 1.0f : 0.0f);
+    FrameBlock fb{};
+    std::memcpy(fb.viewProj, glm::value_ptr(vp), sizeof(fb.viewProj));
+    put(fb.toSun, toSun, 0.0f);
+    put(fb.sun, linear(L.sunColour * L.sunIntensity), 0.0f);
+    put(fb.ambient, linear(L.ambientColour), std::clamp(L.hemisphere, 0.0f, 1.0f));
+    put(fb.rimColour, linear(L.skyHorizon), std::max(L.rimStrength, 0.0f));
+    put(fb.camPos, camera_.position, 0.0f);
+    put(fb.fogColour, linear(L.fogColour), 0.0f);
+    fb.fog[0] = L.fogStart;
+    fb.fog[1] = L.fogEnd;
+    fb.fog[2] = L.fogEnabled ? 1.0f : 0.0f;
+    glBindBuffer(GL_UNIFORM_BUFFER, g.frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &fb);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.frameUbo);
+
+    // Every drawn item's instance data, in drawing order, in one buffer.
+    g.instances.resize(drawn_.size());
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+        const DrawItem& it = drawn_[i];
+        Instance& in = g.instances[i];
+        std::memcpy(in.model, glm::value_ptr(it.model), sizeof(in.model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        std::memcpy(in.normal, glm::value_ptr(normalMat), sizeof(in.normal));
+        std::memcpy(in.colour, glm::value_ptr(it.material.colour), sizeof(in.colour));
+        std::memcpy(in.emissive, glm::value_ptr(it.material.emissive), sizeof(in.emissive));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    const size_t bytes = g.instances.size() * sizeof(Instance);
+    if (bytes > g.instanceCapacity) g.instanceCapacity = std::max(bytes, g.instanceCapacity * 2);
+    // A fresh store each view, so the driver need not wait for the last view's draws.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.instances.data());
+
+    const Viewport& v = camera_.viewport;
+    glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
+    glUseProgram(g.mesh);
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -313,17 +419,25 @@ void Renderer3D::end() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     if (opaqueCount > 0) drawItems(0, opaqueCount, false);
+    if (skyPending_) {
+        drawSky();
+        glUseProgram(g.mesh);
+        glEnable(GL_CULL_FACE);
+    }
     if (drawn_.size() > opaqueCount) drawItems(opaqueCount, drawn_.size() - opaqueCount, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl::checkError("Renderer3D::end");
 }
 
+// Items in [first, first + count) that share a draw key and follow each other go in one
+// instanced draw call.
 void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
-    const Gl& g = *gl_;
+    Gl& g = *gl_;
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -333,37 +447,57 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
         glDepthMask(GL_TRUE);
     }
     bool cull = true;
+    bool frontCcw = false;
+    int flags = -1;
     unsigned boundTexture = ~0u;
-    for (size_t i = first; i < first + count; ++i) {
+    const size_t end = first + count;
+    for (size_t i = first; i < end;) {
+        const DrawKey& key = keys_[i];
+        size_t last = i + 1;
+        while (last < end && keys_[last] == key) ++last;
         const DrawItem& it = drawn_[i];
+        const size_t runStart = i;
+        const GLsizei instances = GLsizei(last - i);
+        i = last;
         const GpuCache::MeshHandle h = gpu_->mesh(it.mesh);
         if (!h.vertexArray || !h.indexCount) continue;
-        const Material& m = it.material;
-        const unsigned tex = gpu_->texture(m.texture);
+        const unsigned tex = gpu_->texture(it.material.texture);
         if (tex != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, tex);
             boundTexture = tex;
         }
-        if (m.doubleSided == cull) {
-            cull = !m.doubleSided;
+        if (key.doubleSided == cull) {
+            cull = !key.doubleSided;
             if (cull)
                 glEnable(GL_CULL_FACE);
             else
                 glDisable(GL_CULL_FACE);
         }
-        const int flags = (m.texture ? 1 : 0) | (m.unlit ? 2 : 0) |
-                          (m.useVertexColours && !it.mesh->colours.empty() ? 4 : 0) |
-                          (m.fog ? 8 : 0);
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        glUniformMatrix4fv(g.uModel, 1, GL_FALSE, glm::value_ptr(it.model));
-        glUniformMatrix3fv(g.uNormalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4fv(g.uColour, 1, glm::value_ptr(m.colour));
-        glUniform3fv(g.uEmissive, 1, glm::value_ptr(m.emissive));
-        glUniform1i(g.uFlags, flags);
+        if (key.flags != flags) {
+            glUniform1i(g.uFlags, key.flags);
+            flags = key.flags;
+        }
         // A mirroring model matrix flips the winding on screen.
-        glFrontFace(glm::determinant(glm::mat3(it.model)) < 0.0f ? GL_CCW : GL_CW);
+        if (key.mirrored != frontCcw) {
+            frontCcw = key.mirrored;
+            glFrontFace(frontCcw ? GL_CCW : GL_CW);
+        }
         glBindVertexArray(h.vertexArray);
-        glDrawElements(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        const size_t base = runStart * sizeof(Instance);
+        auto attrib = [&](GLuint loc, int size, size_t offsetFloats) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(
+                loc, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                reinterpret_cast<const void*>(base + offsetFloats * sizeof(float)));
+            glVertexAttribDivisor(loc, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attrib(4 + c, 4, offsetof(Instance, model) / 4 + c * 4);
+        for (GLuint c = 0; c < 3; ++c) attrib(8 + c, 3, offsetof(Instance, normal) / 4 + c * 3);
+        attrib(11, 4, offsetof(Instance, colour) / 4);
+        attrib(12, 3, offsetof(Instance, emissive) / 4);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
+                                instances);
         ++stats_.drawCalls;
     }
     glFrontFace(GL_CW);
@@ -376,7 +510,11 @@ void Renderer3D::drawSky() {
     const glm::mat4 inv = glm::inverse(viewProjectionMatrix(camera_));
     const glm::vec3 toSun =
         glm::length(L.sunDirection) > 0.0f ? -glm::normalize(L.sunDirection) : glm::vec3(0, 1, 0);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, tested against the depth the opaque meshes left: each pixel is shaded
+    // once, by a mesh or by the sky.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(g.sky);
@@ -390,6 +528,7 @@ void Renderer3D::drawSky() {
     glBindVertexArray(g.skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Draws one camera's view per begin()/end(): sky gradient, opaque meshes, then transparent
-// meshes back to front, lit by a sun and ambient light and faded into distance fog.
+// Draws one camera's view per begin()/end(): opaque meshes (one instanced draw call per mesh
+// and look), the sky gradient where they left gaps, then shadows on the ground and the other
+// see-through meshes back to front, lit by a sun and ambient light and faded into distance fog.
+// What all draws of a view share (camera, sun, fog, ambient) is one uniform buffer.
 // Without a GpuCache (headless) it still culls and sorts, so tests can read the draw order.
 #include <glm/glm.hpp>
 #include <memory>
@@ -23,6 +25,15 @@ class Renderer3D {
         Material material;                 // how it looks
         glm::mat4 model{1.0f};             // local to world
         float viewDepth = 0.0f;            // distance of the bounds centre along the view axis
+    };
+    // The state items share to go in one instanced draw call.
+    struct DrawKey {
+        uint64_t mesh = 0;  // the mesh's content, so copies of one recipe draw together
+        uint64_t texture = 0;
+        int flags = 0;  // textured, unlit, vertex colours, fog
+        bool doubleSided = false;
+        bool mirrored = false;  // the model matrix turns the winding inside out
+        bool operator==(const DrawKey&) const = default;
     };
     // Counters of the last end().
     struct Stats {
@@ -69,9 +80,11 @@ class Renderer3D {
     CameraParams camera_;
     std::vector<DrawItem> queue_;
     std::vector<DrawItem> drawn_;
+    std::vector<DrawKey> keys_;  // one per drawn_ item
     Stats stats_;
     std::shared_ptr<const Mesh> blobDisc_;
     bool inFrame_ = false;
+    bool skyPending_ = false;  // the camera clears to the sky, drawn after the opaque meshes
 
     void drawSky();
     void drawItems(size_t first, size_t count, bool transparent);
