@@ -41,9 +41,7 @@ struct HudTest : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         eng::Input::setScreenSize(1920, 1080);
-        input =
-            static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
-        world->addModule(std::make_unique<eng::UiSystem>());
+        input = eng::InputModule::find();
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
     }
     // A controller set whose controller 1 is a turret with free missiles (its objects stay
