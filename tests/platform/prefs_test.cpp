@@ -580,6 +580,44 @@ TEST_F(PrefsFileTest, ChangesKeptForALockedFileSurviveAKill) {
     EXPECT_VALUE(*openFileStore(path), "coins", PrefValue::ofInt(30));
 }
 
+// A tool's change made while the game runs must not be undone when the game is later killed and
+// its pending records are read again.
+TEST_F(PrefsFileTest, ToolChangeDuringAGameSurvivesTheGameBeingKilled) {
+    openFileStore(path)->set("before", PrefValue::ofInt(0));
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    char c = 1;
+    if (pid == 0) {  // the game
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        (void)!write(toParent[1], &c, 1);
+        (void)!read(toChild[0], &c, 1);
+        for (int n = 0; n < 10; ++n) r.store->set("k" + std::to_string(n), PrefValue::ofInt(n));
+        r.store->set("volume", PrefValue::ofInt(1));
+        if (!r.store->flush(std::chrono::seconds(10))) _exit(1);
+        (void)!write(toParent[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    eng::PrefsOpenResult tool = eng::openSqlitePrefsStore(path, eng::PrefsWrites::Direct);
+    ASSERT_EQ(tool.warning, "");
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    tool.store->set("volume", PrefValue::ofInt(2));
+    ASSERT_TRUE(tool.store->flush(std::chrono::seconds(10)));
+    tool.store.reset();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+
+    auto store = openFileStore(path);
+    EXPECT_VALUE(*store, "volume", PrefValue::ofInt(2));
+    EXPECT_VALUE(*store, "k9", PrefValue::ofInt(9));
+}
+
 TEST_F(PrefsFileTest, PendingFileIsReadUpToItsFirstDamagedRecord) {
     openFileStore(path)->set("before", PrefValue::ofInt(1));
     {

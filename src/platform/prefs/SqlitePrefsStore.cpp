@@ -276,8 +276,11 @@ constexpr const char* kCreateApplied =
     "CREATE TABLE IF NOT EXISTS prefs_applied(id INTEGER PRIMARY KEY CHECK(id = 0), "
     "seq INTEGER NOT NULL)";
 constexpr const char* kSelectApplied = "SELECT seq FROM prefs_applied WHERE id = 0";
+// Only ever grows: a tool committing its own change must not make the game's committed pending
+// records look new again.
 constexpr const char* kUpsertApplied =
-    "INSERT OR REPLACE INTO prefs_applied(id, seq) VALUES(0, ?1)";
+    "INSERT INTO prefs_applied(id, seq) VALUES(0, ?1) "
+    "ON CONFLICT(id) DO UPDATE SET seq = max(seq, excluded.seq)";
 
 std::uint32_t crc32(const unsigned char* p, size_t n) {
     static const auto table = [] {
