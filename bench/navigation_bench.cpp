@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineModules.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildInput.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -37,6 +38,7 @@ eng::NavMeshBuildInput battlefield() {
 
 void BM_BuildBattlefieldMesh(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     NavigationWorld& nav = NavigationWorld::get();
     const NavMeshBuildInput in = battlefield();
     for (auto _ : state) {
@@ -51,6 +53,7 @@ BENCHMARK(BM_BuildBattlefieldMesh)->Unit(benchmark::kMillisecond);
 // One frame of n agents walking across the battlefield to random points, new ones on arrival.
 void BM_CrowdFrame(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     NavigationWorld& nav = NavigationWorld::get();
     std::string err;
     if (!nav.buildFrom(battlefield(), &err)) {
@@ -90,6 +93,7 @@ BENCHMARK(BM_CrowdFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_FindPathAcrossTheField(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     NavigationWorld& nav = NavigationWorld::get();
     std::string err;
     if (!nav.buildFrom(battlefield(), &err)) {

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/core/EngineModules.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -46,6 +47,7 @@ std::vector<Rigidbody*> makeRestingBoxes(World& world, bool listeners) {
 // blast), 0 lets them sleep; Range(1): 1 puts a contact listener on every box.
 void BM_FixedStep500RestingBoxes(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     makeGround();
     bool awake = state.range(0) != 0;
     std::vector<Rigidbody*> bodies = makeRestingBoxes(world, state.range(1) != 0);
@@ -66,6 +68,7 @@ BENCHMARK(BM_FixedStep500RestingBoxes)
 // 1000 rays of up to 100 m against 500 static boxes scattered over 100 x 100 m.
 void BM_1000RaycastsAgainst500Colliders(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> pos(-50.f, 50.f), h(0.f, 3.f), dir(-1.f, 1.f);
     for (int i = 0; i < 500; ++i) {

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/automation/Summary.h"
+#include "platform/core/EngineModules.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputModule.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -59,12 +60,7 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
         ClipLibrary::setSeed(unsigned(*opts_.seed));
     }
     world_ = std::make_unique<World>();
-    AudioSystem::install(std::make_unique<RecorderAudioBackend>());
-    // Input first, so the interface sees this frame's touches.
-    world_->addModule(std::make_unique<InputModule>());
-    UiSystem::get();
-    PhysicsWorld::get();
-    NavigationWorld::get();
+    installStandardModules(*world_);
     connectUiToRenderer();
     wallStart_ = std::chrono::steady_clock::now();
 }

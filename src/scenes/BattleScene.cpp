@@ -186,6 +186,8 @@ void buildBattleScene() {
     std::vector<std::string> faults;
     const LevelFile file = LevelFileReader::read(path, &faults);
     if (faults.empty()) faults = checkLevelFileForBattle(file, path, mission, level);
+    // The HUD's layout files: a fault in them refuses the battle before anything is built.
+    if (faults.empty()) faults = checkBattleHudLayout();
     if (!faults.empty()) {
         refuseLevel(faults);
         return;
@@ -207,7 +209,11 @@ void buildBattleScene() {
         eng::Transform* centre = builder.point(file.scene.centerPosition);
         rig = standInPlayer(centre ? centre->position() : glm::vec3(0, 6, 11));
     }
-    buildBattleHud();
+    if (!buildBattleHud(&faults)) {
+        // A layout that passed the check but could not be bound: no battle without its HUD.
+        refuseLevel(faults);
+        return;
+    }
     builder.buildMissions(mission, level);
 
     GameObject* host = GameObject::Create("GameSceneController");

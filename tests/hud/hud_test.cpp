@@ -42,9 +42,7 @@ struct HudTest : GameFixture {
         GameFixture::SetUp();
         dm::StoreManager::isCreated = false;
         eng::Input::setScreenSize(1920, 1080);
-        input =
-            static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
-        world->addModule(std::make_unique<eng::UiSystem>());
+        input = eng::InputModule::find();
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
     }
     void TearDown() override {

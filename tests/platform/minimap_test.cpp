@@ -1,6 +1,7 @@
 // The minimap places tracked objects around the followed transform and draws them as marks.
 #include <gtest/gtest.h>
 
+#include "EngineWorld.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Minimap.h"
 #include "platform/scene/World.h"
@@ -11,7 +12,7 @@
 using namespace eng;
 
 TEST(MinimapTest, MarksEnemiesInRangeAroundTheFollowedTransform) {
-    World world;
+    EngineWorld world;
     Input::setScreenSize(1920, 1080);
     UiSystem& ui = UiSystem::get();
     GameObject* player = GameObject::Create("player");

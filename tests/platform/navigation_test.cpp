@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "EngineWorld.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildInput.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -42,7 +43,7 @@ float flatDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 struct NavTest : ::testing::Test {
-    World world;
+    EngineWorld world;
     NavigationWorld& nav = NavigationWorld::get();
 
     static NavMeshBuildInput groundWithWall() {

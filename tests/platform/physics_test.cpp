@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -55,7 +56,7 @@ class Recorder : public Behaviour {
 };
 
 struct PhysicsTest : ::testing::Test {
-    World world;
+    EngineWorld world;
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) world.frame(0.02f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "EngineWorld.h"
 #include "platform/kits/HitPoints.h"
 #include "platform/kits/ProjectileDamage.h"
 #include "platform/kits/ProjectileLauncher.h"
@@ -18,7 +19,7 @@ using namespace eng;
 namespace {
 
 struct ProjectileKit : ::testing::Test {
-    World world;
+    EngineWorld world;
 
     static void SetUpTestSuite() {
         World::registerTemplate("kit_round", [](GameObject& go) {

@@ -61,6 +61,43 @@ class Stepper : public Behaviour {
 
 class Idle : public Behaviour {};
 
+// Every call-back of a frame, and an invocation and a sequence, in one log.
+class FrameProbe : public Behaviour {
+    ENG_METHODS(FrameProbe, Behaviour) { t.add("Invoked", &FrameProbe::Invoked); }
+    void Start() override {
+        g_log.push_back("Start");
+        Invoke("Invoked", 0.01f);  // due in the next frame
+        StartSequence(Steps());
+    }
+    void FixedUpdate() override { g_log.push_back("FixedUpdate"); }
+    void Update() override { g_log.push_back("Update"); }
+    void LateUpdate() override { g_log.push_back("LateUpdate"); }
+    void OnGUI() override {
+        g_log.push_back("OnGUI");
+        if (dieInGui) Destroy(gameObject());
+    }
+    void OnDisable() override { g_log.push_back("OnDisable"); }
+    void OnDestroy() override { g_log.push_back("OnDestroy"); }
+    void Invoked() { g_log.push_back("invocation"); }
+    Sequence Steps() {
+        co_await Wait::frames(1);
+        g_log.push_back("sequence");
+    }
+
+  public:
+    bool dieInGui = false;
+};
+
+// Logs the hooks a module gets.
+class HookLog : public EngineModule {
+  public:
+    void beginFrame() override { g_log.push_back("module.beginFrame"); }
+    void fixedStep(float) override { g_log.push_back("module.fixedStep"); }
+    void lateFrame() override { g_log.push_back("module.lateFrame"); }
+    void render() override { g_log.push_back("module.render"); }
+    void endFrame() override { g_log.push_back("module.endFrame"); }
+};
+
 // A class listed in a world registry, and one that shares its base's registry.
 class Listed : public Behaviour {
   public:
@@ -92,6 +129,20 @@ TEST_F(WorldTest, CallbackOrderWithinAFrame) {
     world.frame(0.f);
     EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}))
         << "a destroyed object gets no more updates in its last frame";
+}
+
+TEST_F(WorldTest, OneFrameRunsCallbacksAndModuleHooksInOrder) {
+    world.addModule(std::make_unique<HookLog>());
+    auto* p = GameObject::Create("A")->AddComponent<FrameProbe>();
+    world.frame(0.f);  // Start, its invocation and sequence begin
+    g_log.clear();
+    p->dieInGui = true;
+    world.frame(0.04f);  // two fixed steps
+    EXPECT_EQ(g_log, (std::vector<std::string>{
+                         "module.beginFrame", "FixedUpdate", "module.fixedStep", "FixedUpdate",
+                         "module.fixedStep", "Update", "invocation", "sequence", "LateUpdate",
+                         "module.lateFrame", "OnGUI", "module.render", "OnDisable", "OnDestroy",
+                         "module.endFrame"}));
 }
 
 TEST_F(WorldTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {

@@ -53,7 +53,7 @@ struct LayoutTest : ::testing::Test {
     }
     ~LayoutTest() override {
         setContentDir("");
-        UiLayout::clearRegisteredComponents();
+        UiLayout::unregisterComponent("marker");
         fs::remove_all(dir);
     }
     void write(const std::string& name, const std::string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineWorld.h"
 #include "platform/os/Log.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Easing.h"
@@ -25,7 +26,7 @@ using namespace eng;
 namespace {
 
 struct TweenTest : ::testing::Test {
-    World world;
+    EngineWorld world;
     void frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.frame(dt);
     }

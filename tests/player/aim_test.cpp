@@ -23,7 +23,7 @@ struct TouchAim : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         eng::Input::setScreenSize(1000, 600);  // aim zone: x up to 1000/3.3 + 500 = 803
-        in = static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
+        in = eng::InputModule::find();
     }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(kDt);

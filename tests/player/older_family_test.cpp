@@ -549,8 +549,7 @@ TEST_F(Cycler, SwitcherWaitsTheCurrentWeaponsSwitchTimeAndWraps) {
 }
 
 TEST_F(Cycler, NumberKeysStartTheSwitch) {
-    auto* in =
-        static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
+    auto* in = eng::InputModule::find();
     makeGuns(2);
     auto* c = obj("cycler")->AddComponent<dm::WeaponSwitchercs>();
     for (auto* g : guns) c->weapons.push_back(g);
@@ -577,7 +576,7 @@ struct FirstPerson : OlderScene {
     dm::WeaponControllercs* gun = nullptr;
 
     void make(dm::WeaponControllercs::Type type) {
-        in = static_cast<eng::InputModule*>(world->addModule(std::make_unique<eng::InputModule>()));
+        in = eng::InputModule::find();
         eng::GameObject* g = obj("fp_gun", false);
         anim = g->AddComponent<eng::Animation>();
         anim->playAutomatically = false;
@@ -621,7 +620,6 @@ TEST_F(FirstPerson, ClipsOfEachKindPlayOnce) {
             EXPECT_EQ(anim->state(n)->wrapMode == eng::WrapMode::Once, once)
                 << int(c.type) << " " << n;
         }
-        world->removeModule(in);
         world->destroyImmediate(gun->gameObject());
     }
 }
@@ -652,7 +650,6 @@ TEST_F(FirstPerson, TriggerRespectsTheFireRate) {
         else
             EXPECT_EQ(gun->nextFire, first) << "a rifle fires once per press";
         click(false);
-        world->removeModule(in);
         world->destroyImmediate(gun->gameObject());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh world with an in-memory settings store and a sound recorder, for game tests.
+// A fresh world with the standard modules (a sound recorder for audio) and an in-memory
+// settings store, for game tests.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,10 +8,11 @@
 #include "app/GameSession.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
+#include "platform/core/EngineModules.h"
 #include "platform/os/Application.h"
+#include "platform/os/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
-#include "platform/os/Log.h"
 #include "platform/scene/World.h"
 #include "scenes/Scenes.h"
 
@@ -23,7 +25,7 @@ struct GameFixture : ::testing::Test {
         eng::Application::resetQuit();
         dm::resetGameStatics();
         world = std::make_unique<eng::World>();
-        eng::AudioSystem::install(std::make_unique<eng::RecorderAudioBackend>());
+        eng::installStandardModules(*world);
     }
     void TearDown() override {
         world.reset();

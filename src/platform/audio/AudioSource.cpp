@@ -12,19 +12,13 @@ float AudioListener::volume = 1.f;
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
 AudioSystem& AudioSystem::get() {
-    World& w = World::current();
-    if (AudioSystem* a = w.module<AudioSystem>()) return *a;
-    return install(std::make_unique<RecorderAudioBackend>());
+    return World::current().requireModule<AudioSystem>("audio");
 }
 
 AudioSystem& AudioSystem::install(std::unique_ptr<AudioBackend> backend) {
-    World& w = World::current();
-    if (AudioSystem* a = w.module<AudioSystem>()) {
-        a->backend_ = std::move(backend);
-        return *a;
-    }
-    return *static_cast<AudioSystem*>(
-        w.addModule(std::make_unique<AudioSystem>(std::move(backend))));
+    AudioSystem& a = get();
+    a.backend_ = std::move(backend);
+    return a;
 }
 
 int AudioSystem::play(const ClipPtr& clip, const VoiceParams& p, const std::string& source,

@@ -71,9 +71,9 @@ struct PlayedClip {
 class AudioSystem : public EngineModule {
   public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
-    // The audio service of the current world (made with a silent recorder when absent).
+    // The audio service of the current world (installed with the standard modules).
     static AudioSystem& get();
-    // Installs a backend on the current world (replacing the old service).
+    // Gives the current world's audio service another backend.
     static AudioSystem& install(std::unique_ptr<AudioBackend> backend);
     // The backend in use.
     AudioBackend& backend() { return *backend_; }

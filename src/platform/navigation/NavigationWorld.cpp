@@ -138,9 +138,7 @@ NavigationWorld::~NavigationWorld() {
 }
 
 NavigationWorld& NavigationWorld::get() {
-    World& w = World::current();
-    if (NavigationWorld* n = w.module<NavigationWorld>()) return *n;
-    return *static_cast<NavigationWorld*>(w.addModule(std::make_unique<NavigationWorld>()));
+    return World::current().requireModule<NavigationWorld>("navigation");
 }
 
 NavigationWorld* NavigationWorld::find() {

@@ -9,9 +9,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<detail::PhysicsImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::get() {
-    World& w = World::current();
-    if (PhysicsWorld* p = w.module<PhysicsWorld>()) return *p;
-    return *static_cast<PhysicsWorld*>(w.addModule(std::make_unique<PhysicsWorld>()));
+    return World::current().requireModule<PhysicsWorld>("physics");
 }
 
 PhysicsWorld* PhysicsWorld::find() {

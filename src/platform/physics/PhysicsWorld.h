@@ -26,7 +26,7 @@ class PhysicsWorld : public EngineModule {
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The current World's physics, added to it on first use.
+    // The current World's physics (installed with the standard modules).
     static PhysicsWorld& get();
     // The current World's physics, or nullptr when it has none yet.
     static PhysicsWorld* find();

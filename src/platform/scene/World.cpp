@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <map>
 
 #include "platform/os/Log.h"
@@ -396,6 +397,18 @@ EngineModule* World::addModule(std::unique_ptr<EngineModule> m) {
     return modules_.back().get();
 }
 
+std::vector<EngineModule*> World::modules() const {
+    std::vector<EngineModule*> out;
+    for (auto& m : modules_) out.push_back(m.get());
+    return out;
+}
+
+void World::missingModule(const char* what) {
+    Log::error(std::string("the ") + what +
+               " module is not installed on this world (install the standard modules first)");
+    std::abort();
+}
+
 void World::removeModule(EngineModule* m) {
     std::erase_if(modules_, [m](const std::unique_ptr<EngineModule>& p) { return p.get() == m; });
 }
@@ -424,6 +437,13 @@ void World::runList(int list, void (Behaviour::*fn)()) {
     }
 }
 
+// The frame, in order: modules' beginFrame (input, then the interface's touches); pending
+// Starts; each fixed step (FixedUpdate, then modules' fixedStep: physics and its contact
+// call-backs); Starts of anything made meanwhile; Update; due invocations; sequences;
+// LateUpdate; modules' lateFrame (navigation, audio, tweens, the interface's GUI pass);
+// OnGUI; modules' render; deferred destruction (OnDisable, OnDestroy); background loads and
+// a pending scene load; modules' endFrame. The modules' own order is the one
+// installStandardModules gives.
 void World::frame(float unscaledDt) {
     if (unscaledDt < 0) unscaledDt = 0;
     TimeState& t = time_;

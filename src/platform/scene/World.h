@@ -130,6 +130,15 @@ class World {
             if (T* t = dynamic_cast<T*>(m.get())) return t;
         return nullptr;
     }
+    // The module of type T. A missing one is a fault of the set-up (the session installs
+    // every module before the first frame): it is reported by name and the program stops.
+    template <class T>
+    T& requireModule(const char* what) const {
+        if (T* t = module<T>()) return *t;
+        missingModule(what);
+    }
+    // The modules in frame order.
+    std::vector<EngineModule*> modules() const;
     // Runs every Awake/OnEnable created inside fn after fn returns (objects see each other).
     void batch(const std::function<void()>& fn);
 
@@ -201,6 +210,7 @@ class World {
         double due;
     };
 
+    [[noreturn]] static void missingModule(const char* what);
     void runStarts();
     void runList(int list, void (Behaviour::*fn)());
     void compactLists();

@@ -5,9 +5,7 @@
 namespace eng {
 
 Tweener& Tweener::get() {
-    World& w = World::current();
-    if (Tweener* t = w.module<Tweener>()) return *t;
-    return *static_cast<Tweener*>(w.addModule(std::make_unique<Tweener>()));
+    return World::current().requireModule<Tweener>("tweens");
 }
 
 TweenId Tweener::sequence(Object* owner, std::vector<TweenStep> steps, bool unscaled,

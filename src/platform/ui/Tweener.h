@@ -22,7 +22,7 @@ using TweenId = uint64_t;
 
 class Tweener : public EngineModule {
   public:
-    // The tweener of the current world, added when missing.
+    // The tweener of the current world (installed with the standard modules).
     static Tweener& get();
 
     // Runs a sequence of steps one after the other; onComplete follows the last one.

@@ -122,7 +122,8 @@ std::string folderOf(const std::string& file) {
 
 // Reads one layout (with its includes and styles), first to check it, then to build it.
 struct UiLayoutBuilder {
-    static UiLayout run(const std::string& file, const std::string* text, GameObject* parent);
+    static UiLayout run(const std::string& file, const std::string* text, GameObject* parent,
+                        bool checkOnly = false);
 
     explicit UiLayoutBuilder(UiLayout& o) : out(o) {}
 
@@ -991,8 +992,8 @@ UiLayout::UiLayout(UiLayout&&) noexcept = default;
 UiLayout& UiLayout::operator=(UiLayout&&) noexcept = default;
 UiLayout::~UiLayout() = default;
 
-UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text,
-                              GameObject* parent) {
+UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text, GameObject* parent,
+                              bool checkOnly) {
     UiLayout out;
     out.file_ = file;
     UiLayoutBuilder b(out);
@@ -1000,14 +1001,16 @@ UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text,
     if (!d) return out;
     b.including = {file};
     b.element(*d, {file, "", nullptr}, nullptr, "", true);
-    if (!out.errors_.empty()) return out;
+    if (!out.errors_.empty() || checkOnly) return out;
     b.build = true;
     b.including = {file};
     GameObject* root = b.element(*d, {file, "", nullptr}, parent, "", true);
     out.root_ = root;
     if (!out.errors_.empty() && root) {
         // A reference inside the tree that only the built tree could check: build nothing.
-        World::current().destroyImmediate(root);
+        // Hidden at once (nothing of it wakes up), gone at the end of the frame.
+        root->SetActive(false);
+        World::current().destroy(root);
         out.root_ = nullptr;
         out.byPath_.clear();
         out.hidden_.clear();
@@ -1017,6 +1020,10 @@ UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text,
 
 UiLayout UiLayout::load(const std::string& file, GameObject* parent) {
     return UiLayoutBuilder::run(file, nullptr, parent);
+}
+
+std::vector<UiLayoutError> UiLayout::check(const std::string& file) {
+    return UiLayoutBuilder::run(file, nullptr, nullptr, true).errors_;
 }
 
 UiLayout UiLayout::fromText(const std::string& text, const std::string& name, GameObject* parent) {
@@ -1084,8 +1091,8 @@ void UiLayout::registerComponent(const std::string& key, ComponentBuilder build)
     registry()[key] = std::move(build);
 }
 
-void UiLayout::clearRegisteredComponents() {
-    registry().clear();
+void UiLayout::unregisterComponent(const std::string& key) {
+    registry().erase(key);
 }
 
 std::vector<std::string> UiLayout::paths() const {

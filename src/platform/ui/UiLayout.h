@@ -78,6 +78,9 @@ class UiLayout {
     static UiLayout fromText(const std::string& text, const std::string& name,
                              GameObject* parent = nullptr);
 
+    // Checks a layout file of the content folder without building anything; the faults.
+    static std::vector<UiLayoutError> check(const std::string& file);
+
     UiLayout() = default;
     UiLayout(UiLayout&&) noexcept;
     UiLayout& operator=(UiLayout&&) noexcept;
@@ -149,8 +152,8 @@ class UiLayout {
     using ComponentBuilder =
         std::function<std::string(GameObject* go, const nlohmann::json& value)>;
     static void registerComponent(const std::string& key, ComponentBuilder build);
-    // Forgets the game's component kinds (tests).
-    static void clearRegisteredComponents();
+    // Forgets one of the game's component kinds.
+    static void unregisterComponent(const std::string& key);
 
     // Paths of every element below root, "A/B/C" (for checks that walk every layout).
     std::vector<std::string> paths() const;

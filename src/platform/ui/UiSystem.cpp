@@ -94,9 +94,7 @@ UiSystem::~UiSystem() {
 }
 
 UiSystem& UiSystem::get() {
-    World& w = World::current();
-    if (UiSystem* s = w.module<UiSystem>()) return *s;
-    return *static_cast<UiSystem*>(w.addModule(std::make_unique<UiSystem>()));
+    return World::current().requireModule<UiSystem>("interface");
 }
 
 UiSystem* UiSystem::find() {

@@ -45,7 +45,7 @@ class UiSystem : public EngineModule {
     // Clears the GUI state.
     ~UiSystem() override;
 
-    // The UI system of the current world, added when missing.
+    // The UI system of the current world (installed with the standard modules).
     static UiSystem& get();
     // The UI system of the current world, or nullptr.
     static UiSystem* find();
