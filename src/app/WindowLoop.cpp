@@ -98,9 +98,7 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
     Input::setScreenSize(ds.x, ds.y);
     // The sound device opens on another helper thread while the renderer is set up; it is
     // in place before the first frame, which starts the menu music.
-    std::string audioErr;
-    std::future<std::unique_ptr<AudioBackend>> device =
-        std::async(std::launch::async, [&audioErr] { return makeSdlAudioBackend(&audioErr); });
+    SdlAudioOpening device;
     GpuCache gpu;
     RenderModule& render = RenderModule::install(&gpu);
     {
@@ -108,7 +106,8 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         render.useArt(std::move(a.atlas), std::move(a.regular), std::move(a.bold));
     }
     connectUiToRenderer();
-    if (auto dev = device.get())
+    std::string audioErr;
+    if (auto dev = device.take(&audioErr))
         AudioSystem::install(std::move(dev));
     else
         Log::warn("no sound device (" + audioErr + "); playing silently");
