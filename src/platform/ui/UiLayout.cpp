@@ -68,6 +68,12 @@ struct Style {
     std::map<std::string, Button> buttons;
 };
 
+// The style an element draws on, or an empty one; looks found in it stay valid while it does.
+const Style& styleOr(const Style* style) {
+    static const Style none;
+    return style ? *style : none;
+}
+
 const std::map<std::string, glm::vec2>& namedPoints() {
     static const std::map<std::string, glm::vec2> m = {
         {"top-left", {0, 1}},    {"top", {0.5f, 1}},       {"top-right", {1, 1}},
@@ -470,7 +476,7 @@ struct UiLayoutBuilder {
 
         UIImage* img = nullptr;
         if (const json* x = p.value("image")) img = image(*x, w, go, buttonLook(j, w));
-        if (const json* x = p.value("text")) text(*x, w, go);
+        if (const json* x = p.value("text")) text(*x, w, go, myPath);
         if (const json* x = p.value("button")) button(*x, w, go, img, name, myPath);
         Pending pending;
         if (const json* x = p.value("slider")) slider(*x, w, go, pending);
@@ -637,9 +643,7 @@ struct UiLayoutBuilder {
             sprite = btn->sprite;
             color = btn->color;
         }
-        if (auto* l =
-                p.look("look", w.style ? w.style->panels : std::map<std::string, Style::Panel>{},
-                       "panel look")) {
+        if (auto* l = p.look("look", styleOr(w.style).panels, "panel look")) {
             sprite = l->sprite;
             color = l->color;
         }
@@ -675,14 +679,13 @@ struct UiLayoutBuilder {
         return img;
     }
 
-    void text(const json& j, const Where& w, GameObject* go) {
+    void text(const json& j, const Where& w, GameObject* go, const std::string& path) {
         if (!requireObject(j, w, "text")) return;
         Props p(*this, j, w, "text.");
         std::string s;
         float size = 14.f;
         bool bold = false;
-        if (auto* f = p.look(
-                "font", w.style ? w.style->fonts : std::map<std::string, Style::Font>{}, "font")) {
+        if (auto* f = p.look("font", styleOr(w.style).fonts, "font")) {
             size = f->size;
             bold = f->bold;
         }
@@ -698,6 +701,16 @@ struct UiLayoutBuilder {
         bool clip = true, raycast = false;
         p.boolean("clip", clip);
         p.boolean("raycast", raycast);
+        std::vector<std::string> samples;
+        if (const json* x = p.value("samples")) {
+            bool good = x->is_array();
+            if (good)
+                for (const json& e : *x) good = good && e.is_string();
+            if (!good)
+                p.bad("samples", "must be an array of strings");
+            else
+                for (const json& e : *x) samples.push_back(e.get<std::string>());
+        }
         p.done();
         if (size <= 0.f) p.bad("size", "must be above 0");
         if (!go) return;
@@ -711,6 +724,7 @@ struct UiLayoutBuilder {
         if (fit) t->bestFitMinSize = bestFit;
         t->clipOverflow = clip;
         t->raycastTarget = raycast;
+        if (!samples.empty()) out.samples_[path] = std::move(samples);
     }
 
     void button(const json& j, const Where& w, GameObject* go, UIImage* img,
@@ -718,9 +732,7 @@ struct UiLayoutBuilder {
         if (!requireObject(j, w, "button")) return;
         Props p(*this, j, w, "button.");
         Style::Button look;
-        const Style::Button* l =
-            p.look("look", w.style ? w.style->buttons : std::map<std::string, Style::Button>{},
-                   "button look");
+        const Style::Button* l = p.look("look", styleOr(w.style).buttons, "button look");
         if (l) look = *l;
         std::string action, caption;
         p.str("action", action);
@@ -1014,6 +1026,7 @@ UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text, 
         out.root_ = nullptr;
         out.byPath_.clear();
         out.hidden_.clear();
+        out.samples_.clear();
     }
     return out;
 }
@@ -1093,6 +1106,12 @@ void UiLayout::registerComponent(const std::string& key, ComponentBuilder build)
 
 void UiLayout::unregisterComponent(const std::string& key) {
     registry().erase(key);
+}
+
+const std::vector<std::string>& UiLayout::textSamples(const std::string& path) const {
+    static const std::vector<std::string> none;
+    auto it = samples_.find(path);
+    return it == samples_.end() ? none : it->second;
 }
 
 std::vector<std::string> UiLayout::paths() const {
