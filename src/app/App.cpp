@@ -184,6 +184,7 @@ int runApp(int argc, char** argv) {
     std::string err;
     if (ensureDir(dataDir(), &err)) {
         Log::open(dataDir() + "/drenmoor.log");
+        ClipLibrary::setCacheDir(dataDir() + "/cache/clips");
         PrefsOpenResult opened = openSqlitePrefsStore(dataDir() + "/prefs.db");
         Prefs::use(std::move(opened.store));
     } else {
@@ -205,8 +206,10 @@ int runApp(int argc, char** argv) {
         if (o.session.headless) {
             code = session.run();
         } else {
-            ClipLibrary::makeAll();
+            // The menu shows at once; its music starts when the worker has it ready.
+            ClipLibrary::prepareInBackground({"menu_music", "button_click"});
             code = runInWindow(session, o.window);
+            ClipLibrary::stopPreparing();
         }
         if (const ScriptRunner* s = session.script())
             for (auto& f : s->failures()) std::fprintf(stderr, "%s\n", f.c_str());

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/AutoplayBot.h"
@@ -20,6 +21,7 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/os/Application.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -27,6 +29,14 @@
 
 namespace dm {
 using namespace eng;
+
+namespace {
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+std::chrono::steady_clock::time_point processStart() {
+    return g_processStart;
+}
 
 void registerEverythingOnce() {
     static bool done = false;
@@ -106,6 +116,7 @@ bool GameSession::step(float dt) {
     world_->frame(dt);
     Clock::tick(dt);
     ++frames_;
+    if (opts_.headless) frameShown();
     if (Application::isQuitting()) over_ = true;
     if (opts_.quitAfter && world_->time().unscaledTime + 1e-9 >= *opts_.quitAfter) over_ = true;
     return !over_;
@@ -122,6 +133,15 @@ int GameSession::exitCode() const {
     return Application::exitCode();
 }
 
+void GameSession::frameShown() {
+    if (startupMs_ >= 0.0) return;
+    startupMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart)
+            .count();
+    Log::info("first frame (" + world_->activeSceneName() + ") after " +
+              std::to_string(int(std::lround(startupMs_))) + " ms");
+}
+
 std::string GameSession::summaryLine() const {
     auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - wallStart_)
@@ -131,6 +151,7 @@ std::string GameSession::summaryLine() const {
     j["frames"] = frames_;
     j["game_time"] = std::round(world_->time().unscaledTime * 1000.0) / 1000.0;
     j["wall_ms"] = wall;
+    if (startupMs_ >= 0.0) j["start_ms"] = std::round(startupMs_ * 10.0) / 10.0;
     return RunSummary::build(j).dump();
 }
 

@@ -38,6 +38,11 @@ class GameSession {
     int run();
     // The summary JSON line of the run so far.
     std::string summaryLine() const;
+    // Notes that a frame is on screen (the window loop calls it after each swap; headless
+    // frames count as shown when they end). The first one sets the start-up time.
+    void frameShown();
+    // Milliseconds from the start of the process to the first frame shown; -1 before it.
+    double startupMs() const { return startupMs_; }
 
     eng::World& world() { return *world_; }
     uint64_t frames() const { return frames_; }
@@ -52,7 +57,11 @@ class GameSession {
     uint64_t frames_ = 0;
     bool over_ = false;
     std::chrono::steady_clock::time_point wallStart_;
+    double startupMs_ = -1.0;
 };
+
+// When the process started (taken while the program is loaded, before main).
+std::chrono::steady_clock::time_point processStart();
 
 // Registers scenes, templates, clips and script commands once per program.
 void registerEverythingOnce();

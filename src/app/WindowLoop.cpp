@@ -117,6 +117,7 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
             break;
         }
         window->swap();
+        session.frameShown();
         if (!goOn) break;
     }
     // The render service and the sound device go before the window and its GL context.

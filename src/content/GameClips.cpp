@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "content/ClipRecipeHash.h"
 #include "content/GameClipRecipes.h"
 
 namespace dm::sound {
@@ -708,22 +709,27 @@ void registerGameClips() {
     using namespace eng;
     using namespace eng::synth;
     using namespace sound;
+    // The cache tells recipes apart by the sources they are written in and the sample rate.
+    const uint64_t recipe = uint64_t(DM_CLIP_RECIPE_HASH) ^ (uint64_t(kSampleRate) << 40);
     for (const std::string& name : gameClipNames()) {
-        ClipLibrary::add(name, [](const std::string& clipName, unsigned seed) {
-            Rng rng(clipSeed(clipName, seed));
-            const bool music = std::find(musicClipNames().begin(), musicClipNames().end(),
-                                         clipName) != musicClipNames().end();
-            Buffer b = music ? makeMusic(clipName, rng) : makeEffect(clipName, rng);
-            if (b.empty()) b = makeVoice(clipName, rng);
-            if (music) {
-                // music sits under the action: a steady level, peaks well clear of clipping
-                scale(b, sound::kMusicRms / std::max(rmsOf(b), 1e-6f));
-                if (peakOf(b) > 0.8f) normalize(b, 0.8f);
-            } else {
-                normalize(b, 0.9f);  // effects and voices near full scale
-            }
-            return toClip(clipName, std::move(b));
-        });
+        ClipLibrary::add(
+            name,
+            [](const std::string& clipName, unsigned seed) {
+                Rng rng(clipSeed(clipName, seed));
+                const bool music = std::find(musicClipNames().begin(), musicClipNames().end(),
+                                             clipName) != musicClipNames().end();
+                Buffer b = music ? makeMusic(clipName, rng) : makeEffect(clipName, rng);
+                if (b.empty()) b = makeVoice(clipName, rng);
+                if (music) {
+                    // music sits under the action: a steady level, peaks well clear of clipping
+                    scale(b, sound::kMusicRms / std::max(rmsOf(b), 1e-6f));
+                    if (peakOf(b) > 0.8f) normalize(b, 0.8f);
+                } else {
+                    normalize(b, 0.9f);  // effects and voices near full scale
+                }
+                return toClip(clipName, std::move(b));
+            },
+            recipe);
     }
 }
 

@@ -6,13 +6,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/GameSession.h"
 #include "content/GameClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/prefs/Prefs.h"
 
 namespace {
 
@@ -119,12 +126,12 @@ TEST_F(GameClips, EveryNameIsRegisteredAudibleUnclippedAndSensiblyLong) {
         const ClipPtr clip = ClipLibrary::get(name);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->sampleRate, 22050);
+        EXPECT_EQ(clip->sampleRate(), 22050);
         bool finite = true;
-        for (float s : clip->samples) finite = finite && std::isfinite(s);
+        for (float s : clip->samples()) finite = finite && std::isfinite(s);
         EXPECT_TRUE(finite);
-        EXPECT_LE(synth::peakOf(clip->samples), 0.95f);
-        EXPECT_GT(synth::rmsOf(clip->samples), 0.03f);
+        EXPECT_LE(synth::peakOf(clip->samples()), 0.95f);
+        EXPECT_GT(synth::rmsOf(clip->samples()), 0.03f);
         if (name == "intro_music") {
             EXPECT_NEAR(clip->length(), 8.f, 1.5f);
         } else if (isMusic(name)) {
@@ -140,11 +147,11 @@ TEST_F(GameClips, EffectsAndVoicesStandOutOverMusic) {
     float loudestMusic = 0.f;
     for (const std::string& name : gameClipNames())
         if (isMusic(name))
-            loudestMusic = std::max(loudestMusic, synth::rmsOf(ClipLibrary::get(name)->samples));
+            loudestMusic = std::max(loudestMusic, synth::rmsOf(ClipLibrary::get(name)->samples()));
     for (const std::string& name : gameClipNames()) {
         if (isMusic(name)) continue;
         SCOPED_TRACE(name);
-        EXPECT_GT(loudestWindow(ClipLibrary::get(name)->samples), loudestMusic);
+        EXPECT_GT(loudestWindow(ClipLibrary::get(name)->samples()), loudestMusic);
     }
 }
 
@@ -152,13 +159,13 @@ TEST_F(GameClips, SameSeedGivesSameSamplesAnotherSeedDiffers) {
     for (const std::string name : {"explosion_small", "voice_alert_3", "battle_music"}) {
         SCOPED_TRACE(name);
         ClipLibrary::setSeed(7);
-        const std::vector<float> first = ClipLibrary::get(name)->samples;
+        const std::vector<float> first = ClipLibrary::get(name)->samples();
         ClipLibrary::setSeed(8);
-        const std::vector<float> other = ClipLibrary::get(name)->samples;
+        const std::vector<float> other = ClipLibrary::get(name)->samples();
         ClipLibrary::setSeed(7);
         const ClipPtr again =
             ClipLibrary::get(name);  // made afresh: the seed change emptied the cache
-        EXPECT_EQ(again->samples, first);
+        EXPECT_EQ(again->samples(), first);
         EXPECT_NE(other, first);
     }
 }
@@ -168,7 +175,7 @@ TEST_F(GameClips, LoopsJoinTheirEndToTheirStart) {
          {"menu_music", "battle_music", "intro_music", "level_music_1", "level_music_2",
           "tank_engine_loop", "rotor_loop", "humvee_engine_loop", "alarm"}) {
         SCOPED_TRACE(name);
-        const std::vector<float>& s = ClipLibrary::get(name)->samples;
+        const std::vector<float>& s = ClipLibrary::get(name)->samples();
         const size_t n = s.size();
         ASSERT_GT(n, 1000u);
         // the step over the join, and its change of slope, look like any other in the clip
@@ -191,17 +198,64 @@ TEST_F(GameClips, VoicesSpeakInSyllablesMenLowWomenHighRadiosNarrow) {
     for (const std::string& name : gameClipNames()) {
         if (name.rfind("voice_", 0) != 0 && name.rfind("victory", 0) != 0) continue;
         SCOPED_TRACE(name);
-        EXPECT_GE(bursts(ClipLibrary::get(name)->samples), 3);
+        EXPECT_GE(bursts(ClipLibrary::get(name)->samples()), 3);
     }
     for (int i = 1; i <= 4; ++i) {
         const std::string m = "voice_male_" + std::to_string(i);
         const std::string f = "voice_female_" + std::to_string(i);
-        EXPECT_LT(voicePitch(ClipLibrary::get(m)->samples), 165.f) << m;
-        EXPECT_GT(voicePitch(ClipLibrary::get(f)->samples), 165.f) << f;
+        EXPECT_LT(voicePitch(ClipLibrary::get(m)->samples()), 165.f) << m;
+        EXPECT_GT(voicePitch(ClipLibrary::get(f)->samples()), 165.f) << f;
     }
-    EXPECT_GT(energyBelow(ClipLibrary::get("voice_male_1")->samples, 250.f), 0.1f);
+    EXPECT_GT(energyBelow(ClipLibrary::get("voice_male_1")->samples(), 250.f), 0.1f);
     for (const std::string name : {"voice_alert_1", "voice_alert_2", "voice_base_down"})
-        EXPECT_LT(energyBelow(ClipLibrary::get(name)->samples, 250.f), 0.05f) << name;
+        EXPECT_LT(energyBelow(ClipLibrary::get(name)->samples(), 250.f), 0.05f) << name;
+}
+
+TEST_F(GameClips, EveryWayOfMakingAClipGivesTheSameSamples) {
+    // Made here at once, made by the worker into the cache, and read back from the cache: each
+    // clip has its own generator, so the order and the thread change nothing.
+    const std::vector<std::string> names = {"menu_music", "explosion_big", "voice_female_2",
+                                            "button_click", "soldier_die_3"};
+    std::vector<std::vector<float>> direct;
+    for (const std::string& name : names) direct.push_back(ClipLibrary::get(name)->samples());
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("drenmoor_gameclips_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    ClipLibrary::setCacheDir(dir.string());
+    ClipLibrary::prepareInBackground(names);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ClipLibrary::get(names[i])->samples(), direct[i]) << names[i];
+    ClipLibrary::stopPreparing();
+    ClipLibrary::setCacheDir(dir.string());  // forgets what it made; the files stay
+    for (size_t i = 0; i < names.size(); ++i) {
+        const ClipPtr cached = ClipLibrary::get(names[i]);
+        EXPECT_EQ(cached->frameCount(), direct[i].size()) << names[i];
+        EXPECT_EQ(cached->samples(), direct[i]) << names[i];
+    }
+    ClipLibrary::setCacheDir("");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessStart, TheMenuRecordsItsMusicByNameAndMakesNoSamples) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    dm::SessionOptions opts;
+    opts.seed = 424242;  // clips of a seed no other test has made
+    opts.quitAfter = 2.0;
+    {
+        dm::GameSession session(opts);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(session.start(&errors));
+        session.run();
+        EXPECT_EQ(session.world().activeSceneName(), "MainMenu");
+        EXPECT_GE(session.startupMs(), 0.0);
+        bool heard = false;
+        for (const auto& p : AudioSystem::get().played()) heard = heard || p.clip == "menu_music";
+        EXPECT_TRUE(heard);
+        for (const std::string& name : gameClipNames())
+            EXPECT_FALSE(ClipLibrary::get(name)->ready()) << name;
+    }
+    ClipLibrary::setSeed(1);
 }
 
 // The real mixer on SDL's dummy driver, heard through the backend's capture.
@@ -245,7 +299,11 @@ TEST_F(GameClipsOnSpeakers, GameMusicAndAnExplosionMixTogether) {
     VoiceParams m;
     m.music = true;
     m.loop = true;
-    const int tune = backend->playVoice(ClipLibrary::get("battle_music"), m);
+    const ClipPtr music = ClipLibrary::get("battle_music");
+    const int tune = backend->playVoice(music, m);
+    ASSERT_GE(tune, 0);
+    // The loop may still be in the making on the library's worker: it starts once made.
+    music->samples();
     const std::vector<float> alone = listen(0.5f);
     EXPECT_GT(rms(alone), 0.05f);
     const int boom = backend->playVoice(ClipLibrary::get("explosion_small"), VoiceParams{});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "platform/audio/ClipSynth.h"
@@ -232,6 +233,42 @@ TEST_F(SdlSpeakers, MixesMusicWithAOneShotAndTheMusicPlaysOn) {
     EXPECT_TRUE(backend->voicePlaying(tune));
     EXPECT_GT(amplitudeAt(after, 441.f), 0.2f);
     EXPECT_LT(amplitudeAt(after, 1323.f), 0.02f);
+}
+
+TEST_F(SdlSpeakers, ALoopStillBeingMadeStartsWhenReadyAndCanBeStoppedBeforeThat) {
+    // A generator that holds until the test lets it go: the loop is certainly not made when
+    // it is asked to play.
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    for (const char* name : {"test_waiting_music", "test_waiting_drone"})
+        ClipLibrary::add(name, [&gate](const std::string& n, unsigned) {
+            std::lock_guard open(gate);
+            return synth::toClip(n, synth::tone(synth::Wave::Sine, 1.f, 441.f, 0.f, 0.4f));
+        });
+    VoiceParams m;
+    m.music = true;
+    m.loop = true;
+    const ClipPtr music = ClipLibrary::get("test_waiting_music");
+    const int tune = backend->playVoice(music, m);
+    ASSERT_GE(tune, 0);
+    EXPECT_FALSE(music->ready());
+    EXPECT_TRUE(backend->voicePlaying(tune)) << "a waiting voice counts as playing";
+    VoiceParams loop;
+    loop.loop = true;
+    const ClipPtr drone = ClipLibrary::get("test_waiting_drone");
+    const int stopped = backend->playVoice(drone, loop);
+    backend->stopVoice(stopped);
+    EXPECT_FALSE(backend->voicePlaying(stopped));
+    EXPECT_LT(amplitudeAt(listen(0.2f), 441.f), 0.02f) << "nothing plays before the samples";
+
+    hold.unlock();
+    music->samples();
+    drone->samples();
+    const std::vector<float> later = listen(0.3f);
+    EXPECT_TRUE(backend->voicePlaying(tune));
+    EXPECT_GT(amplitudeAt(later, 441.f), 0.2f);
+    EXPECT_LT(amplitudeAt(later, 441.f), 0.6f) << "the stopped loop never started";
+    ClipLibrary::stopPreparing();
 }
 
 TEST_F(SdlSpeakers, PansByListenerAndMutesWithoutStopping) {

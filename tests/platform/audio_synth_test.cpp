@@ -26,14 +26,14 @@ TEST(ClipLibrary, UnknownNameGivesShortSilenceAndWarnsOnce) {
     const ClipPtr clip = ClipLibrary::get(name);
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->length(), 0.1f, 1e-3f);
-    EXPECT_EQ(synth::peakOf(clip->samples), 0.f);
+    EXPECT_EQ(synth::peakOf(clip->samples()), 0.f);
     EXPECT_EQ(ClipLibrary::get(name), clip);
     EXPECT_EQ(Log::problemCount(), before + 1);
     EXPECT_FALSE(ClipLibrary::has(name));
     Log::setQuiet(false);
 }
 
-TEST(ClipLibrary, MakesOnceKeepsAndRemakesWhenReplaced) {
+TEST(ClipLibrary, MakesOnFirstNeedOnceKeepsAndRemakesWhenReplaced) {
     int made = 0;
     ClipLibrary::add("test_library_tone", [&](const std::string& name, unsigned) {
         ++made;
@@ -45,9 +45,14 @@ TEST(ClipLibrary, MakesOnceKeepsAndRemakesWhenReplaced) {
     EXPECT_NE(std::find(names.begin(), names.end(), "test_library_tone"), names.end());
 
     const ClipPtr a = ClipLibrary::get("test_library_tone");
-    EXPECT_EQ(ClipLibrary::get("test_library_tone"), a);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(made, 0) << "asking for a clip does not make it";
+    EXPECT_FALSE(a->ready());
+    EXPECT_EQ(a->name, "test_library_tone");
     EXPECT_NEAR(a->length(), 0.5f, 1e-3f);
+    EXPECT_TRUE(a->ready());
+    EXPECT_EQ(ClipLibrary::get("test_library_tone"), a);
+    EXPECT_EQ(ClipLibrary::get("test_library_tone")->samples().size(), 11025u);
+    EXPECT_EQ(made, 1);
 
     ClipLibrary::add("test_library_tone", [](const std::string& name, unsigned) {
         return synth::toClip(name, synth::tone(synth::Wave::Sine, 0.25f, 440.f));
@@ -56,9 +61,13 @@ TEST(ClipLibrary, MakesOnceKeepsAndRemakesWhenReplaced) {
     EXPECT_NEAR(a->length(), 0.5f, 1e-3f);  // a clip handed out earlier stays intact
 
     Log::setQuiet(true);
+    const int problems = Log::problemCount();
     ClipLibrary::add("test_library_empty",
                      [](const std::string&, unsigned) { return AudioClip{}; });
-    EXPECT_NEAR(ClipLibrary::get("test_library_empty")->length(), 0.1f, 1e-3f);
+    const ClipPtr empty = ClipLibrary::get("test_library_empty");
+    EXPECT_NEAR(empty->length(), 0.1f, 1e-3f);
+    EXPECT_EQ(synth::peakOf(empty->samples()), 0.f);
+    EXPECT_EQ(Log::problemCount(), problems + 1);
     Log::setQuiet(false);
 }
 
@@ -165,7 +174,7 @@ TEST(ClipSynth, WritesPlayableWavFiles) {
     ASSERT_TRUE(synth::writeWav(clip, path, &error)) << error;
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
-    ASSERT_EQ(bytes.size(), 44u + 2u * clip.samples.size());
+    ASSERT_EQ(bytes.size(), 44u + 2u * clip.samples().size());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(bytes[24] | (bytes[25] << 8) | (bytes[26] << 16), 22050);

@@ -485,11 +485,7 @@ float rmsOf(const Buffer& b) {
 }
 
 AudioClip toClip(const std::string& name, Buffer samples) {
-    AudioClip clip;
-    clip.name = name;
-    clip.sampleRate = kSampleRate;
-    clip.samples = std::move(samples);
-    return clip;
+    return AudioClip(name, kSampleRate, std::move(samples));
 }
 
 bool writeWav(const AudioClip& clip, const std::string& path, std::string* error) {
@@ -498,20 +494,20 @@ bool writeWav(const AudioClip& clip, const std::string& path, std::string* error
         if (error) *error = "cannot write sound file " + path;
         return false;
     }
-    const unsigned dataBytes = unsigned(clip.samples.size() * 2);
+    const unsigned dataBytes = unsigned(clip.samples().size() * 2);
     std::fwrite("RIFF", 1, 4, f);
     putLe32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
     putLe32(f, 16);
     putLe16(f, 1);  // PCM
     putLe16(f, 1);  // mono
-    putLe32(f, unsigned(clip.sampleRate));
-    putLe32(f, unsigned(clip.sampleRate) * 2);
+    putLe32(f, unsigned(clip.sampleRate()));
+    putLe32(f, unsigned(clip.sampleRate()) * 2);
     putLe16(f, 2);
     putLe16(f, 16);
     std::fwrite("data", 1, 4, f);
     putLe32(f, dataBytes);
-    for (float s : clip.samples) {
+    for (float s : clip.samples()) {
         const auto v = int16_t(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
         putLe16(f, uint16_t(v));
     }

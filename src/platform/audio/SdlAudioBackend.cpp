@@ -58,6 +58,7 @@ struct SdlAudioBackend::Impl {
         int channel = -1;
         VoiceParams params;
         unsigned long order = 0;  // start order, to find the oldest
+        ClipPtr waiting;          // a loop whose samples are still being made; no channel yet
     };
 
     int rate = 44100;
@@ -84,7 +85,7 @@ struct SdlAudioBackend::Impl {
         auto it = cache.find(clip.get());
         if (it != cache.end()) return it->second.chunk;
 
-        std::vector<float> mono = resampleWrapped(clip->samples, clip->sampleRate, rate);
+        std::vector<float> mono = resampleWrapped(clip->samples(), clip->sampleRate(), rate);
         for (float& s : mono) s = std::clamp(s, -1.f, 1.f);
         SDL_AudioStream* stream =
             SDL_NewAudioStream(AUDIO_F32SYS, 1, rate, format, Uint8(channels), rate);
@@ -124,6 +125,19 @@ struct SdlAudioBackend::Impl {
 
     bool owns(int id, const Voice& v) const {
         return v.channel >= 0 && owner[v.channel] == id && Mix_Playing(v.channel);
+    }
+
+    // Stops the music voice, playing or still waiting for its samples.
+    void dropMusic() {
+        for (auto it = voices.begin(); it != voices.end();)
+            if (it->second.waiting && it->second.params.music)
+                it = voices.erase(it);
+            else
+                ++it;
+        if (owner[kMusicChannel] >= 0) {
+            Mix_HaltChannel(kMusicChannel);
+            forget(kMusicChannel);
+        }
     }
 
     void forget(int channel) {
@@ -214,27 +228,48 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::string* error) {
 }
 
 int SdlAudioBackend::playVoice(const ClipPtr& clip, const VoiceParams& params) {
-    if (!clip || clip->samples.empty()) return -1;
-    Mix_Chunk* chunk = impl_->chunkFor(clip);
-    if (!chunk) return -1;
+    if (!clip) return -1;
+    if (!clip->ready() && (params.music || params.loop)) {
+        // Long loops are made on the worker; the voice starts when they are ready, and the
+        // frame goes on meanwhile. Short one-shots are made here, now.
+        if (params.music) impl_->dropMusic();
+        const int id = impl_->nextId++;
+        Impl::Voice& v = impl_->voices[id];
+        v.params = params;
+        v.order = impl_->nextOrder++;
+        v.waiting = clip;
+        clip->prepareSoon();
+        return id;
+    }
+    const int id = impl_->nextId;
+    if (!start(id, clip, params)) return -1;
+    ++impl_->nextId;
+    return id;
+}
 
+bool SdlAudioBackend::start(int id, const ClipPtr& clip, const VoiceParams& params) {
+    if (clip->samples().empty()) return false;
+    Mix_Chunk* chunk = impl_->chunkFor(clip);
+    if (!chunk) return false;
+
+    if (params.music) impl_->dropMusic();
     const int ch = params.music ? kMusicChannel : impl_->effectChannel();
-    if (ch < 0) return -1;
+    if (ch < 0) return false;
     Mix_HaltChannel(ch);  // the music (or the oldest one-shot) it replaces
     impl_->forget(ch);
 
-    const int id = impl_->nextId++;
     Impl::Voice& v = impl_->voices[id];
     v.channel = ch;
     v.params = params;
     v.order = impl_->nextOrder++;
+    v.waiting = nullptr;
     impl_->owner[ch] = id;
     apply(id);  // gain and panning are set before the first sample is mixed
     if (Mix_PlayChannel(ch, chunk, params.loop ? -1 : 0) < 0) {
         impl_->forget(ch);
-        return -1;
+        return false;
     }
-    return id;
+    return true;
 }
 
 void SdlAudioBackend::stopVoice(int id) {
@@ -248,12 +283,12 @@ void SdlAudioBackend::stopVoice(int id) {
 
 bool SdlAudioBackend::voicePlaying(int id) const {
     auto it = impl_->voices.find(id);
-    return it != impl_->voices.end() && impl_->owns(id, it->second);
+    return it != impl_->voices.end() && (it->second.waiting || impl_->owns(id, it->second));
 }
 
 void SdlAudioBackend::setVoiceParams(int id, const VoiceParams& params) {
     auto it = impl_->voices.find(id);
-    if (it == impl_->voices.end() || !impl_->owns(id, it->second)) return;
+    if (it == impl_->voices.end() || !(it->second.waiting || impl_->owns(id, it->second))) return;
     // the channel and the looping were fixed when the voice started
     const bool music = it->second.params.music, loop = it->second.params.loop;
     it->second.params = params;
@@ -271,8 +306,18 @@ void SdlAudioBackend::setListener(bool enabled, const glm::vec3& position,
 }
 
 void SdlAudioBackend::update(float) {
+    std::vector<int> ready;
+    for (const auto& [id, v] : impl_->voices)
+        if (v.waiting && v.waiting->ready()) ready.push_back(id);
+    for (int id : ready) {
+        Impl::Voice& v = impl_->voices.at(id);
+        const ClipPtr clip = v.waiting;
+        const VoiceParams params = v.params;
+        v.waiting = nullptr;
+        if (!start(id, clip, params)) impl_->voices.erase(id);
+    }
     for (auto it = impl_->voices.begin(); it != impl_->voices.end();) {
-        if (impl_->owns(it->first, it->second)) {
+        if (it->second.waiting || impl_->owns(it->first, it->second)) {
             ++it;
             continue;
         }
@@ -284,6 +329,7 @@ void SdlAudioBackend::update(float) {
 
 void SdlAudioBackend::apply(int id) {
     const Impl::Voice& v = impl_->voices.at(id);
+    if (v.channel < 0) return;  // still waiting for its samples
     const VoiceParams& p = v.params;
     float gain = impl_->listenerOn ? std::clamp(p.volume, 0.f, 1.f) : 0.f;
     float pan = 0.f;  // -1 left .. 1 right

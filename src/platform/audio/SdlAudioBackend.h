@@ -15,7 +15,8 @@ class SdlAudioBackend : public AudioBackend {
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     // Starts a voice on a free effect channel (the oldest one-shot gives way when all are
-    // busy) or, for music, on the music channel, replacing the music playing there.
+    // busy) or, for music, on the music channel, replacing the music playing there. A loop
+    // whose samples are not made yet starts once the clip library's worker has made them.
     int playVoice(const ClipPtr& clip, const VoiceParams& params) override;
     // Halts a voice.
     void stopVoice(int id) override;
@@ -44,6 +45,7 @@ class SdlAudioBackend : public AudioBackend {
     friend std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::string* error);
 
     void apply(int id);
+    bool start(int id, const ClipPtr& clip, const VoiceParams& params);
 
     std::unique_ptr<Impl> impl_;
 };
