@@ -1,15 +1,18 @@
-// What a battle asks of the physics each step: a field of resting bodies and a burst of
-// rays (aiming, line of sight, bullets).
+// What a battle asks of the physics each step: a field of resting bodies, a battlefield of
+// still scenery with walkers and bullets, and a burst of rays (aiming, line of sight, bullets).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "platform/core/EngineModules.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 
 using namespace eng;
@@ -64,6 +67,82 @@ BENCHMARK(BM_FixedStep500RestingBoxes)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// Out of line, so that an instruction-counting profiler can count the timed steps alone
+// (valgrind --tool=callgrind --toggle-collect='*timedStep*').
+template <class F>
+[[gnu::noinline]] void timedStep(F& step) {
+    step();
+}
+
+// One fixed step of a battlefield: 1500 still colliders (walls, crates, trees, the parts of
+// bases), 60 walkers moved through their transforms each step (each a kinematic capsule with a
+// trigger box), and 200 bullets flying at 80 m/s, sent back when they leave the field.
+void BM_FixedStepBattlefield(benchmark::State& state) {
+    World world;
+    makeGround();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> pos(-90.f, 90.f), size(0.5f, 4.f), unit(-1.f, 1.f);
+    for (int i = 0; i < 1500; ++i) {
+        GameObject* g = GameObject::Create("Scenery");
+        g->transform()->setPosition(glm::vec3(pos(rng), size(rng) * 0.5f, pos(rng)));
+        g->transform()->setEulerAngles(glm::vec3(0.f, unit(rng) * 180.f, 0.f));
+        g->AddComponent<BoxCollider>()->setSize(glm::vec3(size(rng), size(rng), size(rng)));
+    }
+    struct Walker {
+        Transform* t;
+        glm::vec3 home, heading;
+    };
+    std::vector<Walker> walkers;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* w = GameObject::Create("Walker");
+        glm::vec3 home(pos(rng), 1.f, pos(rng));
+        w->transform()->setPosition(home);
+        w->AddComponent<CapsuleCollider>();
+        w->AddComponent<Rigidbody>()->setIsKinematic(true);
+        GameObject* sense = GameObject::Create("Sense");
+        sense->transform()->SetParent(w->transform(), false);
+        auto* box = sense->AddComponent<BoxCollider>();
+        box->setIsTrigger(true);
+        box->setSize(glm::vec3(3.f));
+        sense->AddComponent<ContactCounter>();
+        walkers.push_back(
+            {w->transform(), home, glm::normalize(glm::vec3(unit(rng), 0, unit(rng)))});
+    }
+    std::vector<Rigidbody*> bullets;
+    auto aim = [&](Rigidbody* rb) {
+        rb->transform()->setPosition(glm::vec3(pos(rng), 1.5f, -95.f));
+        rb->setVelocity(glm::vec3(unit(rng) * 10.f, 0.f, 80.f));
+    };
+    for (int i = 0; i < 200; ++i) {
+        GameObject* b = GameObject::Create("Bullet");
+        b->AddComponent<SphereCollider>()->setRadius(0.05f);
+        auto* rb = b->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setMass(0.05f);
+        rb->setCollisionDetectionMode(CollisionDetectionMode::Continuous);
+        b->AddComponent<ContactCounter>();
+        bullets.push_back(rb);
+        aim(rb);
+        rb->transform()->setPosition(rb->transform()->position() +
+                                     glm::vec3(0, 0, unit(rng) * 90.f + 90.f));
+    }
+    int frame = 0;
+    auto step = [&] {
+        ++frame;
+        for (Walker& w : walkers)
+            w.t->setPosition(w.home + w.heading * (4.f * std::sin(float(frame) * 0.02f)));
+        for (Rigidbody* rb : bullets) {
+            glm::vec3 p = rb->transform()->position();
+            if (p.z > 95.f || std::abs(p.x) > 100.f || p.y < 0.f) aim(rb);
+        }
+        world.frame(0.02f);
+    };
+    for (int i = 0; i < 50; ++i) step();
+    for (auto _ : state) timedStep(step);
+    state.counters["objects"] = double(PhysicsWorld::get().simulatedObjectCount());
+}
+BENCHMARK(BM_FixedStepBattlefield)->Unit(benchmark::kMicrosecond);
 
 // 1000 rays of up to 100 m against 500 static boxes scattered over 100 x 100 m.
 void BM_1000RaycastsAgainst500Colliders(benchmark::State& state) {

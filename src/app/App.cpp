@@ -215,6 +215,7 @@ int runApp(int argc, char** argv) {
             for (auto& f : s->failures()) std::fprintf(stderr, "%s\n", f.c_str());
         if (o.summary) std::printf("%s\n", session.summaryLine().c_str());
     }
+    Prefs::Save();
     std::fflush(stdout);
     Log::close();
     return code;

@@ -1,6 +1,7 @@
 #include "app/PrefsTool.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,19 @@ const char* typeName(PrefValue::Type t) {
             return "string";
     }
     return "?";
+}
+
+// How long a change waits for a settings file that another program has locked.
+constexpr std::chrono::seconds kLockWait{3};
+
+// Saves what the command changed; false (with the reason on stderr) when it could not be saved.
+bool save(PrefsStore& store, const std::string& path) {
+    std::string why;
+    if (store.flush(kLockWait, &why) && store.sync()) return true;
+    if (why.empty()) why = "it could not be forced to disk";
+    std::fprintf(stderr, "drenmoor: could not save the change to %s: %s (tried for %d s)\n",
+                 path.c_str(), why.c_str(), int(kLockWait.count()));
+    return false;
 }
 
 int usage() {
@@ -49,9 +63,15 @@ int runPrefsTool(const std::vector<std::string>& in) {
                      err.c_str());
         return 2;
     }
-    PrefsOpenResult opened = openSqlitePrefsStore(dataDir() + "/prefs.db");
+    const std::string path = dataDir() + "/prefs.db";
+    PrefsOpenResult opened = openSqlitePrefsStore(path, PrefsWrites::Direct);
     PrefsStore& store = *opened.store;
     const std::string& cmd = args[0];
+    const bool changes = cmd == "set" || cmd == "delete" || cmd == "reset";
+    if (changes && !store.persistent()) {
+        std::fprintf(stderr, "drenmoor: cannot change settings: %s\n", opened.warning.c_str());
+        return 3;
+    }
     if (cmd == "list" && args.size() == 1) {
         for (auto& [k, v] : store.all())
             std::printf("%s\t%s\t%s\n", k.c_str(), typeName(v.type), v.text().c_str());
@@ -86,12 +106,16 @@ int runPrefsTool(const std::vector<std::string>& in) {
         } else {
             return usage();
         }
-        return 0;
+        return save(store, path) ? 0 : 3;
     }
-    if (cmd == "delete" && args.size() == 2) return store.remove(args[1]) ? 0 : 1;
+    if (cmd == "delete" && args.size() == 2) {
+        const bool existed = store.remove(args[1]);
+        if (!save(store, path)) return 3;
+        return existed ? 0 : 1;
+    }
     if (cmd == "reset" && args.size() == 1) {
         store.clear();
-        return 0;
+        return save(store, path) ? 0 : 3;
     }
     return usage();
 }

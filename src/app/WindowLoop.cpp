@@ -15,6 +15,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/UiRenderer.h"
 
 namespace dm {
@@ -35,6 +36,9 @@ void handleEvents(Window& window, std::vector<WindowEvent>& events) {
                 break;
             case WindowEvent::Type::Resized:
                 Input::setScreenSize(e.size.x, e.size.y);
+                break;
+            case WindowEvent::Type::FocusLost:
+                Prefs::SyncSoon();  // the player may not come back
                 break;
             case WindowEvent::Type::KeyDown:
                 if (e.key == "F11" && !e.repeat) window.toggleFullscreen();

@@ -266,6 +266,81 @@ TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     EXPECT_NEAR(y(ghost), 0.6f, 0.03f);
 }
 
+TEST_F(PhysicsTest, MovedCollidersAreSeenHoweverTheyWereMoved) {
+    // A still collider two levels down a hierarchy, at x = 5, is moved to x = 10 in one of
+    // several ways; after the next step the simulation has it there and only there.
+    struct Rig {
+        Transform *top, *mid, *leaf, *other;
+    };
+    struct Case {
+        const char* how;
+        void (*move)(Rig&);
+    };
+    const Case cases[] = {
+        {"itself", [](Rig& r) { r.leaf->setPosition(glm::vec3(10, 0, 0)); }},
+        {"by its parent", [](Rig& r) { r.mid->setLocalPosition(glm::vec3(5, 0, 0)); }},
+        {"by its parent, then itself, with no read between",
+         [](Rig& r) {
+             r.mid->setLocalPosition(glm::vec3(2, 0, 0));
+             r.leaf->setLocalPosition(glm::vec3(8, 0, 0));
+         }},
+        {"by its parent, then read by someone else before the step",
+         [](Rig& r) {
+             r.mid->setLocalPosition(glm::vec3(5, 0, 0));
+             (void)r.leaf->localToWorldMatrix();
+             (void)r.mid->position();
+         }},
+        {"by scaling the top", [](Rig& r) { r.top->setLocalScale(glm::vec3(2.f)); }},
+        {"to another parent", [](Rig& r) { r.leaf->SetParent(r.other, false); }},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.top = GameObject::Create("Top")->transform();
+        r.mid = GameObject::Create("Mid")->transform();
+        r.mid->SetParent(r.top, false);
+        GameObject* leaf = box("Leaf", glm::vec3(0.f), glm::vec3(1));
+        r.leaf = leaf->transform();
+        r.leaf->SetParent(r.mid, false);
+        r.leaf->setLocalPosition(glm::vec3(5, 0, 0));
+        r.other = GameObject::Create("Other")->transform();
+        r.other->setPosition(glm::vec3(5, 0, 0));
+        steps(2);
+        RaycastHit hit;
+        auto hitsAt = [&](float x) {
+            return Physics::Raycast(glm::vec3(x, 10, 0), glm::vec3(0, -1, 0), 20.f, &hit) &&
+                   hit.collider->gameObject() == leaf;
+        };
+        ASSERT_TRUE(hitsAt(5.f)) << c.how;
+        c.move(r);
+        steps(1);
+        EXPECT_TRUE(hitsAt(10.f)) << c.how;
+        EXPECT_FALSE(hitsAt(5.f)) << c.how;
+        // Still again: it stays where it is.
+        steps(2);
+        EXPECT_TRUE(hitsAt(10.f)) << c.how;
+        Destroy(r.top->gameObject());
+        Destroy(r.other->gameObject());
+        steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, ATriggerMovedOntoASleepingBodyReportsAtTheNextStep) {
+    ground();
+    GameObject* b = ball("Ball", glm::vec3(0, 0.5f, 0));
+    auto* ballLog = b->AddComponent<Recorder>();
+    GameObject* zone = box("Zone", glm::vec3(30, 0, 0), glm::vec3(2));
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    steps(300);
+    ASSERT_TRUE(b->GetComponent<Rigidbody>()->IsSleeping());
+    ballLog->log.clear();  // its landing on the ground
+    zone->transform()->setPosition(glm::vec3(0, 0.5f, 0));
+    steps(1);
+    EXPECT_EQ(ballLog->log, (std::vector<std::string>{"tenter Zone/Untagged"}));
+    zone->transform()->setPosition(glm::vec3(-30, 0, 0));
+    steps(1);
+    EXPECT_EQ(ballLog->log.back(), "texit Zone");
+}
+
 TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     GameObject* t = box("Trigger", glm::vec3(2, 0, 0), glm::vec3(1));
     t->GetComponent<BoxCollider>()->setIsTrigger(true);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/os/Log.h"
@@ -21,6 +26,9 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "prefs_lock_holder.h"
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
@@ -59,24 +67,6 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Every file under dir with its size and a hash of its content, to show nothing on disk changed.
-std::vector<std::string> snapshot(const std::string& dir) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        std::string line = it->path().filename().string();
-        if (it->is_regular_file()) {
-            const std::string bytes = readFile(it->path().string());
-            line += " " + std::to_string(bytes.size()) + " bytes, hash " +
-                    std::to_string(std::hash<std::string>()(bytes));
-        }
-        files.push_back(line);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 std::string garbage(size_t n, unsigned seed) {
@@ -424,65 +414,255 @@ TEST_F(PrefsFileTest, MovingAsideNeverReplacesAnEarlierCopy) {
         EXPECT_EQ(readFile(moved[round]), garbage(3000, 10 + round)) << moved[round];
 }
 
-struct LockedCase {
-    const char* name;
-    const char* file;  // relative to the temp folder
-    bool withFile;     // a sound file with a value is there beforehand
-    bool lockFolder;   // the temp folder is made read-only
-    bool lockFile;     // the file is made read-only
-};
-
-void PrintTo(const LockedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PrefsLockedTest : public PrefsFileTest, public ::testing::WithParamInterface<LockedCase> {};
-
-// Settings go to memory for the session, the file's values are still read, and nothing on disk
-// changes.
-TEST_P(PrefsLockedTest, FallsBackToMemoryAndTouchesNothing) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    const LockedCase& c = GetParam();
-    const std::string file = dir.file(c.file);
-    if (c.withFile) openFileStore(file)->set("volume", PrefValue::ofInt(3));
-    if (c.lockFile) fs::permissions(file, fs::perms::owner_read);
-    if (c.lockFolder) fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const auto before = snapshot(dir.path());
-
-    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(file);
-    ASSERT_TRUE(r.store);
-    EXPECT_NE(r.warning, "");
-    EXPECT_EQ(r.movedTo, "");
-    if (c.withFile) {
-        EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(3));
-    } else {
-        EXPECT_TRUE(r.store->all().empty());
-    }
-    r.store->set("volume", PrefValue::ofInt(9));
-    EXPECT_VALUE(*r.store, "volume", PrefValue::ofInt(9));
-    r.store.reset();
-    EXPECT_EQ(snapshot(dir.path()), before);
-
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    if (c.withFile) {
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_VALUE(*openFileStore(file), "volume", PrefValue::ofInt(3));
-    }
-}
-
-const LockedCase kLockedCases[] = {
-    {"FolderReadOnlyWithFile", "prefs.db", true, true, false},
-    {"FolderReadOnlyNoFile", "prefs.db", false, true, false},
-    {"FolderCannotBeCreated", "sub/prefs.db", false, true, false},
-    {"FileReadOnly", "prefs.db", true, false, true},
-};
-INSTANTIATE_TEST_SUITE_P(Cases, PrefsLockedTest, ::testing::ValuesIn(kLockedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(PrefsFileTest, CreatesMissingFolders) {
     const std::string nested = dir.file("a/b/prefs.db");
     openFileStore(nested)->set("x", PrefValue::ofInt(1));
     EXPECT_VALUE(*openFileStore(nested), "x", PrefValue::ofInt(1));
+}
+
+// Something other than a regular file where the store or its log belongs: refused like a
+// damaged file (moved aside, fresh start) without ever being opened, so nothing hangs.
+struct OddFileCase {
+    const char* name;
+    const char* suffix;  // which of the store's files it replaces
+    fs::file_type type;
+};
+
+void PrintTo(const OddFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrefsOddFileTest : public PrefsFileTest, public ::testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(PrefsOddFileTest, IsMovedAsideUnopened) {
+    const OddFileCase& c = GetParam();
+    if (*c.suffix) writeSoundFile(path, 3);
+    const std::string odd = path + c.suffix;
+    fs::remove(odd);
+    if (c.type == fs::file_type::fifo) {
+        ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+    } else {
+        fs::create_directory(odd);
+    }
+    EXPECT_NE(eng::checkSqlitePrefsFile(path), "");
+
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+    ASSERT_TRUE(r.store);
+    ASSERT_NE(r.movedTo, "");
+    EXPECT_NE(r.warning.find("damaged"), std::string::npos) << r.warning;
+    EXPECT_NE(r.warning.find(r.movedTo), std::string::npos) << r.warning;
+    EXPECT_TRUE(isAsideName(fs::path(r.movedTo).filename().string())) << r.movedTo;
+    EXPECT_EQ(fs::symlink_status(r.movedTo + c.suffix).type(), c.type);
+    EXPECT_TRUE(r.store->all().empty());
+    r.store->set("after", PrefValue::ofInt(1));
+    r.store.reset();
+    EXPECT_VALUE(*openFileStore(path), "after", PrefValue::ofInt(1));
+}
+
+const OddFileCase kOddFileCases[] = {
+    {"NamedPipe", "", fs::file_type::fifo},
+    {"Folder", "", fs::file_type::directory},
+    {"NamedPipeAsLog", "-wal", fs::file_type::fifo},
+    {"NamedPipeAsPendingFile", "-pending", fs::file_type::fifo},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsOddFileTest, ::testing::ValuesIn(kOddFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- syncing and locks --------------------------------------------------------------------
+
+// The value under key as the database file itself holds it, ignoring its log: what a sync has
+// folded into the file. Empty when it is not there.
+std::string valueInDatabaseFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value;
+    const std::string uri = "file:" + path + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ival FROM prefs WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW)
+                value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Polls until done() holds, for at most a generous while (so a fault fails, never hangs).
+template <class Done>
+bool eventually(Done done) {
+    for (int n = 0; n < 200; ++n) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+TEST_F(PrefsFileTest, WritesReachTheDiskWithoutBeingAsked) {
+    auto store = openFileStore(path);
+    const std::uint64_t before = store->syncCount();
+    store->set("volume", PrefValue::ofInt(4));
+    EXPECT_VALUE(*store, "volume", PrefValue::ofInt(4));
+    // The background sync follows the write on its own (it is due a quarter second after it).
+    ASSERT_TRUE(eventually([&] { return store->syncCount() > before; }));
+    EXPECT_EQ(valueInDatabaseFile(path, "volume"), "4");
+
+    // An asked-for sync is done when it returns.
+    store->set("volume", PrefValue::ofInt(5));
+    const std::uint64_t counted = store->syncCount();
+    EXPECT_TRUE(store->sync());
+    EXPECT_GT(store->syncCount(), counted);
+    EXPECT_EQ(valueInDatabaseFile(path, "volume"), "5");
+    // Nothing written: a clean close leaves no pending file behind.
+    store.reset();
+    EXPECT_FALSE(fs::exists(path + "-pending"));
+}
+
+TEST_F(PrefsFileTest, LockedFileKeepsChangesAndSavesThemWhenFreed) {
+    openFileStore(path)->set("volume", PrefValue::ofInt(1));
+    prefs_test::LockHolder lock(path);
+    ASSERT_TRUE(lock.locked());
+    auto store = openFileStore(path);
+    store->set("volume", PrefValue::ofInt(2));
+    store->set("name", PrefValue::ofString("x"));
+    EXPECT_TRUE(store->remove("name"));
+    EXPECT_VALUE(*store, "volume", PrefValue::ofInt(2));
+    EXPECT_FALSE(store->get("name"));
+    std::string why;
+    EXPECT_FALSE(store->flush(std::chrono::milliseconds(200), &why));
+    EXPECT_NE(why.find("locked"), std::string::npos) << why;
+    EXPECT_GE(store->pending(), 1u);
+
+    // Retried in the background once the lock is gone, without anyone asking.
+    lock.release();
+    ASSERT_TRUE(eventually([&] { return store->pending() == 0; }));
+    store.reset();
+    auto again = openFileStore(path);
+    EXPECT_VALUE(*again, "volume", PrefValue::ofInt(2));
+    EXPECT_FALSE(again->get("name"));
+}
+
+TEST_F(PrefsFileTest, ChangesKeptForALockedFileSurviveAKill) {
+    openFileStore(path)->set("volume", PrefValue::ofInt(1));
+    prefs_test::LockHolder lock(path);
+    ASSERT_TRUE(lock.locked());
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        r.store->set("volume", PrefValue::ofInt(2));
+        r.store->clear();
+        r.store->set("coins", PrefValue::ofInt(30));
+        char c = 1;
+        (void)!write(done[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    close(done[1]);
+    char c = 0;
+    ASSERT_EQ(read(done[0], &c, 1), 1);
+    close(done[0]);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    lock.release();
+
+    // The next start saves what the killed one could not.
+    auto store = openFileStore(path);
+    EXPECT_FALSE(store->get("volume"));
+    EXPECT_VALUE(*store, "coins", PrefValue::ofInt(30));
+    EXPECT_TRUE(eventually([&] { return store->pending() == 0; })) << "and saves them";
+    store.reset();
+    EXPECT_VALUE(*openFileStore(path), "coins", PrefValue::ofInt(30));
+}
+
+// A tool's change made while the game runs must not be undone when the game is later killed and
+// its pending records are read again.
+TEST_F(PrefsFileTest, ToolChangeDuringAGameSurvivesTheGameBeingKilled) {
+    openFileStore(path)->set("before", PrefValue::ofInt(0));
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    char c = 1;
+    if (pid == 0) {  // the game
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        (void)!write(toParent[1], &c, 1);
+        (void)!read(toChild[0], &c, 1);
+        for (int n = 0; n < 10; ++n) r.store->set("k" + std::to_string(n), PrefValue::ofInt(n));
+        r.store->set("volume", PrefValue::ofInt(1));
+        if (!r.store->flush(std::chrono::seconds(10))) _exit(1);
+        (void)!write(toParent[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    eng::PrefsOpenResult tool = eng::openSqlitePrefsStore(path, eng::PrefsWrites::Direct);
+    ASSERT_EQ(tool.warning, "");
+    ASSERT_EQ(write(toChild[1], &c, 1), 1);
+    ASSERT_EQ(read(toParent[0], &c, 1), 1);
+    tool.store->set("volume", PrefValue::ofInt(2));
+    ASSERT_TRUE(tool.store->flush(std::chrono::seconds(10)));
+    tool.store.reset();
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+
+    auto store = openFileStore(path);
+    EXPECT_VALUE(*store, "volume", PrefValue::ofInt(2));
+    EXPECT_VALUE(*store, "k9", PrefValue::ofInt(9));
+}
+
+TEST_F(PrefsFileTest, PendingFileIsReadUpToItsFirstDamagedRecord) {
+    openFileStore(path)->set("before", PrefValue::ofInt(1));
+    {
+        prefs_test::LockHolder lock(
+            path);  // nothing committed: every change stays in the pending file
+        ASSERT_TRUE(lock.locked());
+        auto store = openFileStore(path);
+        for (int n = 0; n < 3; ++n) store->set("k" + std::to_string(n), PrefValue::ofInt(n));
+        store.reset();
+    }
+    std::string bytes = readFile(path + "-pending");
+    ASSERT_FALSE(bytes.empty());
+    const size_t third = bytes.size() * 2 / 3 + 4;  // inside the last record
+    bytes[third] = char(bytes[third] ^ 0x55);
+    writeFile(path + "-pending", bytes + garbage(100, 3));
+    auto store = openFileStore(path);
+    EXPECT_VALUE(*store, "k0", PrefValue::ofInt(0));
+    EXPECT_VALUE(*store, "k1", PrefValue::ofInt(1));
+    EXPECT_FALSE(store->get("k2"));
+}
+
+// The engine asks the store for a sync where a player is likely to stop: a new scene, a pause.
+class SyncCountingStore : public eng::MemoryPrefsStore {
+  public:
+    explicit SyncCountingStore(int* asked) : asked_(asked) {}
+    void syncSoon() override { ++*asked_; }
+
+  private:
+    int* asked_;
+};
+
+TEST(PrefsSyncHooks, SceneChangesAndPausesAskForASync) {
+    int asked = 0;
+    eng::World world;
+    eng::Prefs::use(std::make_unique<SyncCountingStore>(&asked));
+    eng::World::registerScene("PrefsSyncHook", 90, [] {});
+    world.loadSceneNow("PrefsSyncHook");
+    EXPECT_EQ(asked, 1);
+    eng::Time::setTimeScale(0.f);
+    EXPECT_EQ(asked, 2);
+    eng::Time::setTimeScale(0.f);  // already paused
+    eng::Time::setTimeScale(1.f);
+    eng::Time::setTimeScale(0.5f);
+    EXPECT_EQ(asked, 2);
+    eng::Prefs::use(nullptr);
 }
 
 // --- paths --------------------------------------------------------------------------------

@@ -242,6 +242,8 @@ PhysicsImpl::PhysicsImpl() {
     world_.setGravity(toBt(gravity_));
     // Static objects keep their boxes; moved ones are refreshed one by one.
     world_.setForceUpdateAllAabbs(false);
+    // Moving a box only updates the tree; new pairs are found in one pass per step.
+    broadphase_.m_deferedcollide = true;
     world_.getDispatchInfo().m_useContinuous = true;
 }
 
@@ -519,6 +521,7 @@ void PhysicsImpl::placeSingle(PhysObj* o) {
     o->lastPos = t->position();
     o->lastRot = t->rotation();
     o->lastScale = scale;
+    o->seen = t->changeCount();
     btTransform w = poseOf(o, o->lastPos, o->lastRot);
     o->co->setWorldTransform(w);
     o->co->setInterpolationWorldTransform(w);
@@ -691,6 +694,7 @@ void PhysicsImpl::rebuildBody(PhysObj* o) {
     o->lastPos = p;
     o->lastRot = q;
     o->lastScale = t->lossyScale();
+    o->seen = t->changeCount();
     if (fresh || kinematic) {
         b->setLinearVelocity(kinematic ? btVector3(0, 0, 0) : toBt(rb->velocity_));
         b->setAngularVelocity(kinematic ? btVector3(0, 0, 0) : toBt(rb->angularVelocity_));
@@ -766,20 +770,24 @@ void PhysicsImpl::applyMoves(PhysObj* o) {
     b->activate(true);
     o->lastPos = p;
     o->lastRot = q;
+    o->seen = t->changeCount();
     world_.updateSingleAabb(b);
 }
 
 void PhysicsImpl::syncObj(PhysObj* o, std::vector<PhysObj*>& rescaled) {
     Transform* t = o->follow;
     if (o->kind == ObjKind::Body) applyMoves(o);
-    glm::vec3 s = t->lossyScale();
-    if (s != o->lastScale) {
+    // An unchanged count means an unchanged pose and scale: nothing to read.
+    const bool moved = t->changeCount() != o->seen;
+    if (moved && t->lossyScale() != o->lastScale) {
         rescaled.push_back(o);
         return;
     }
     if (o->kind == ObjKind::Body && o->childParts && o->inWorld) syncChildParts(o);
+    if (!moved) return;
     glm::vec3 p = t->position();
     glm::quat q = t->rotation();
+    o->seen = t->changeCount();
     if (p == o->lastPos && q == o->lastRot) return;
     o->lastPos = p;
     o->lastRot = q;
@@ -845,6 +853,7 @@ void PhysicsImpl::pullBodies() {
         t->setRotation(toGlm(w.getRotation()));
         o->lastPos = t->position();
         o->lastRot = t->rotation();
+        o->seen = t->changeCount();
     }
     // Triggers riding on bodies follow at once, so queries and the next step see them there.
     for (auto& up : objs_)

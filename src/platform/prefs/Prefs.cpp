@@ -1,5 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
+#include "platform/os/Log.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 
 namespace eng {
@@ -49,7 +50,16 @@ void Prefs::DeleteKey(const std::string& key) {
 void Prefs::DeleteAll() {
     store().clear();
 }
-void Prefs::Save() {}
+void Prefs::Save() {
+    PrefsStore& s = store();
+    if (!s.flush(std::chrono::seconds(2)))
+        Log::warn("settings: " + std::to_string(s.pending()) +
+                  " change(s) are still waiting for the settings file");
+    s.sync();
+}
+void Prefs::SyncSoon() {
+    store().syncSoon();
+}
 
 void Prefs::use(std::unique_ptr<PrefsStore> store) {
     slot() = store ? std::move(store) : makeMemoryPrefsStore();

@@ -27,8 +27,11 @@ class Prefs {
     static void DeleteKey(const std::string& key);
     // Deletes every key.
     static void DeleteAll();
-    // Does nothing: every write is already committed.
+    // Saves writes still waiting for a locked file (trying for up to two seconds) and forces
+    // everything to disk; called at quit. Writes are committed without it.
     static void Save();
+    // Asks the store to force its writes to disk soon without waiting (scene changes, pause).
+    static void SyncSoon();
     // Replaces the store in use (null puts an empty in-memory one in place).
     static void use(std::unique_ptr<PrefsStore> store);
     // The store in use (an in-memory one until use() is called).

@@ -1,5 +1,8 @@
 #pragma once
 // The interface every settings store implements: typed values under string keys.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +18,8 @@ class PrefsStore {
 
     // The value under key, or nothing when the key is not set.
     virtual std::optional<PrefValue> get(const std::string& key) const = 0;
-    // Stores v under key, replacing any value of any type; committed before it returns.
+    // Stores v under key, replacing any value of any type. Reads see it at once; a file store
+    // has committed it when this returns, or queued it when the file is locked (see pending()).
     virtual void set(const std::string& key, const PrefValue& v) = 0;
     // Deletes key; true when it existed.
     virtual bool remove(const std::string& key) = 0;
@@ -23,6 +27,23 @@ class PrefsStore {
     virtual void clear() = 0;
     // Every key and value, sorted by key (byte order).
     virtual std::vector<std::pair<std::string, PrefValue>> all() const = 0;
+
+    // False when nothing is kept past this session (an in-memory store).
+    virtual bool persistent() const { return false; }
+    // Writes that are held in memory because the file could not take them yet; they are retried
+    // in the background without blocking the caller.
+    virtual std::size_t pending() const { return 0; }
+    // Commits the queued writes, retrying for up to wait while the file is locked; true when
+    // none are left, otherwise why (when why is given).
+    virtual bool flush(std::chrono::milliseconds /*wait*/, std::string* /*why*/ = nullptr) {
+        return true;
+    }
+    // Forces every committed write to disk now, so it survives a power cut; true on success.
+    virtual bool sync() { return true; }
+    // Asks for a sync as soon as possible without waiting for it.
+    virtual void syncSoon() {}
+    // How many syncs have completed (to observe the background sync).
+    virtual std::uint64_t syncCount() const { return 0; }
 };
 
 }  // namespace eng

@@ -17,10 +17,17 @@ struct PrefsOpenResult {
     std::string movedTo;
 };
 
+// How the store writes. Fast: each change is recorded in "<path>-pending" with one write before
+// it is committed in the background, so the caller does not wait for the database and a killed
+// process loses nothing. Direct: changes are only committed (for a tool that waits with flush()
+// and must not leave a change behind that it reported as failed).
+enum class PrefsWrites { Fast, Direct };
+
 // Opens (creating when missing) the settings file at path. A corrupt file is moved aside to
 // "<path>.corrupt-YYYYMMDD-HHMMSS" and a fresh one started; when the file cannot be written or
 // moved, the settings live in memory for the session and nothing on disk is touched.
-PrefsOpenResult openSqlitePrefsStore(const std::string& path);
+PrefsOpenResult openSqlitePrefsStore(const std::string& path,
+                                     PrefsWrites writes = PrefsWrites::Fast);
 
 // Runs a full integrity check on the settings file at path without changing it; empty when the
 // file is sound, otherwise what is wrong.

@@ -68,7 +68,9 @@ glm::quat Transform::lookRotation(const glm::vec3& f, const glm::vec3& up) {
 
 void Transform::markDirty() {
     if (dirty_) return;
+    // A clean transform has clean parents, so every change after a read passes here.
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, and the hierarchy.
 // Left-handed, +Y up, +Z forward, +X right; Euler angles in degrees applied Z, then X, then Y.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
 
     // Local-to-world matrix.
     const glm::mat4& localToWorldMatrix() const;
+    // Goes up when the world pose or scale may have changed (this transform's or a parent's).
+    // Read it just after position() or the matrix: while it then reads the same, nothing moved.
+    uint32_t changeCount() const { return changes_; }
     // World-to-local matrix.
     glm::mat4 worldToLocalMatrix() const;
     // Transforms a point, direction or vector between local and world space.
@@ -108,6 +112,7 @@ private:
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.f};
     mutable bool dirty_ = true;
+    uint32_t changes_ = 0;
 };
 
 }  // namespace eng

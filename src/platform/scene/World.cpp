@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/os/Log.h"
+#include "platform/prefs/Prefs.h"
 
 namespace eng {
 
@@ -564,6 +565,7 @@ void World::doSceneLoad(const SceneInfo& s) {
     Log::info("scene \"" + s.name + "\" loaded");
     if (s.builder) batch(s.builder);
     for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->sceneLoaded();
+    Prefs::SyncSoon();
 }
 
 }  // namespace eng
