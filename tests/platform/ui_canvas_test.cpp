@@ -424,3 +424,30 @@ TEST_F(CanvasTest, GridPlacesActiveChildrenRowByRow) {
     g.spacing = {10, 5};
     EXPECT_EQ(g.preferredSize(5, 350), glm::vec2(320, 105));
 }
+
+TEST_F(CanvasTest, BestFitShrinksUntilTheDrawnPixelSizeFits) {
+    // Like a real font: sizes round up to whole pixels, each glyph half as wide as the size.
+    struct PixelFont : TextMeasurer {
+        glm::vec2 measure(const std::string& text, float size, bool) const override {
+            const float px = std::ceil(size);
+            return {float(text.size()) * 0.5f * px, px};
+        }
+    };
+    auto font = std::make_shared<PixelFont>();
+    ui->setTextMeasurer(font);
+    Input::setScreenSize(1440, 1080);  // 4:3: a canvas unit is 0.866 pixels
+    GameObject* go = element("label", canvas("Canvas"));
+    go->GetComponent<RectTransform>()->place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30});
+    auto* t = go->AddComponent<UIText>();
+    t->text = "ABCDEFGHIJ";  // 100 units wide at size 20: fits in units, not in pixels
+    t->fontSize = 24;
+    t->bestFit = true;
+    t->bestFitMinSize = 8;
+    frame();
+    const UiDrawCommand* cmd = ui->drawList().findText("ABCDEFGHIJ");
+    ASSERT_NE(cmd, nullptr);
+    const float scale = std::sqrt(0.75f);
+    EXPECT_NEAR(cmd->fontSize, 19.f * scale, 1e-3f);
+    EXPECT_LE(font->measure(cmd->text, cmd->fontSize, false).x, cmd->rect.z);
+    ui->setTextMeasurer(nullptr);
+}

@@ -47,15 +47,20 @@ class Collider : public Behaviour {
     // Leaves the physics world; touching partners get their exit call-backs.
     void OnDisable() final;
 
+    // The physics world this collider is registered with and its record there, or nullptr
+    // while it is not registered. The physics world sets and clears the link.
+    detail::PhysicsImpl* physics() const { return phys_; }
+    detail::ColliderRec* record() const { return rec_; }
+    void setPhysicsLink(detail::PhysicsImpl* world, detail::ColliderRec* rec) {
+        phys_ = world;
+        rec_ = rec;
+    }
+
   protected:
     // Tells the physics world that the shape changed (subclasses call it from their setters).
     void shapeChanged();
-    // The physics world this collider is registered with, or nullptr while it is not.
-    detail::PhysicsImpl* physics() const { return phys_; }
-    detail::ColliderRec* record() const { return rec_; }
 
   private:
-    friend class detail::PhysicsImpl;
     bool isTrigger_ = false;
     glm::vec3 center_{0.f};
     detail::PhysicsImpl* phys_ = nullptr;

@@ -1,6 +1,10 @@
 #pragma once
 // Private to the physics service: the Bullet objects behind colliders, bodies and controllers,
 // the contact bookkeeping and the queries. Only the physics sources include this header.
+// PhysicsImpl.cpp holds the registry and the step, PhysicsShapes the shape building,
+// PhysicsBodies.cpp the body building and moving, PhysicsContacts.cpp the contact tracking and
+// call-backs, PhysicsQueries.cpp the queries.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -36,6 +40,16 @@ inline btQuaternion toBt(const glm::quat& q) {
 }
 inline glm::quat toGlm(const btQuaternion& q) {
     return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Smallest half size of a shape; keeps Bullet away from degenerate shapes.
+constexpr float kMinSize = 1e-3f;
+
+inline float maxOf(const glm::vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
+inline float minOf(const glm::vec3& v) {
+    return std::min(v.x, std::min(v.y, v.z));
 }
 
 // What a simulated object stands for.
@@ -108,6 +122,21 @@ struct PairKeyHash {
         return size_t(k.a * 0x9E3779B97F4A7C15ull ^ (k.b + 0x632BE59BD9B4E019ull + (k.a << 6)));
     }
 };
+
+inline PairKey keyOf(uint64_t a, uint64_t b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+// The simulated object behind a Bullet object or broadphase proxy.
+inline const PhysObj* objOf(const btCollisionObject* co) {
+    return co ? static_cast<const PhysObj*>(co->getUserPointer()) : nullptr;
+}
+inline PhysObj* objOf(btCollisionObject* co) {
+    return co ? static_cast<PhysObj*>(co->getUserPointer()) : nullptr;
+}
+inline const PhysObj* objOf(const btBroadphaseProxy* p) {
+    return objOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
 
 // Which colliders a query sees.
 struct QueryFilter {
@@ -241,7 +270,6 @@ class PhysicsImpl {
     btTransform poseOf(const PhysObj* o, const glm::vec3& p, const glm::quat& q) const;
     void syncObj(PhysObj* o, std::vector<PhysObj*>& rescaled);
     void syncChildParts(PhysObj* o);
-    btTransform partPose(const Rigidbody* rb, const ColliderRec* r) const;
     void applyMoves(PhysObj* o);
     void pullBodies();
     void scanContacts();

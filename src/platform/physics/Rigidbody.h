@@ -97,8 +97,38 @@ class Rigidbody : public Behaviour {
     // Leaves the physics world; its colliders become static.
     void OnDisable() final;
 
+    // --- the physics world's side ---
+    // The physics world simulating the body and its object there, or nullptr while it is
+    // outside the simulation. The physics world sets and clears the link.
+    detail::PhysicsImpl* physics() const { return phys_; }
+    detail::PhysObj* physicsObject() const { return obj_; }
+    void setPhysicsLink(detail::PhysicsImpl* world, detail::PhysObj* obj) {
+        phys_ = world;
+        obj_ = obj;
+    }
+    // Velocities kept while the body is outside the simulation (set when it leaves, read
+    // when it is built again).
+    glm::vec3 keptVelocity() const { return velocity_; }
+    glm::vec3 keptAngularVelocity() const { return angularVelocity_; }
+    void keepVelocities(const glm::vec3& linear, const glm::vec3& angular) {
+        velocity_ = linear;
+        angularVelocity_ = angular;
+    }
+    // The MovePosition and MoveRotation waiting for the next step, handed over once.
+    struct PendingMove {
+        bool hasPosition = false;
+        bool hasRotation = false;
+        glm::vec3 position{0.f};
+        glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    };
+    bool hasPendingMove() const { return hasMovePosition_ || hasMoveRotation_; }
+    PendingMove takePendingMove() {
+        PendingMove m{hasMovePosition_, hasMoveRotation_, movePosition_, moveRotation_};
+        hasMovePosition_ = hasMoveRotation_ = false;
+        return m;
+    }
+
   private:
-    friend class detail::PhysicsImpl;
     float mass_ = 1.f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

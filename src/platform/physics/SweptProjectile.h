@@ -22,8 +22,10 @@ class SweptProjectile : public Behaviour {
     // Leaves it.
     void OnDisable() final;
 
+    // The physics world whose list holds this projectile (set and cleared by that world).
+    void setPhysicsLink(detail::PhysicsImpl* world) { phys_ = world; }
+
   private:
-    friend class detail::PhysicsImpl;
     detail::PhysicsImpl* phys_ = nullptr;
 };
 

@@ -470,7 +470,7 @@ struct UiLayoutBuilder {
 
         UIImage* img = nullptr;
         if (const json* x = p.value("image")) img = image(*x, w, go, buttonLook(j, w));
-        if (const json* x = p.value("text")) text(*x, w, go);
+        if (const json* x = p.value("text")) text(*x, w, go, myPath);
         if (const json* x = p.value("button")) button(*x, w, go, img, name, myPath);
         Pending pending;
         if (const json* x = p.value("slider")) slider(*x, w, go, pending);
@@ -675,7 +675,7 @@ struct UiLayoutBuilder {
         return img;
     }
 
-    void text(const json& j, const Where& w, GameObject* go) {
+    void text(const json& j, const Where& w, GameObject* go, const std::string& path) {
         if (!requireObject(j, w, "text")) return;
         Props p(*this, j, w, "text.");
         std::string s;
@@ -698,6 +698,16 @@ struct UiLayoutBuilder {
         bool clip = true, raycast = false;
         p.boolean("clip", clip);
         p.boolean("raycast", raycast);
+        std::vector<std::string> samples;
+        if (const json* x = p.value("samples")) {
+            bool good = x->is_array();
+            if (good)
+                for (const json& e : *x) good = good && e.is_string();
+            if (!good)
+                p.bad("samples", "must be an array of strings");
+            else
+                for (const json& e : *x) samples.push_back(e.get<std::string>());
+        }
         p.done();
         if (size <= 0.f) p.bad("size", "must be above 0");
         if (!go) return;
@@ -711,6 +721,7 @@ struct UiLayoutBuilder {
         if (fit) t->bestFitMinSize = bestFit;
         t->clipOverflow = clip;
         t->raycastTarget = raycast;
+        if (!samples.empty()) out.samples_[path] = std::move(samples);
     }
 
     void button(const json& j, const Where& w, GameObject* go, UIImage* img,
@@ -1014,6 +1025,7 @@ UiLayout UiLayoutBuilder::run(const std::string& file, const std::string* text, 
         out.root_ = nullptr;
         out.byPath_.clear();
         out.hidden_.clear();
+        out.samples_.clear();
     }
     return out;
 }
@@ -1093,6 +1105,12 @@ void UiLayout::registerComponent(const std::string& key, ComponentBuilder build)
 
 void UiLayout::unregisterComponent(const std::string& key) {
     registry().erase(key);
+}
+
+const std::vector<std::string>& UiLayout::textSamples(const std::string& path) const {
+    static const std::vector<std::string> none;
+    auto it = samples_.find(path);
+    return it == samples_.end() ? none : it->second;
 }
 
 std::vector<std::string> UiLayout::paths() const {

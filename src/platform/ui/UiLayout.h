@@ -21,7 +21,8 @@
 //              "radial180"|"radial360", "fillOrigin", "fillAmount", "clockwise",
 //              "preserveAspect", "raycast"}
 //   text      {"string", "font", "size", "color", "align": "upper-left".."lower-right",
-//              "bold", "bestFit": smallest size, "wrap", "clip", "raycast"}
+//              "bold", "bestFit": smallest size, "clip", "raycast", "samples": [strings]}
+//             samples are the longest texts the code puts there: checks make sure they fit
 //   button    {"look", "action", "caption", "captionSize", "captionColor", "interactable"};
 //             the look gives the element's image (sprite, colour) and the caption's size,
 //             colour and weight; a caption becomes a first child named NAME + "Text"
@@ -157,6 +158,8 @@ class UiLayout {
 
     // Paths of every element below root, "A/B/C" (for checks that walk every layout).
     std::vector<std::string> paths() const;
+    // The sample texts the file gives for the text at path (empty when none).
+    const std::vector<std::string>& textSamples(const std::string& path) const;
 
   private:
     static std::string typeName(const std::type_info& t);
@@ -166,6 +169,7 @@ class UiLayout {
     Ref<GameObject> root_;
     std::map<std::string, Ref<GameObject>> byPath_;
     std::vector<Ref<GameObject>> hidden_;
+    std::map<std::string, std::vector<std::string>> samples_;
     std::vector<UiLayoutError> errors_;
     friend struct UiLayoutBuilder;
 };

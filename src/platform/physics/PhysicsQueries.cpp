@@ -1,0 +1,247 @@
+// The physics service's queries: rays, sweeps and overlaps with the game's filters, and the
+// character capsule's checks.
+#include <algorithm>
+#include <vector>
+
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/PhysicsImpl.h"
+#include "platform/physics/ShapeRaycast.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace eng::detail {
+
+namespace {
+
+// --- query call-backs -------------------------------------------------------------------
+
+bool knownShape(const btCollisionShape* s) {
+    int t = s->getShapeType();
+    return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE || t == CAPSULE_SHAPE_PROXYTYPE;
+}
+
+// Rays test our own shapes exactly while Bullet walks its tree (from needsCollision, which
+// then declines); Bullet's iterative test runs only for shapes we do not know.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const PhysicsImpl& im;
+    const QueryFilter& f;
+    btVector3 from, to;
+    std::vector<QueryHit>* all;
+    mutable QueryHit best;
+    RayCallback(const PhysicsImpl& i, const QueryFilter& fl, const btVector3& a, const btVector3& b,
+                std::vector<QueryHit>* out)
+        : im(i), f(fl), from(a), to(b), all(out) {}
+
+    void record(ColliderRec* rec, float fraction, const btVector3& normal) const {
+        QueryHit h{rec, fraction, toGlm(from.lerp(to, fraction)), toGlm(normal)};
+        if (all) {
+            all->push_back(h);
+            return;
+        }
+        best = h;
+        // Bullet stops walking once the closest hit is at the very start.
+        const_cast<RayCallback*>(this)->m_closestHitFraction = fraction;
+    }
+    void tryShape(ColliderRec* rec, const btCollisionShape& shape, const btTransform& world,
+                  bool& unknown) const {
+        if (!knownShape(&shape)) {
+            unknown = true;
+            return;
+        }
+        if (!im.accept(rec, f)) return;
+        ShapeRayHit h;
+        bool handled;
+        float limit = all ? 1.f : float(m_closestHitFraction);
+        if (raycastShape(shape, world, from, to, limit, h, handled))
+            record(rec, h.fraction, h.normal);
+    }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const auto* co = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const PhysObj* o = objOf(co);
+        if (!o || o == f.self || o->parts.empty()) return false;
+        const btCollisionShape* shape = co->getCollisionShape();
+        bool unknown = false;
+        if (shape->isCompound()) {
+            const auto* cs = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < cs->getNumChildShapes(); ++i)
+                tryShape(o->part(i), *cs->getChildShape(i),
+                         co->getWorldTransform() * cs->getChildTransform(i), unknown);
+        } else {
+            tryShape(o->part(-1), *shape, co->getWorldTransform(), unknown);
+        }
+        return unknown;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override {
+        const PhysObj* o = objOf(r.m_collisionObject);
+        int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* rec = o ? o->part(index) : nullptr;
+        if (!rec || knownShape(rec->shape.get()) || !im.accept(rec, f)) return m_closestHitFraction;
+        btVector3 n =
+            worldNormal ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        record(rec, float(r.m_hitFraction), n);
+        return m_closestHitFraction;
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsImpl& im;
+    const QueryFilter& f;
+    std::vector<QueryHit>* all;
+    QueryHit best;
+    bool any = false;
+    SweepCallback(const PhysicsImpl& i, const QueryFilter& fl, std::vector<QueryHit>* out)
+        : im(i), f(fl), all(out) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const PhysObj* o = objOf(p);
+        return o && o != f.self && !o->parts.empty();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool worldNormal) override {
+        const PhysObj* o = objOf(r.m_hitCollisionObject);
+        ColliderRec* rec =
+            o ? o->part(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
+        if (!im.accept(rec, f)) return m_closestHitFraction;
+        btVector3 n = worldNormal ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                        r.m_hitNormalLocal;
+        if (n.length2() > 0) n.normalize();
+        glm::vec3 gn = toGlm(n);
+        if (f.facing && glm::dot(gn, *f.facing) > -1e-4f) return m_closestHitFraction;
+        QueryHit h{rec, float(r.m_hitFraction), toGlm(r.m_hitPointLocal), gn};
+        if (all) {
+            all->push_back(h);
+            return m_closestHitFraction;
+        }
+        best = h;
+        any = true;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const PhysicsImpl& im;
+    const QueryFilter& f;
+    const btCollisionObject* probe;
+    std::vector<ColliderRec*>& out;
+    std::vector<glm::vec3> pushes;  // deepest push out of each collider, same order as out
+    OverlapCallback(const PhysicsImpl& i, const QueryFilter& fl, const btCollisionObject* p,
+                    std::vector<ColliderRec*>& o)
+        : im(i), f(fl), probe(p), out(o) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        const PhysObj* o = objOf(p);
+        return o && o != f.self && !o->parts.empty();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+        bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        const PhysObj* o = objOf(other->getCollisionObject());
+        ColliderRec* rec = o ? o->part(probeFirst ? i1 : i0) : nullptr;
+        if (!im.accept(rec, f)) return 0;
+        // The normal on B points from B towards A; the probe leaves along it when it is A.
+        glm::vec3 n = toGlm(cp.m_normalWorldOnB) * (probeFirst ? 1.f : -1.f);
+        glm::vec3 push = n * std::max(0.f, float(-cp.getDistance()));
+        auto it = std::find(out.begin(), out.end(), rec);
+        if (it == out.end()) {
+            out.push_back(rec);
+            pushes.push_back(push);
+        } else {
+            glm::vec3& p = pushes[size_t(it - out.begin())];
+            if (glm::dot(push, push) > glm::dot(p, p)) p = push;
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------------ queries
+
+bool PhysicsImpl::accept(const ColliderRec* r, const QueryFilter& f) const {
+    if (!r || !r->home) return false;
+    if (r->isTrigger ? !f.triggers : !f.solids) return false;
+    const Collider* c = r->collider;
+    int layer = c->gameObject()->layer;
+    if (layer < 0 || layer > 31 || !((1u << unsigned(layer)) & unsigned(f.layerMask))) return false;
+    if (f.skipDynamic && r->home->dynamic) return false;
+    if (f.self) {
+        if (r->home == f.self) return false;
+        if (f.pairRules && !shouldPair(*f.self, *r->home)) return false;
+    }
+    if (f.selfRec && ignored(f.selfRec->id, r->id)) return false;
+    if (f.skipTree && c->transform()->IsChildOf(f.skipTree)) return false;
+    return true;
+}
+
+bool PhysicsImpl::rayClosest(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f,
+                             QueryHit& out) const {
+    RayCallback cb(*this, f, toBt(from), toBt(to), nullptr);
+    world_.rayTest(cb.from, cb.to, cb);
+    if (!cb.best.rec) return false;
+    out = cb.best;
+    return true;
+}
+
+void PhysicsImpl::rayAll(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f,
+                         std::vector<QueryHit>& out) const {
+    RayCallback cb(*this, f, toBt(from), toBt(to), &out);
+    world_.rayTest(cb.from, cb.to, cb);
+}
+
+bool PhysicsImpl::sweepClosest(const btConvexShape& shape, const glm::vec3& from,
+                               const glm::vec3& to, const QueryFilter& f, QueryHit& out) const {
+    if (from == to) return false;
+    SweepCallback cb(*this, f, nullptr);
+    btTransform a(btQuaternion::getIdentity(), toBt(from));
+    btTransform b(btQuaternion::getIdentity(), toBt(to));
+    world_.convexSweepTest(&shape, a, b, cb);
+    if (!cb.any) return false;
+    out = cb.best;
+    return true;
+}
+
+void PhysicsImpl::sweepAll(const btConvexShape& shape, const glm::vec3& from, const glm::vec3& to,
+                           const QueryFilter& f, std::vector<QueryHit>& out) const {
+    if (from == to) return;
+    SweepCallback cb(*this, f, &out);
+    btTransform a(btQuaternion::getIdentity(), toBt(from));
+    btTransform b(btQuaternion::getIdentity(), toBt(to));
+    world_.convexSweepTest(&shape, a, b, cb);
+}
+
+void PhysicsImpl::overlap(const btCollisionShape& shape, const glm::vec3& pos, const QueryFilter& f,
+                          std::vector<ColliderRec*>& out, glm::vec3* push) const {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
+    OverlapCallback cb(*this, f, &probe, out);
+    const_cast<btDiscreteDynamicsWorld&>(world_).contactTest(&probe, cb);
+    if (push) {
+        *push = glm::vec3(0.f);
+        for (const glm::vec3& p : cb.pushes) *push += p;
+    }
+}
+
+void PhysicsImpl::controllerMoved(ColliderRec* r) {
+    if (!r->home) return;
+    std::vector<PhysObj*> rescaled;
+    syncObj(r->home, rescaled);
+    if (!rescaled.empty()) requeue(r);
+}
+
+glm::vec3 PhysicsImpl::controllerPenetration(ColliderRec* r, const glm::vec3& pos) const {
+    if (!r->home) return glm::vec3(0.f);
+    QueryFilter f;
+    f.self = r->home;
+    f.selfRec = r;
+    f.skipDynamic = true;  // bodies do not shove the character
+    f.skipTree = r->collider->transform();
+    std::vector<ColliderRec*> hits;
+    glm::vec3 push(0.f);
+    overlap(*r->shape, pos, f, hits, &push);
+    return push;
+}
+
+}  // namespace eng::detail
