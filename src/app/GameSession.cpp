@@ -62,6 +62,7 @@ void registerEverythingOnce() {
 }
 
 GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
+    run_.state().levelFile = opts_.levelFile;
     registerEverythingOnce();
     Application::resetQuit();
     Application::setHeadless(opts_.headless);
@@ -76,8 +77,7 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
 }
 
 GameSession::~GameSession() {
-    world_.reset();
-    resetGameStatics();
+    world_.reset();  // before the run state goes: the objects' last call-backs may read it
 }
 
 bool GameSession::start(std::vector<std::string>* errors) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RunState.h"
 #include "platform/automation/Script.h"
 #include "platform/scene/World.h"
 
@@ -23,6 +24,7 @@ struct SessionOptions {
     std::string scriptPath;           // automation script
     std::string scriptText;           // or the script itself (tests)
     bool autoplay = false;            // the bot plays the battles
+    std::string levelFile;            // level file in place of the game's own (for this run)
 };
 
 class GameSession {
@@ -50,8 +52,12 @@ class GameSession {
     // Exit code of the run (script failures give 1).
     int exitCode() const;
 
+    // What the run owns beyond the world (blank at the start of every session).
+    RunState& runState() { return run_.state(); }
+
   private:
     SessionOptions opts_;
+    RunScope run_;  // made before the world and gone after it
     std::unique_ptr<eng::World> world_;
     std::unique_ptr<eng::ScriptRunner> script_;
     uint64_t frames_ = 0;

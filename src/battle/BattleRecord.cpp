@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "core/RunState.h"
+
 namespace dm {
 
 BattleRecord& BattleRecord::last() {
-    static BattleRecord record;
-    return record;
-}
-
-void BattleRecord::reset() {
-    last() = BattleRecord{};
+    return RunState::current().battle;
 }
 
 float BattleRecord::healthFraction() const {

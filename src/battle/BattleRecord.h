@@ -16,10 +16,8 @@ struct BattleRecord {
     float startHealth = 0.f;              // bases' total health at the start
     float health = 0.f;                   // bases' total health now (or at the end)
 
-    // The record of this run.
+    // The record of this run (a new run starts with a blank one).
     static BattleRecord& last();
-    // Forgets the last battle (a fresh run).
-    static void reset();
     // Bases' health now over the start (1 when there were no bases).
     float healthFraction() const;
 };

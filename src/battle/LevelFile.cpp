@@ -1,5 +1,6 @@
 #include "battle/LevelFile.h"
 
+#include "core/RunState.h"
 #include "platform/os/Paths.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace dm {
 using nlohmann::json;
 
 namespace {
-
-std::string g_overridePath;
 
 // Reads typed fields out of one JSON object, writing a fault for each wrong one; a missing
 // field keeps the value the record already has.
@@ -428,12 +427,12 @@ LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string
 }
 
 std::string LevelFileReader::defaultPath() {
-    if (!g_overridePath.empty()) return g_overridePath;
+    if (const std::string& chosen = RunState::current().levelFile; !chosen.empty()) return chosen;
     return eng::contentPath("levels.json");
 }
 
 void LevelFileReader::setDefaultPath(const std::string& path) {
-    g_overridePath = path;
+    RunState::current().levelFile = path;
 }
 
 }  // namespace dm

@@ -139,10 +139,10 @@ class LevelFileReader {
                            std::vector<std::string>* faults);
     // Reads the file at path (a missing or unreadable file is a fault).
     static LevelFile read(const std::string& path, std::vector<std::string>* faults);
-    // The game's level file: the one set with setDefaultPath, else data/levels.json in the
-    // working folder when there is one, else the one of the source tree.
+    // The game's level file: the one set with setDefaultPath for this run, else the game's
+    // own data/levels.json.
     static std::string defaultPath();
-    // Overrides the game's level file ("" restores the rule above).
+    // Overrides the game's level file for the run under way ("" restores the rule above).
     static void setDefaultPath(const std::string& path);
 };
 

@@ -5,15 +5,13 @@
 
 namespace dm {
 
-bool DontDestroy::objCreated1 = false;
-
 void DontDestroy::Awake() {
-    if (objCreated1) {
+    if (objCreated1()) {
         eng::Destroy(gameObject());
         return;
     }
     eng::DontDestroyOnLoad(gameObject());
-    objCreated1 = true;
+    objCreated1() = true;
 }
 
 void Initializer::Start() {

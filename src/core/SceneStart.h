@@ -3,6 +3,7 @@
 // first-scene loader, the menu loader and the unscaled clock.
 #include <string>
 
+#include "core/RunState.h"
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -10,7 +11,8 @@ namespace dm {
 // Keeps the first object that carries it alive across loads; later carriers are destroyed.
 class DontDestroy : public eng::Behaviour {
 public:
-    static bool objCreated1;
+    // The first instance has registered (for the run).
+    static bool& objCreated1() { return RunState::current().dontDestroyCreated; }
     void Awake() override;
 };
 

@@ -4,14 +4,12 @@
 
 namespace dm {
 
-bool ScoreManager::isCreated = false;
-
 void ScoreManager::Awake() {
-    if (isCreated) {
+    if (isCreated()) {
         eng::Destroy(gameObject());
         return;
     }
-    isCreated = true;
+    isCreated() = true;
     eng::DontDestroyOnLoad(gameObject());
     GameController::Instance()->scoreManager = this;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Points earned for kills in a battle; the level-complete screen turns them into coins.
+#include "core/RunState.h"
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -16,7 +17,8 @@ public:
     int tankPtsEarned = 0;
     int heliPtsEarned = 0;
     int destructionPtsEarned = 0;
-    static bool isCreated;
+    // The first instance has registered (for the run).
+    static bool& isCreated() { return RunState::current().scoreManagerCreated; }
 
     // Registers the first instance (which survives loads); a duplicate removes its object.
     void Awake() override;

@@ -6,13 +6,11 @@
 
 namespace dm {
 
-bool SoundController::isCreated = false;
-
 void SoundController::Awake() {
-    if (isCreated) {
+    if (isCreated()) {
         eng::Destroy(gameObject());
     } else {
-        isCreated = true;
+        isCreated() = true;
         eng::DontDestroyOnLoad(gameObject());
         GameController::Instance()->soundController = this;
     }

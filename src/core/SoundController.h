@@ -3,13 +3,15 @@
 // all on one source. Each play asks the sound or music setting at the moment it plays.
 #include <vector>
 
+#include "core/RunState.h"
 #include "platform/audio/AudioSource.h"
 
 namespace dm {
 
 class SoundController : public eng::Behaviour {
 public:
-    static bool isCreated;
+    // The first instance has registered (for the run).
+    static bool& isCreated() { return RunState::current().soundControllerCreated; }
     eng::Ref<eng::AudioSource> audio;
     eng::ClipPtr mainMenuBg;
     eng::ClipPtr inGameBgMusic;

@@ -31,16 +31,16 @@ void RunHandler::Running() {
 }
 
 bool RunHandler::RunStatus() const {
-    return IsFired;
+    return IsFired();
 }
 
 void RunHandler::NowRun() {
-    IsFired = true;
+    IsFired() = true;
     Invoke("InvertBool", 2.f);
 }
 
 void RunHandler::InvertBool() {
-    IsFired = false;
+    IsFired() = false;
 }
 
 void RunHandler::HasSilencer() {

@@ -1,5 +1,6 @@
 #pragma once
 // The player's fired-recently signal and the timed gun silencer.
+#include "core/RunState.h"
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -19,13 +20,14 @@ class RunHandler : public eng::Behaviour {
     bool IsSilencer = false;                 // silencer on
     float SilencerVal = 10.f;                // not read
     eng::Ref<UIController> refUiController;  // the HUD
-    static inline bool IsFired = false;      // the player fired recently (shared by all)
+    // The player fired recently (shared by all, for the run).
+    static bool& IsFired() { return RunState::current().playerFired; }
 
     // Notes the time and stores "HasSilencer" = 0.
     void Start() override;
     // The player fired.
     void Running();
-    // IsFired.
+    // IsFired().
     bool RunStatus() const;
     // Raises IsFired for 2 s.
     void NowRun();

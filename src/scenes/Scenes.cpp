@@ -1,10 +1,5 @@
 #include "scenes/Scenes.h"
 
-#include "infantry/RunHandler.h"
-#include "store/StoreManager.h"
-
-#include "battle/BattleRecord.h"
-#include "battle/LevelFile.h"
 #include "scenes/BattleScene.h"
 #include "scenes/MainMenuScene.h"
 
@@ -51,16 +46,6 @@ void registerScenes() {
     World::registerScene(scenes::Splash, kSceneSplash, buildSplash);
     World::registerScene(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
     World::registerScene(scenes::Drenmoor, kSceneBattle, buildBattleScene);
-}
-
-void resetGameStatics() {
-    DontDestroy::objCreated1 = false;
-    ScoreManager::isCreated = false;
-    SoundController::isCreated = false;
-    StoreManager::isCreated = false;
-    RunHandler::IsFired = false;
-    BattleRecord::reset();
-    LevelFileReader::setDefaultPath("");
 }
 
 }  // namespace dm

@@ -13,7 +13,5 @@ void registerScenes();
 // Creates the objects that live for the whole run (sound, score, game state), as the first
 // scene does; safe to call again (duplicates remove themselves).
 void createPersistentObjects();
-// Clears the run-long "created" flags and references so a test can start a fresh run.
-void resetGameStatics();
 
 }  // namespace dm

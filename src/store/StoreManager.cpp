@@ -10,12 +10,12 @@ namespace dm {
 using eng::Prefs;
 
 void StoreManager::Awake() {
-    if (isCreated) {
+    if (isCreated()) {
         // A later scene brought its own manager: the first one keeps serving.
         eng::Destroy(gameObject());
         return;
     }
-    isCreated = true;
+    isCreated() = true;
     eng::DontDestroyOnLoad(gameObject());
     GameController::Instance()->storeManager = this;
 }

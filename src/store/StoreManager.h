@@ -4,6 +4,7 @@
 // settings store at once; nothing is cached.
 #include <vector>
 
+#include "core/RunState.h"
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -18,7 +19,8 @@ class StoreManager : public eng::Behaviour {
     std::vector<int> airStrikePackItemCount{1, 3, 5};           // air strikes per tier
     std::vector<int> armourPackCoinPrice{200, 400, 600, 1000};  // coins per armour tier
     std::vector<int> armourPackItemCount{120, 140, 160, 200};   // armour value shown per tier
-    static inline bool isCreated = false;                       // the first instance has registered
+    // The first instance has registered (for the run).
+    static bool& isCreated() { return RunState::current().storeManagerCreated; }
 
     // Keeps the first instance (surviving loads, registered in the game state); a later one
     // destroys its object.

@@ -53,8 +53,8 @@ TEST(AutoplayTest, ARefusedLevelEndsTheRunAsAFailure) {
     battle_test::TempDir dir;
     nlohmann::json doc = battle_test::goodFile();
     doc["missions"][0]["levels"][0]["NumberOfBase"] = 0;
-    dm::LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
     dm::SessionOptions opts;
+    opts.levelFile = dir.write("levels.json", doc.dump());
     opts.scene = "Drenmoor";
     opts.autoplay = true;
     dm::GameSession session(opts);

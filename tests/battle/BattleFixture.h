@@ -67,7 +67,6 @@ struct BattleFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         spawnLog().clear();
         static bool registered = false;
         if (!registered) {

@@ -10,6 +10,11 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelFile.h"
 #include "core/GameController.h"
+#include "core/RunState.h"
+#include "core/SceneStart.h"
+#include "core/ScoreManager.h"
+#include "core/SoundController.h"
+#include "infantry/RunHandler.h"
 #include "platform/automation/Summary.h"
 #include "store/StoreManager.h"
 #include "support/GameFixture.h"
@@ -27,7 +32,6 @@ struct BattleFlow : GameFixture {
     GameSceneController* enter(const json& doc) {
         LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
         eng::Prefs::SetInt("tutorialCompleted", 1);  // no tutorial card stopping the clock
-        StoreManager::isCreated = false;
         createPersistentObjects();
         world->loadSceneNow("Drenmoor");
         run(3.f);
@@ -129,8 +133,8 @@ TEST(BattleScript, ExpectBattleChecksTheBattleOfTheSession) {
     json doc = goodFile();
     doc["missions"][0]["levels"][0]["levelTime"] = 1;
     eng::Prefs::SetInt("tutorialCompleted", 1);
-    LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
     SessionOptions opts;
+    opts.levelFile = dir.write("levels.json", doc.dump());
     opts.scene = "Drenmoor";
     opts.scriptText = "wait 3\nexpect.battle running\nexpect.battle won\n";
     GameSession session(opts);
@@ -145,4 +149,40 @@ TEST(BattleScript, ExpectBattleChecksTheBattleOfTheSession) {
     std::vector<std::string> bad;
     eng::ScriptRunner runner;
     EXPECT_FALSE(runner.loadText("expect.battle maybe\n", "s", &bad));
+}
+
+TEST(BattleSession, ASessionAfterABattleStartsWithNothingOfTheRunBefore) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    battle_test::TempDir dir;
+    const std::string file = dir.write("levels.json", goodFile().dump());
+    {
+        SessionOptions opts;
+        opts.scene = "Drenmoor";
+        opts.quitAfter = 4.0;
+        opts.levelFile = file;
+        GameSession first(opts);
+        ASSERT_TRUE(first.start(nullptr));
+        first.run();
+        ASSERT_TRUE(BattleRecord::last().valid);
+        ASSERT_TRUE(StoreManager::isCreated() && ScoreManager::isCreated() &&
+                    SoundController::isCreated());
+        RunHandler::IsFired() = true;
+        DontDestroy::objCreated1() = true;
+    }
+    SessionOptions opts;
+    opts.scene = "MainMenu";
+    GameSession second(opts);
+    EXPECT_FALSE(BattleRecord::last().valid);
+    EXPECT_EQ(BattleRecord::last().result, "running");
+    EXPECT_FALSE(StoreManager::isCreated() || ScoreManager::isCreated() ||
+                 SoundController::isCreated() || RunHandler::IsFired() ||
+                 DontDestroy::objCreated1());
+    EXPECT_NE(LevelFileReader::defaultPath(), file);
+    ASSERT_TRUE(second.start(nullptr));
+    second.step();
+    // The run-long managers are made again instead of being turned away as duplicates.
+    EXPECT_NE(GameController::Instance()->scoreManager.get(), nullptr);
+    EXPECT_NE(GameController::Instance()->soundController.get(), nullptr);
+    EXPECT_EQ(&RunState::current(), &second.runState());
 }

@@ -118,7 +118,7 @@ void addEach(std::vector<eng::GameObject*>& made) {
 }  // namespace
 
 TEST(BattleSkeleton, EveryComponentLivesInAWorldWithItsAuthoredDefaults) {
-    StoreManager::isCreated = false;  // run-long managers left over from earlier tests
+    dm::RunScope run;
     eng::World world;
     std::vector<eng::GameObject*> made;
     addEach<MissionHandler, MissionOrganiser, LevelOrganiser, EnemyMeta, GameSceneController,

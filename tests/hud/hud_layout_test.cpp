@@ -34,7 +34,6 @@ struct HudLayoutRefusal : GameFixture {
         eng::setContentDir("");
         eng::Log::setQuiet(false);
         GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
     std::string read(const std::string& name) {
         std::ifstream in(dir.path / "ui" / name);
@@ -54,7 +53,6 @@ struct HudLayoutRefusal : GameFixture {
     std::string enterBattle() {
         dm::LevelFileReader::setDefaultPath(
             dir.write("levels.json", battle_test::goodFile().dump()));
-        dm::StoreManager::isCreated = false;
         dm::createPersistentObjects();
         world->loadSceneNow("Drenmoor");
         frames(10);

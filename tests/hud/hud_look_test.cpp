@@ -54,15 +54,10 @@ std::vector<std::string> readLines(const std::filesystem::path& p) {
 struct HudLook : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         eng::Input::setScreenSize(1920, 1080);
         world->addModule(std::make_unique<eng::InputModule>());
         world->addModule(std::make_unique<eng::UiSystem>());
         eng::GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
     void record(std::vector<std::string>& out, const std::string& state) {
         frames(2);

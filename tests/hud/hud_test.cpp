@@ -40,14 +40,9 @@ struct HudTest : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         eng::Input::setScreenSize(1920, 1080);
         input = eng::InputModule::find();
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
     // A controller set whose controller 1 is a turret with free missiles (its objects stay
     // inactive: only the HUD's side is under test).

@@ -24,14 +24,9 @@ struct PopUpTest : GameFixture {
     dm::StoreManager* inv = nullptr;
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
         hud = dm::buildBattleHud()->GetComponent<dm::UIController>();
         frames(1);
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
     dm::RunTimePopHandler& pop() { return *hud->runtimePopUp.get(); }
     // Runs frames of 0.1 s of game time.

@@ -18,12 +18,7 @@ struct InventoryTest : GameFixture {
     dm::StoreManager* inv = nullptr;
     void SetUp() override {
         GameFixture::SetUp();
-        dm::StoreManager::isCreated = false;
         inv = eng::GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        dm::StoreManager::isCreated = false;
     }
 };
 

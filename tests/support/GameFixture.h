@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/GameSession.h"
+#include "core/RunState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/core/EngineModules.h"
@@ -17,19 +18,18 @@
 #include "scenes/Scenes.h"
 
 struct GameFixture : ::testing::Test {
+    dm::RunScope runScope;  // each test is a run of its own: it starts blank, leaves nothing
     std::unique_ptr<eng::World> world;
 
     void SetUp() override {
         dm::registerEverythingOnce();
         eng::Prefs::use(eng::makeMemoryPrefsStore());
         eng::Application::resetQuit();
-        dm::resetGameStatics();
         world = std::make_unique<eng::World>();
         eng::installStandardModules(*world);
     }
     void TearDown() override {
         world.reset();
-        dm::resetGameStatics();
     }
     void frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) world->frame(dt);
