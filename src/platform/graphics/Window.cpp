@@ -8,14 +8,6 @@
 #include "platform/graphics/GlUtil.h"
 #include "platform/os/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// SDL opens a D-Bus connection that libdbus never frees without dbus_shutdown(), which this
-// SDL release does not call: tell the leak checker it is not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-#endif
-
 namespace eng {
 
 struct Window::Impl {

@@ -68,6 +68,12 @@ struct Style {
     std::map<std::string, Button> buttons;
 };
 
+// The style an element draws on, or an empty one; looks found in it stay valid while it does.
+const Style& styleOr(const Style* style) {
+    static const Style none;
+    return style ? *style : none;
+}
+
 const std::map<std::string, glm::vec2>& namedPoints() {
     static const std::map<std::string, glm::vec2> m = {
         {"top-left", {0, 1}},    {"top", {0.5f, 1}},       {"top-right", {1, 1}},
@@ -637,9 +643,7 @@ struct UiLayoutBuilder {
             sprite = btn->sprite;
             color = btn->color;
         }
-        if (auto* l =
-                p.look("look", w.style ? w.style->panels : std::map<std::string, Style::Panel>{},
-                       "panel look")) {
+        if (auto* l = p.look("look", styleOr(w.style).panels, "panel look")) {
             sprite = l->sprite;
             color = l->color;
         }
@@ -681,8 +685,7 @@ struct UiLayoutBuilder {
         std::string s;
         float size = 14.f;
         bool bold = false;
-        if (auto* f = p.look(
-                "font", w.style ? w.style->fonts : std::map<std::string, Style::Font>{}, "font")) {
+        if (auto* f = p.look("font", styleOr(w.style).fonts, "font")) {
             size = f->size;
             bold = f->bold;
         }
@@ -729,9 +732,7 @@ struct UiLayoutBuilder {
         if (!requireObject(j, w, "button")) return;
         Props p(*this, j, w, "button.");
         Style::Button look;
-        const Style::Button* l =
-            p.look("look", w.style ? w.style->buttons : std::map<std::string, Style::Button>{},
-                   "button look");
+        const Style::Button* l = p.look("look", styleOr(w.style).buttons, "button look");
         if (l) look = *l;
         std::string action, caption;
         p.str("action", action);
