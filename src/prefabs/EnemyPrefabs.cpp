@@ -128,9 +128,15 @@ std::shared_ptr<const eng::AnimatorController> heliMachine() {
     return machine;
 }
 
-// The soldier's body under go: hips, torso, head, arms, legs and the rifle; returns the
-// muzzle. The bomber wears a dark body with a vest of charges instead of the rifle.
-eng::Transform* soldierBody(eng::GameObject& go, bool bomber) {
+// What of a soldier's body its template wires: the rifle's muzzle, or the bomber's vest.
+struct SoldierBody {
+    eng::Transform* muzzle = nullptr;
+    eng::GameObject* vest = nullptr;
+};
+
+// The soldier's body under go: hips, torso, head, arms, legs and the rifle. The bomber wears a
+// dark body with a vest of charges instead of the rifle.
+SoldierBody soldierBody(eng::GameObject& go, bool bomber) {
     eng::GameObject* hips = part(go, "hips", {0.f, 1.02f, 0.f}, models::soldierHips());
     eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f},
                                   bomber ? models::bomberTorso() : models::soldierTorso());
@@ -140,12 +146,12 @@ eng::Transform* soldierBody(eng::GameObject& go, bool bomber) {
     part(*hips, "leg_l", {-0.11f, -0.06f, 0.f}, models::soldierLeg());
     part(*hips, "leg_r", {0.11f, -0.06f, 0.f}, models::soldierLeg());
     if (bomber) {
-        part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
+        eng::GameObject* vest = part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
         child(*armR, "gun", {0.f, -0.62f, 0.06f});  // empty hand, kept for the clips
-        return nullptr;
+        return {nullptr, vest};
     }
     eng::GameObject* gun = part(*armR, "gun", {0.f, -0.62f, 0.06f}, models::soldierRifle());
-    return child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform();
+    return {child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform(), nullptr};
 }
 
 // The marker child that the side detectors look for (it must be the first child).
@@ -222,7 +228,7 @@ void launcher(eng::GameObject& slot, const std::string& projectile, float interv
 void buildSoldier(eng::GameObject& go) {
     go.tag = tags::Enemy;
     sideCheck(go);
-    eng::Transform* muzzle = soldierBody(go, false);
+    eng::Transform* muzzle = soldierBody(go, false).muzzle;
     bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
     bodies::carried(go, 70.f);
     auto* audio = go.AddComponent<eng::AudioSource>();
@@ -253,7 +259,7 @@ void buildSoldier(eng::GameObject& go) {
 
 void buildBomber(eng::GameObject& go) {
     go.tag = tags::Enemy;
-    soldierBody(go, true);
+    eng::GameObject* vest = soldierBody(go, true).vest;
     bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
     auto* audio = go.AddComponent<eng::AudioSource>();
     audio->spatialBlend = 1.f;
@@ -269,7 +275,7 @@ void buildBomber(eng::GameObject& go) {
     b->dieSound = eng::ClipLibrary::get(clips::soldier_die_2);
     b->explosionSound = eng::ClipLibrary::get(clips::explosion_big);
     b->explosionEffect = "explosion_big";
-    b->suicideBomb = go.transform()->Find("hips/torso/vest")->gameObject();
+    b->suicideBomb = vest;
 }
 
 void buildTank(eng::GameObject& go) {

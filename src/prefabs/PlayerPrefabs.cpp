@@ -288,8 +288,16 @@ eng::Mesh rocketPodMesh() {
     return b.build();
 }
 
-eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
-    eng::GameObject* model = child(parent, "model");
+// The soldier's model and the limbs the rig hangs things on.
+struct SoldierModel {
+    eng::GameObject* model = nullptr;
+    eng::GameObject* armL = nullptr;  // the grenade leaves from here
+    eng::GameObject* gun = nullptr;   // the rifle in the right hand
+};
+
+SoldierModel buildSoldierModel(eng::GameObject* parent) {
+    SoldierModel out;
+    eng::GameObject* model = out.model = child(parent, "model");
     eng::GameObject* hips = child(model, "hips", {0.f, 0.95f, 0.f});
     {
         eng::MeshBuilder b;
@@ -314,9 +322,11 @@ eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
                  kOliveDark);  // helmet
         addModel(head, b.build());
     }
+    eng::GameObject* armR = nullptr;
     for (float side : {-1.f, 1.f}) {
         eng::GameObject* arm =
             child(torso, side < 0 ? "arm_l" : "arm_r", {side * 0.27f, 0.5f, 0.f});
+        (side < 0 ? out.armL : armR) = arm;
         eng::MeshBuilder b;
         b.append(eng::MeshBuilder::box({0.12f, 0.56f, 0.12f}), at({0.f, -0.28f, 0.f}), kOlive);
         b.append(eng::MeshBuilder::box({0.1f, 0.1f, 0.1f}), at({0.f, -0.6f, 0.f}), kSkin);
@@ -328,8 +338,7 @@ eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
         l.append(eng::MeshBuilder::box({0.16f, 0.1f, 0.26f}), at({0.f, -0.86f, 0.05f}), kGunmetal);
         addModel(leg, l.build());
     }
-    eng::GameObject* armR = model->transform()->Find("hips/torso/arm_r")->gameObject();
-    eng::GameObject* gun = child(armR, "gun", {0.f, -0.6f, 0.05f});
+    eng::GameObject* gun = out.gun = child(armR, "gun", {0.f, -0.6f, 0.05f});
     {
         eng::MeshBuilder b;
         b.append(eng::MeshBuilder::box({0.07f, 0.12f, 0.6f}), at({0.f, 0.f, 0.22f}), kGunmetal);
@@ -337,7 +346,7 @@ eng::GameObject* buildSoldierModel(eng::GameObject* parent) {
         b.append(eng::MeshBuilder::cylinder(0.02f, 0.3f, 6), alongZ({0.f, 0.02f, 0.6f}), kSteel);
         addModel(gun, b.build());
     }
-    return model;
+    return out;
 }
 
 std::shared_ptr<eng::AnimatorController> soldierController() {
@@ -370,20 +379,21 @@ void registerPlayerTemplates() {
     eng::World::registerTemplate("gernade", buildGrenade);
 }
 
-eng::GameObject* buildPlayerRig() {
+PlayerRig buildPlayerRig() {
     if (!eng::World::hasTemplate("bullet_normal")) registerPlayerTemplates();
-    eng::GameObject* root = eng::GameObject::Create("AllGameControllers");
+    PlayerRig rig;
+    eng::GameObject* root = rig.root = eng::GameObject::Create("AllGameControllers");
     root->tag = tags::Player;
-    AllGameControllers* set = nullptr;
 
     eng::World::current().batch([&] {
         // --- controller 0: the soldier ---
         eng::GameObject* soldier = child(root, "ThirdPersonPlayer");
         soldier->tag = tags::Player;
-        eng::GameObject* model = buildSoldierModel(soldier);
+        const SoldierModel body = buildSoldierModel(soldier);
+        eng::GameObject* model = body.model;
         auto* animator = model->AddComponent<eng::Animator>();
         animator->setController(soldierController());
-        eng::Transform* hand = model->transform()->Find("hips/torso/arm_r/gun");
+        eng::Transform* hand = body.gun->transform();
         eng::GameObject* rifleMuzzle = child(hand->gameObject(), "muzzle", {0.f, 0.02f, 0.78f});
         auto* rifle = addGun(rifleMuzzle, "bullet_normal", 0.12f, 1.2f);
         rifle->magazineSize = rifle->ammoInMagazine = 30;
@@ -407,7 +417,7 @@ eng::GameObject* buildPlayerRig() {
         anim->guns = {hand->gameObject()};
         auto* thrower = model->AddComponent<GernadeThrow>();
         thrower->Gernade = "gernade";
-        thrower->origin = model->transform()->Find("hips/torso/arm_l");
+        thrower->origin = body.armL->transform();
         eng::GameObject* soldierCam = child(soldier, "ShoulderCamMount", {0.55f, 1.75f, -2.4f});
         soldierCam->transform()->setLocalEulerAngles({8.f, 0.f, 0.f});
 
@@ -430,7 +440,7 @@ eng::GameObject* buildPlayerRig() {
         addGun(muzzleR, "bullet_normal", 0.09f, 0.8f);
         // Slots 1 and 2 are the gun assemblies; their launchers sit on the muzzles.
         addCrossHair(miniGun, muzzleL->transform());
-        auto* gunAim = addAim(miniGun, gunCam->transform());
+        rig.gunAim = addAim(miniGun, gunCam->transform());
 
         eng::GameObject* rocketPivot = child(turret, "RocketLauncher", {0.f, 1.1f, 0.f});
         eng::GameObject* pod = child(rocketPivot, "rocket_pod");
@@ -438,7 +448,7 @@ eng::GameObject* buildPlayerRig() {
         eng::GameObject* rocketCam = child(pod, "RocketCamMount", {-0.1f, 0.66f, -1.3f});
         eng::GameObject* tubes = child(pod, "tubes", {0.f, 0.12f, 0.9f});
         addCrossHair(pod, tubes->transform());
-        auto* rocketAim = addAim(rocketPivot, rocketCam->transform());
+        rig.rocketAim = addAim(rocketPivot, rocketCam->transform());
         pod->SetActive(false);
 
         // Slot 0 fires missiles from the shown weapon: the pod, else the left gun.
@@ -456,7 +466,7 @@ eng::GameObject* buildPlayerRig() {
         gunCam->transform()->SetParent(gunCam->transform()->parent(), false);
 
         // --- the set, the camera, the cross-hair switch ---
-        set = root->AddComponent<AllGameControllers>();
+        AllGameControllers* set = rig.controllers = root->AddComponent<AllGameControllers>();
         set->mainThirdPerson = soldier;
         set->allControllers = {soldierWeapons, turretWeapons};
         set->allControllersCameras = {soldierCam, camHolder};
@@ -465,8 +475,6 @@ eng::GameObject* buildPlayerRig() {
         set->R_L_CrossHair = pod->transform();
         set->MiniGun_Cam = gunCam;
         set->R_L_Cam = rocketCam;
-        (void)gunAim;
-        (void)rocketAim;
 
         eng::GameObject* cam = child(root, "MainCamera");
         cam->tag = tags::MainCamera;
@@ -477,7 +485,7 @@ eng::GameObject* buildPlayerRig() {
         cam->AddComponent<eng::AudioListener>();
         auto* rider = cam->AddComponent<CameraRider>();
         rider->mounts = {rocketCam->transform(), gunCam->transform(), soldierCam->transform()};
-        auto* zoom = cam->AddComponent<eng::TweenFOV>();
+        auto* zoom = rig.zoom = cam->AddComponent<eng::TweenFOV>();
         zoom->from = 37.f;
         zoom->to = 30.f;
         zoom->duration = 0.35f;
@@ -493,8 +501,7 @@ eng::GameObject* buildPlayerRig() {
         turret->SetActive(false);
         camHolder->SetActive(false);
     });
-    (void)set;
-    return root;
+    return rig;
 }
 
 }  // namespace dm

@@ -4,7 +4,23 @@
 // camera and the cross-hair switch).
 #include "platform/scene/World.h"
 
+namespace eng {
+class TweenFOV;
+}
+
 namespace dm {
+
+class AllGameControllers;
+class MouseLookingMachineTovik;
+
+// The rig and the parts of it that a scene wires to the battle.
+struct PlayerRig {
+    eng::GameObject* root = nullptr;                // the AllGameControllers object
+    AllGameControllers* controllers = nullptr;      // the controller set on the root
+    MouseLookingMachineTovik* gunAim = nullptr;     // aim of the machine gun
+    MouseLookingMachineTovik* rocketAim = nullptr;  // aim of the rocket launcher
+    eng::TweenFOV* zoom = nullptr;                  // the camera's zoom tween
+};
 
 // Registers "bullet_normal", "bullet_rocket_Player", "muzzle_flash", "tracer" and "gernade".
 void registerPlayerTemplates();
@@ -12,7 +28,7 @@ void registerPlayerTemplates();
 // Builds the AllGameControllers object: controller 0 the soldier, controller 1 the machine-gun
 // turret (twin barrels, missile slot, rocket launcher), the object tagged "WeaponManager" and
 // the camera tagged "MainCamera" (Camera, AudioListener, a TweenFOV from 37 to 30) riding on
-// the manned weapon. Returns the root.
-eng::GameObject* buildPlayerRig();
+// the manned weapon.
+PlayerRig buildPlayerRig();
 
 }  // namespace dm

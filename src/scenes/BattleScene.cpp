@@ -115,7 +115,7 @@ GameObject* standInPlayer(const glm::vec3& at) {
 }
 
 void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& f,
-                    const BattlefieldParts& field, GameObject* rig) {
+                    const BattlefieldParts& field, const PlayerRig& rig) {
     for (const FiringPositionRow& row : kFiringPositions)
         gsc->positionObject(row.position) =
             firingPosition(b, f.scene.pointOf(row.position), row.object);
@@ -136,22 +136,11 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
     gsc->bomberAlertSound = eng::ClipLibrary::get(clips::bomb_beep);
     gsc->bomber = "bomber";
     gsc->DummyManager = GameObject::Create("DummyManager");
-    gsc->CurrentPlayer = rig;
-    if (!rig) return;
-    // The aiming of the machine gun and of the rocket launcher, from the rig.
-    if (auto* all = rig->GetComponentInChildren<AllGameControllers>(true)) {
-        if (all->MiniGun)
-            gsc->WeaponController_ =
-                all->MiniGun->gameObject()->GetComponentInChildren<MouseLookingMachineTovik>(true);
-        if (all->RocketLauncher)
-            gsc->RocketLauncher =
-                all->RocketLauncher->gameObject()->GetComponentInChildren<MouseLookingMachineTovik>(
-                    true);
-    }
-    auto aims = rig->GetComponentsInChildren<MouseLookingMachineTovik>(true);
-    if (!gsc->WeaponController_ && !aims.empty()) gsc->WeaponController_ = aims[0];
-    if (!gsc->RocketLauncher && aims.size() > 1) gsc->RocketLauncher = aims[1];
-    gsc->cameraTween = rig->GetComponentInChildren<eng::TweenFOV>(true);
+    gsc->CurrentPlayer = rig.root;
+    // The aiming of the machine gun and of the rocket launcher, and the zoom, from the rig.
+    gsc->WeaponController_ = rig.gunAim;
+    gsc->RocketLauncher = rig.rocketAim;
+    gsc->cameraTween = rig.zoom;
 }
 
 }  // namespace
@@ -201,15 +190,15 @@ void buildBattleScene() {
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);
     builder.setAirStrike(buildAirStrike(builder, file));
 
-    GameObject* rig = nullptr;
-    rig = buildPlayerRig();
+    PlayerRig rig = buildPlayerRig();
     // The sights stay hidden behind the briefing; the battle shows them when it starts.
-    if (auto* set = rig ? rig->GetComponent<AllGameControllers>() : nullptr) set->HideCrossHair();
-    if (!rig) {
+    if (rig.controllers) rig.controllers->HideCrossHair();
+    if (!rig.root) {
         eng::Transform* centre = builder.point(file.scene.centerPosition);
-        rig = standInPlayer(centre ? centre->position() : glm::vec3(0, 6, 11));
+        rig.root = standInPlayer(centre ? centre->position() : glm::vec3(0, 6, 11));
     }
-    if (!buildBattleHud(&faults)) {
+    GameObject* hudRoot = buildBattleHud(&faults);
+    if (!hudRoot) {
         // A layout that passed the check but could not be bound: no battle without its HUD.
         refuseLevel(faults);
         return;
@@ -222,7 +211,7 @@ void buildBattleScene() {
     auto* gsc = host->AddComponent<GameSceneController>();
     wireController(gsc, builder, file, field, rig);
     if (!gsc->cameraTween)
-        if (UIController* hud = eng::FindObjectOfType<UIController>())
+        if (UIController* hud = hudRoot->GetComponent<UIController>())
             gsc->cameraTween = hud->refTweenFOV;
 
     // Each level's battlefield keeps its mesh between runs; a changed layout builds it anew.

@@ -172,7 +172,7 @@ TEST_F(TouchAim, FrozenWhileIsChangeIsSet) {
 
 TEST_F(TouchAim, MouseDragTurnsTheRigsTurretAndItsCamera) {
     dm::registerPlayerTemplates();
-    eng::GameObject* rig = dm::buildPlayerRig();
+    eng::GameObject* rig = dm::buildPlayerRig().root;
     auto* set = rig->GetComponent<dm::AllGameControllers>();
     step();
     set->setCurrentControllerId(1);

@@ -44,7 +44,7 @@ struct PlayerRig : GameFixture {
         eng::PhysicsWorld::get();
         dm::WeaponController::desktopKeys = false;
         dm::registerPlayerTemplates();
-        rig = dm::buildPlayerRig();
+        rig = dm::buildPlayerRig().root;
         set = rig->GetComponent<dm::AllGameControllers>();
         frames(1, 0.02f);
     }
