@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/automation/ScreenshotRequest.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/GpuCache.h"
 #include "platform/graphics/RenderModule.h"
 #include "platform/graphics/Screenshot.h"
+#include "platform/graphics/SpriteAtlas.h"
 #include "platform/graphics/Window.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
@@ -75,6 +78,19 @@ void handleEvents(Window& window, std::vector<WindowEvent>& events) {
 }  // namespace
 
 int runInWindow(GameSession& session, const WindowOptions& opts) {
+    // The sprite atlas and the fonts are drawn in memory on a helper thread while the window
+    // and its GL context open; they touch no GL until the first frame uploads them.
+    struct Art {
+        std::shared_ptr<SpriteAtlas> atlas;
+        std::shared_ptr<Font> regular, bold;
+    };
+    std::future<Art> art = std::async(std::launch::async, [] {
+        Art a;
+        a.atlas = SpriteAtlas::createDefault();
+        a.regular = Font::loadDejaVuSans(false, nullptr);
+        a.bold = Font::loadDejaVuSans(true, nullptr);
+        return a;
+    });
     std::string err;
     std::unique_ptr<Window> window = Window::create(1280, 720, "Drenmoor", &err);
     if (!window) {
@@ -84,11 +100,18 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
     Log::info("window open: " + window->glDescription());
     glm::ivec2 ds = window->drawableSize();
     Input::setScreenSize(ds.x, ds.y);
+    // The sound device opens on another helper thread while the renderer is set up; it is
+    // in place before the first frame, which starts the menu music.
+    SdlAudioOpening device;
     GpuCache gpu;
-    RenderModule::install(&gpu);
+    RenderModule& render = RenderModule::install(&gpu);
+    {
+        Art a = art.get();
+        render.useArt(std::move(a.atlas), std::move(a.regular), std::move(a.bold));
+    }
     connectUiToRenderer();
     std::string audioErr;
-    if (auto dev = makeSdlAudioBackend(&audioErr))
+    if (auto dev = device.take(&audioErr))
         AudioSystem::install(std::move(dev));
     else
         Log::warn("no sound device (" + audioErr + "); playing silently");

@@ -109,6 +109,28 @@ TEST_F(PrefsToolTest, ChangeWaitsForALockAndSaysWhenItCannotSave) {
     EXPECT_EQ(tool({"get", "volume"}, dir.path()).out, "2\n");
 }
 
+TEST_F(PrefsToolTest, GameUnderALockKeepsItsChangesForWhenTheLockIsGone) {
+    ASSERT_EQ(tool({"set", "volume", "int", "1"}, dir.path()).code, 0);
+    TempDir scripts;
+    const std::string script = scripts.file("set.txt");
+    writeFile(script,
+              "prefs.set volume int 2\nexpect.prefs volume 2\nframes 30\n"
+              "expect.prefs volume 2\nquit\n");
+    {
+        prefs_test::LockHolder lock(dir.file("prefs.db"));
+        ASSERT_TRUE(lock.locked());
+        game_test::GameRun game =
+            game_test::runGame({"--headless", "--script", script, "--data-dir", dir.path()});
+        EXPECT_EQ(game.code, 0) << game.all();
+        EXPECT_NE(game.err.find("locked"), std::string::npos) << game.all();
+        EXPECT_NE(game.err.find("saved at the next start"), std::string::npos) << game.all();
+    }
+    // Whoever opens the settings next saves what the game had to leave.
+    EXPECT_EQ(tool({"get", "volume"}, dir.path()).out, "2\n");
+    // The game's own first-start progress waited with it.
+    EXPECT_EQ(tool({"list"}, dir.path()).out, "unlockedMissions\tstring\t1_1\nvolume\tint\t2\n");
+}
+
 TEST_F(PrefsToolTest, NamedPipeAsTheFileIsMovedAsideNotWaitedOn) {
     ASSERT_EQ(mkfifo(dir.file("prefs.db").c_str(), 0600), 0);
     game_test::RunOptions opt;

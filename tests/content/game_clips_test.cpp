@@ -304,6 +304,7 @@ TEST_F(GameClipsOnSpeakers, GameMusicAndAnExplosionMixTogether) {
     ASSERT_GE(tune, 0);
     // The loop may still be in the making on the library's worker: it starts once made.
     music->samples();
+    backend->update(0.f);  // the waiting voice starts on the backend's next update
     const std::vector<float> alone = listen(0.5f);
     EXPECT_GT(rms(alone), 0.05f);
     const int boom = backend->playVoice(ClipLibrary::get("explosion_small"), VoiceParams{});

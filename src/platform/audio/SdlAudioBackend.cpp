@@ -227,6 +227,33 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::string* error) {
     return std::unique_ptr<AudioBackend>(new SdlAudioBackend(std::move(impl)));
 }
 
+SdlAudioOpening::SdlAudioOpening() {
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+            auto* me = static_cast<SdlAudioOpening*>(self);
+            me->device_ = makeSdlAudioBackend(&me->error_);
+            return 0;
+        },
+        "sound-open", this);
+    if (!thread_) device_ = makeSdlAudioBackend(&error_);  // no thread: open it here
+}
+
+SdlAudioOpening::~SdlAudioOpening() {
+    wait();
+}
+
+void SdlAudioOpening::wait() {
+    if (!thread_) return;
+    SDL_WaitThread(static_cast<SDL_Thread*>(thread_), nullptr);
+    thread_ = nullptr;
+}
+
+std::unique_ptr<AudioBackend> SdlAudioOpening::take(std::string* error) {
+    wait();
+    if (!device_ && error) *error = error_;
+    return std::move(device_);
+}
+
 int SdlAudioBackend::playVoice(const ClipPtr& clip, const VoiceParams& params) {
     if (!clip) return -1;
     if (!clip->ready() && (params.music || params.loop)) {

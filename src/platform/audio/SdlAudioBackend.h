@@ -54,4 +54,25 @@ class SdlAudioBackend : public AudioBackend {
 // message in *error when it cannot be opened or is already open.
 std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::string* error);
 
+// Opens the sound device on a helper thread (opening it takes a while), so the caller can set
+// up other things meanwhile. The helper is one of SDL's own threads, which clean up what SDL
+// keeps per thread.
+class SdlAudioOpening {
+  public:
+    // Starts opening.
+    SdlAudioOpening();
+    // Waits for the helper; a device never taken is closed.
+    ~SdlAudioOpening();
+    SdlAudioOpening(const SdlAudioOpening&) = delete;
+    SdlAudioOpening& operator=(const SdlAudioOpening&) = delete;
+    // Waits for the helper and hands the device over (same results as makeSdlAudioBackend).
+    std::unique_ptr<AudioBackend> take(std::string* error);
+
+  private:
+    void wait();
+    void* thread_ = nullptr;
+    std::unique_ptr<AudioBackend> device_;
+    std::string error_;
+};
+
 }  // namespace eng

@@ -240,8 +240,15 @@ std::shared_ptr<Font> Font::load(const std::string& path, std::string* error) {
         if (error) *error = "cannot open font file '" + path + "'";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+    if (size < 0 ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+        if (error) *error = "cannot read font file '" + path + "'";
+        return nullptr;
+    }
     const size_t slash = path.find_last_of('/');
     return loadFromMemory(std::move(bytes),
                           slash == std::string::npos ? path : path.substr(slash + 1), error);

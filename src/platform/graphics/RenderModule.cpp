@@ -56,6 +56,16 @@ Font* RenderModule::font(bool bold) {
     return bold ? bold_.get() : font_.get();
 }
 
+void RenderModule::useArt(std::shared_ptr<SpriteAtlas> atlas, std::shared_ptr<Font> regular,
+                          std::shared_ptr<Font> bold) {
+    if (atlas) atlas_ = std::move(atlas);
+    if (regular) {
+        font_ = std::move(regular);
+        bold_ = bold ? std::move(bold) : font_;
+        fontTried_ = true;
+    }
+}
+
 SpriteAtlas& RenderModule::atlas() {
     if (!atlas_) atlas_ = SpriteAtlas::createDefault();
     return *atlas_;

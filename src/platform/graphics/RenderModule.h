@@ -42,6 +42,10 @@ class RenderModule : public EngineModule {
     // The interface font (regular and bold), null when the font file is missing.
     Font* font(bool bold);
     SpriteAtlas& atlas();
+    // Uses fonts and an atlas made elsewhere (a start-up thread makes them while the window
+    // opens); a null one is made on first use as usual.
+    void useArt(std::shared_ptr<SpriteAtlas> atlas, std::shared_ptr<Font> regular,
+                std::shared_ptr<Font> bold);
 
     // Merged static scenery of the last render() (for tests and benchmarks).
     const std::vector<StaticBatch>& staticBatches() const { return staticBatches_; }

@@ -55,7 +55,9 @@ void main() {
     vWorld = w.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vUv = aUv;
-    vColour = aColour;
+    // Linear once per vertex: a mesh's colours are flat over each triangle, so the same as
+    // per pixel, at a third of the cost.
+    vColour = vec4(lin(aColour.rgb), aColour.a);
     vTint = vec4(lin(iColour.rgb), iColour.a);
     vEmissive = lin(iEmissive);
     gl_Position = uViewProj * w;
@@ -76,7 +78,7 @@ out vec4 fragColour;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
     vec4 base = vTint;
-    if ((uFlags & 4) != 0) base *= vec4(lin(vColour.rgb), vColour.a);
+    if ((uFlags & 4) != 0) base *= vColour;
     if ((uFlags & 1) != 0) {
         vec4 t = texture(uTex, vUv);
         base *= vec4(lin(t.rgb), t.a);
@@ -88,7 +90,8 @@ void main() {
         float ndl = max(dot(n, uToSun.xyz), 0.0);
         float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos.xyz - vWorld);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRimColour.w;
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        float rim = edge * edge * edge * uRimColour.w;
         vec3 light = uAmbient.rgb * hemi + uSun.rgb * ndl + uRimColour.rgb * rim;
         col *= light;
     }
@@ -145,18 +148,23 @@ DrawKey keyOf(const Renderer3D::DrawItem& it) {
                    drawFlags(it.material, *it.mesh), it.material.doubleSided, mirrors(it.model)};
 }
 
+// The view ray's near and far points, as homogeneous coordinates, are linear over the screen:
+// worked out at the corners and divided per pixel.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNdc = p;
+    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
@@ -165,9 +173,7 @@ uniform vec3 uSun;
 uniform float uSunSize;
 out vec4 fragColour;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     vec3 col;
     if (dir.y >= 0.0)
         col = mix(uHorizon, uZenith, pow(dir.y, 0.55));

@@ -1,5 +1,6 @@
 #include "platform/graphics/StaticBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -59,7 +60,11 @@ std::vector<StaticBatch> merge(const std::vector<StaticPiece>& pieces, float cel
     for (const StaticPiece& p : pieces) {
         if (!p.mesh || p.mesh->empty() || !mergeable(p.material)) continue;
         const glm::vec3 c = glm::vec3(p.model * glm::vec4(p.mesh->bounds.centre(), 1.0f));
-        const glm::ivec2 square(int(std::floor(c.x / cell)), int(std::floor(c.z / cell)));
+        // Far-flung or broken positions all share the outermost square.
+        auto squareOf = [cell](float v) {
+            return std::isfinite(v) ? int(std::clamp(std::floor(v / cell), -1e6f, 1e6f)) : 0;
+        };
+        const glm::ivec2 square(squareOf(c.x), squareOf(c.z));
         auto [it, added] = index.try_emplace(lookOf(p.material, square), batches.size());
         if (added) {
             StaticBatch b;

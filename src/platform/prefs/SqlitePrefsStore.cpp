@@ -825,6 +825,11 @@ bool SqlitePrefsStore::commitQueued() {
         if (!failing_) failureToReport_ = true;
         failing_ = true;
         retryAt_ = std::chrono::steady_clock::now() + kRetryEvery;
+        // What waits in the pending file is synced like committed changes.
+        if (!dirty_) {
+            dirty_ = true;
+            dirtySince_ = std::chrono::steady_clock::now();
+        }
         wake_.notify_one();  // the background thread may have gone to sleep on an empty queue
         return false;
     }
@@ -913,6 +918,13 @@ bool SqlitePrefsStore::syncToDisk() {
     // A passive checkpoint syncs the log, copies it into the database and syncs that, without
     // waiting for anyone. Frames it could not copy (a reader elsewhere still needs them) stay
     // in the log, which is synced once more here.
+    int waiting = -1;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (appendPending_ && !queue_.empty()) waiting = pendingFd_;
+    }
+    // Changes the database could not take yet live in the pending file alone.
+    if (waiting >= 0) ::fdatasync(waiting);
     int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     sqlite3_file* log = nullptr;
     if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&

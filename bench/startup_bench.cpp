@@ -1,0 +1,77 @@
+// Cold start to the menu: the game binary started afresh, with an empty data folder, until its
+// first menu frame is shown. Each run reports the time the game measures from process start to
+// that frame (start_ms) and the whole process run (iteration time: start, one frame, exit).
+// The window runs need a display (DISPLAY; LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Runs the game once with a fresh data folder; the start_ms of its summary, -1 on failure.
+double startOnce(bool headless, double* wallMs) {
+    char dirTemplate[] = "/tmp/drenmoor_startup_XXXXXX";
+    const char* dir = ::mkdtemp(dirTemplate);
+    if (!dir) return -1.0;
+    const std::string cmd = std::string("'") + DM_GAME_BINARY + "'" +
+                            (headless ? " --headless" : "") +
+                            " --quit-after 0 --summary --data-dir '" + dir + "' 2>/dev/null";
+    const auto t0 = std::chrono::steady_clock::now();
+    std::FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    if (p) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    *wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::filesystem::remove_all(dir);
+    const size_t brace = out.rfind('{');
+    if (brace == std::string::npos) return -1.0;
+    const auto j = nlohmann::json::parse(out.substr(brace), nullptr, false);
+    if (j.is_discarded() || !j.contains("start_ms")) return -1.0;
+    return j["start_ms"].get<double>();
+}
+
+void run(benchmark::State& state, bool headless) {
+    if (!headless && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double startSum = 0.0, worst = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        double wall = 0.0;
+        const double start = startOnce(headless, &wall);
+        if (start < 0.0) {
+            state.SkipWithError("the game did not reach its first frame");
+            return;
+        }
+        state.SetIterationTime(wall / 1000.0);
+        startSum += start;
+        worst = std::max(worst, start);
+        ++runs;
+    }
+    state.counters["start_ms"] = startSum / runs;
+    state.counters["start_ms_worst"] = worst;
+}
+
+void BM_ColdStartHeadless(benchmark::State& state) {
+    run(state, true);
+}
+void BM_ColdStartWindow(benchmark::State& state) {
+    run(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ColdStartHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
