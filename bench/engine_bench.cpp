@@ -50,8 +50,8 @@ static void BM_FrameWithInvocationsAndSequences(benchmark::State& s) {
     }
     w.frame(1.f / 60.f);
     for (auto _ : s) w.frame(1.f / 60.f);
-    s.SetLabel(std::to_string(w.pendingInvocations()) + " invocations, " +
-               std::to_string(w.runningSequences()) + " sequences");
+    s.SetLabel(std::to_string(w.scheduler().pendingInvocations()) + " invocations, " +
+               std::to_string(w.scheduler().runningSequences()) + " sequences");
 }
 BENCHMARK(BM_FrameWithInvocationsAndSequences);
 

@@ -51,6 +51,10 @@ int runPrefsTool(const std::vector<std::string>& in) {
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] == "--data-dir") {
             if (i + 1 >= in.size()) return usage();
+            if (in[i + 1].empty()) {
+                std::fprintf(stderr, "drenmoor: --data-dir needs a directory\n");
+                return 2;
+            }
             setDataDir(in[++i]);
         } else {
             args.push_back(in[i]);

@@ -243,6 +243,10 @@ TEST_F(AppTest, OptionsOutOfRangeAreRefusedWithTheReason) {
     GameRun r = runGame({"--headless", "--summary", "--quit-after", "1", "--data-dir", ""});
     EXPECT_EQ(r.code, 2) << r.all();
     EXPECT_NE(r.err.find("--data-dir needs a directory"), std::string::npos) << r.all();
+    // The settings tool refuses it the same way.
+    GameRun tool = runGame({"prefs", "--data-dir", "", "list"});
+    EXPECT_EQ(tool.code, 2) << tool.all();
+    EXPECT_NE(tool.err.find("--data-dir needs a directory"), std::string::npos) << tool.all();
 
     GameRun edge = game({"--headless", "--summary", "--quit-after", "0.1", "--seed",
                          "18446744073709551615", "--mission", "2", "--level", "15"});

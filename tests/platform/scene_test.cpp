@@ -264,7 +264,7 @@ TEST_F(WorldTest, SequencesWaitAndNest) {
     EXPECT_EQ(s->steps.size(), 3u);
     frames(1);
     EXPECT_EQ(s->steps, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(world.runningSequences(), 0u);
+    EXPECT_EQ(world.scheduler().runningSequences(), 0u);
 }
 
 TEST_F(WorldTest, SequencesStopWithTheirOwner) {
@@ -279,7 +279,7 @@ TEST_F(WorldTest, SequencesStopWithTheirOwner) {
         if (mode != 1) {
             EXPECT_EQ(s->steps.size(), 1u) << "mode " << mode;
         }
-        EXPECT_EQ(world.runningSequences(), 0u) << "mode " << mode;
+        EXPECT_EQ(world.scheduler().runningSequences(), 0u) << "mode " << mode;
         if (mode == 0) {
             go->SetActive(true);
             frames(60);
@@ -310,7 +310,7 @@ TEST_F(WorldTest, WeakReferencesReadAsMissingAfterDestruction) {
     EXPECT_FALSE(rc);
     EXPECT_FALSE(rk) << "children go with their parent";
     EXPECT_EQ(r.get(), nullptr);
-    EXPECT_EQ(world.pendingInvocations(), 0u);
+    EXPECT_EQ(world.scheduler().pendingInvocations(), 0u);
     // Destroying a single component leaves the object.
     GameObject* y = GameObject::Create("y");
     Ref<Counter> c2(y->AddComponent<Counter>());

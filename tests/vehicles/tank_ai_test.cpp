@@ -60,23 +60,23 @@ TEST_F(TankAITest, WeaponSchedulesStartOnceOnTheFirstAllowedFrame) {
         battle->canAlert = false;
         battle->isGameStarted = true;
         TankAI* ai = vehicle(r.templ, {0.f, 0.f, 0.f});
-        const size_t idle = world->pendingInvocations();
+        const size_t idle = world->scheduler().pendingInvocations();
         frames(30);
-        EXPECT_EQ(world->pendingInvocations(), idle) << r.templ << " fires before the alert";
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle) << r.templ << " fires before the alert";
         EXPECT_FALSE(ai->canFind);
 
         runBattle();
         frames(1);
         EXPECT_TRUE(ai->canFind);
-        EXPECT_EQ(world->pendingInvocations(), idle + size_t(r.timers)) << r.templ;
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle + size_t(r.timers)) << r.templ;
         frames(10);
-        EXPECT_EQ(world->pendingInvocations(), idle + size_t(r.timers)) << "started once";
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle + size_t(r.timers)) << "started once";
 
         battle->isGameOver = true;  // the battle is lost: the gun and rocket timers stop
         frames(1);
         EXPECT_TRUE(ai->gameOver);
         const size_t podTimers = std::string(r.templ) == "main_ship" ? 2 : 0;
-        EXPECT_EQ(world->pendingInvocations(), idle + podTimers) << r.templ;
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle + podTimers) << r.templ;
         battle->isGameOver = false;
         eng::Destroy(ai->gameObject());
         frames(1);

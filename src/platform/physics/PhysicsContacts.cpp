@@ -53,17 +53,24 @@ bool hasListener(GameObject* go) {
 
 // ------------------------------------------------------------------------ contacts
 
-void PhysicsImpl::noteApproach(ColliderRec* a, ColliderRec* b) {
+void ContactTracker::beginStep(long step) {
+    step_ = step;
+    touches_.clear();
+    touchIndex_.clear();
+}
+
+void ContactTracker::noteApproach(ColliderRec* a, ColliderRec* b) {
     if (a == b || (!listens(a) && !listens(b))) return;
     if (a->id > b->id) std::swap(a, b);
     PairKey k{a->id, b->id};
     if (nextApproach_.count(k)) return;
     auto old = approach_.find(k);
-    nextApproach_.emplace(k, old != approach_.end() ? old->second : velocityOf(b) - velocityOf(a));
+    nextApproach_.emplace(
+        k, old != approach_.end() ? old->second : im_.velocityOf(b) - im_.velocityOf(a));
 }
 
-PhysicsImpl::Touch* PhysicsImpl::touchFor(ColliderRec* a, ColliderRec* b) {
-    if (a == b || ignored(a->id, b->id)) return nullptr;
+ContactTracker::Touch* ContactTracker::touchFor(ColliderRec* a, ColliderRec* b) {
+    if (a == b || im_.ignored(a->id, b->id)) return nullptr;
     noteApproach(a, b);
     if (a->id > b->id) std::swap(a, b);
     auto [it, fresh] = touchIndex_.try_emplace(PairKey{a->id, b->id}, touches_.size());
@@ -76,18 +83,18 @@ PhysicsImpl::Touch* PhysicsImpl::touchFor(ColliderRec* a, ColliderRec* b) {
     return &touches_[it->second];
 }
 
-void PhysicsImpl::addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point,
-                           glm::vec3 normal) {
+void ContactTracker::addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point,
+                              glm::vec3 normal) {
     Touch* t = touchFor(a, b);
     if (!t) return;
     if (t->a != a) normal = -normal;
     if (t->count < 4) t->contacts[t->count++] = ContactPoint{point, normal};
 }
 
-void PhysicsImpl::scanContacts() {
-    int n = dispatcher_.getNumManifolds();
+void ContactTracker::scanManifolds(btCollisionDispatcher& dispatcher) {
+    int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
         PhysObj* o0 = objOf(const_cast<btCollisionObject*>(m->getBody0()));
@@ -102,7 +109,7 @@ void PhysicsImpl::scanContacts() {
             ColliderRec* b = o1->part(pt.m_index1);
             if (!a || !b) continue;
             if (pt.getDistance() > kTouchDistance) {
-                if (!ignored(a->id, b->id)) noteApproach(a, b);
+                if (!im_.ignored(a->id, b->id)) noteApproach(a, b);
                 continue;
             }
             if (!onePair || !t) t = touchFor(a, b);
@@ -154,15 +161,15 @@ void PhysicsImpl::sweepProjectiles() {
         for (const QueryHit& h : hits) {
             if (h.rec == self || h.rec->rb == rb) continue;
             // The normal of the struck surface points back at the projectile.
-            addTouch(self, h.rec, h.point, h.normal);
+            contacts_.addTouch(self, h.rec, h.point, h.normal);
             if (!h.rec->isTrigger && !self->isTrigger) break;  // a solid hit stops it
         }
     }
 }
 
-bool PhysicsImpl::listens(ColliderRec* r) {
-    if (r->listenStep == uint64_t(steps_)) return r->listens;
-    r->listenStep = uint64_t(steps_);
+bool ContactTracker::listens(ColliderRec* r) {
+    if (r->listenStep == uint64_t(step_)) return r->listens;
+    r->listenStep = uint64_t(step_);
     GameObject* go = r->collider->gameObject();
     GameObject* bodyGo = r->rb ? r->rb->gameObject() : nullptr;
     r->listens = hasListener(go) || (bodyGo && bodyGo != go && hasListener(bodyGo));
@@ -182,7 +189,7 @@ glm::vec3 PhysicsImpl::velocityOf(const ColliderRec* r) const {
     return glm::vec3(0.f);
 }
 
-void PhysicsImpl::diffAndDeliver() {
+void ContactTracker::finishStep() {
     std::vector<Event> events;
     std::unordered_map<PairKey, PairState, PairKeyHash> next;
     next.reserve(touches_.size());
@@ -207,8 +214,9 @@ void PhysicsImpl::diffAndDeliver() {
         e.rbB = Ref<Rigidbody>(t.b->rb);
         if (!t.trigger) {
             auto seen = nextApproach_.find(k);
-            e.relVel = entering && seen != nextApproach_.end() ? seen->second
-                                                               : velocityOf(t.b) - velocityOf(t.a);
+            e.relVel = entering && seen != nextApproach_.end()
+                           ? seen->second
+                           : im_.velocityOf(t.b) - im_.velocityOf(t.a);
             e.count = t.count;
             std::copy(t.contacts, t.contacts + t.count, e.contacts);
         }
@@ -231,7 +239,8 @@ void PhysicsImpl::diffAndDeliver() {
     for (const Event& e : events) deliver(e);
 }
 
-void PhysicsImpl::endPairsOf(uint64_t id, std::vector<Event>& out) {
+std::vector<ContactTracker::Event> ContactTracker::endPairsOf(uint64_t id) {
+    std::vector<Event> out;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         if (it->first.a != id && it->first.b != id) {
             ++it;
@@ -247,14 +256,15 @@ void PhysicsImpl::endPairsOf(uint64_t id, std::vector<Event>& out) {
         out.push_back(std::move(e));
         it = pairs_.erase(it);
     }
+    return out;
 }
 
-void PhysicsImpl::deliver(const Event& e) {
+void ContactTracker::deliver(const Event& e) {
     deliverSide(e, false);
     deliverSide(e, true);
 }
 
-void PhysicsImpl::deliverSide(const Event& e, bool sideB) {
+void ContactTracker::deliverSide(const Event& e, bool sideB) {
     const Ref<Collider>& selfRef = sideB ? e.b : e.a;
     const Ref<Collider>& otherRef = sideB ? e.a : e.b;
     Collider* self = selfRef.get();
@@ -317,7 +327,7 @@ void PhysicsImpl::deliverSide(const Event& e, bool sideB) {
     }
 }
 
-void PhysicsImpl::sceneUnloading() {
+void ContactTracker::sceneUnloading() {
     // The scene's objects go away without exit call-backs; survivors keep their contacts.
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Collider* a = it->second.a.get();

@@ -128,8 +128,7 @@ void PhysicsImpl::colliderDisabled(Collider* c) {
     ColliderRec* r = c->record();
     if (!r) return;
     // Unregister first: the exit call-backs may enable it again.
-    std::vector<Event> exits;
-    endPairsOf(r->id, exits);
+    const std::vector<ContactTracker::Event> exits = contacts_.endPairsOf(r->id);
     detach(r);
     std::erase(pending_, r);
     for (auto it = ignores_.begin(); it != ignores_.end();)
@@ -141,7 +140,7 @@ void PhysicsImpl::colliderDisabled(Collider* c) {
     }
     colliders_.pop_back();
     c->setPhysicsLink(nullptr, nullptr);
-    for (const Event& e : exits) deliver(e);
+    for (const ContactTracker::Event& e : exits) contacts_.deliver(e);
 }
 
 void PhysicsImpl::colliderChanged(Collider* c) {
@@ -348,11 +347,14 @@ void PhysicsImpl::step(float dt) {
     }
     world_.stepSimulation(dt, 0);
     pullBodies();
-    touches_.clear();
-    touchIndex_.clear();
-    scanContacts();
+    contacts_.beginStep(steps_);
+    contacts_.scanManifolds(dispatcher_);
     sweepProjectiles();
-    diffAndDeliver();
+    contacts_.finishStep();
+}
+
+void PhysicsImpl::sceneUnloading() {
+    contacts_.sceneUnloading();
 }
 
 }  // namespace eng::detail

@@ -2,8 +2,8 @@
 // Private to the physics service: the Bullet objects behind colliders, bodies and controllers,
 // the contact bookkeeping and the queries. Only the physics sources include this header.
 // PhysicsImpl.cpp holds the registry and the step, PhysicsShapes the shape building,
-// PhysicsBodies.cpp the body building and moving, PhysicsContacts.cpp the contact tracking and
-// call-backs, PhysicsQueries.cpp the queries.
+// PhysicsBodies.cpp the body building and moving, PhysicsContacts.cpp the ContactTracker (the
+// touching pairs and their call-backs), PhysicsQueries.cpp the queries.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -159,6 +159,72 @@ struct QueryHit {
     glm::vec3 normal{0.f};
 };
 
+class PhysicsImpl;
+
+// The touching pairs of each step (from Bullet's manifolds and the projectile sweeps), their
+// entering, staying and leaving, and the call-backs that report them, in a fixed order.
+class ContactTracker {
+  public:
+    enum class EventType { Enter, Stay, Exit };
+    struct Event {
+        EventType type = EventType::Enter;
+        bool trigger = false;
+        Ref<Collider> a, b;
+        Ref<Rigidbody> rbA, rbB;
+        glm::vec3 relVel{0.f};  // velocity of b relative to a
+        int count = 0;
+        ContactPoint contacts[4];
+    };
+
+    explicit ContactTracker(const PhysicsImpl& physics) : im_(physics) {}
+
+    // Starts collecting the touches of a step.
+    void beginStep(long step);
+    // Collects the touches in Bullet's contact manifolds.
+    void scanManifolds(btCollisionDispatcher& dispatcher);
+    // Adds a touch found another way (a swept projectile); normal points from b towards a.
+    void addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point, glm::vec3 normal);
+    // Compares the step's touches with the last step's and delivers enter, stay and exit.
+    void finishStep();
+    // Ends every pair of a collider that leaves: their exit events, to deliver once it is
+    // unregistered.
+    std::vector<Event> endPairsOf(uint64_t id);
+    void deliver(const Event& e);
+    // Forgets the pairs that involve the scene going away (no exit call-backs).
+    void sceneUnloading();
+    // Collider pairs touching after the last step.
+    size_t pairCount() const { return pairs_.size(); }
+
+  private:
+    struct Touch {
+        ColliderRec* a = nullptr;  // a->id < b->id
+        ColliderRec* b = nullptr;
+        bool trigger = false;
+        int count = 0;
+        ContactPoint contacts[4];  // normals point from b towards a
+    };
+    struct PairState {
+        Ref<Collider> a, b;
+        Ref<Rigidbody> rbA, rbB;
+        bool trigger = false;
+    };
+
+    Touch* touchFor(ColliderRec* a, ColliderRec* b);
+    void noteApproach(ColliderRec* a, ColliderRec* b);
+    bool listens(ColliderRec* r);
+    void deliverSide(const Event& e, bool sideB);
+
+    const PhysicsImpl& im_;
+    long step_ = 0;
+    std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+    std::vector<Touch> touches_;  // scratch of one step
+    std::unordered_map<PairKey, size_t, PairKeyHash> touchIndex_;
+    // Relative velocity of each pair as Bullet first saw it close by: a contact slows the
+    // bodies a step before they touch, and the call-backs want the speed of the impact.
+    std::unordered_map<PairKey, glm::vec3, PairKeyHash> approach_;
+    std::unordered_map<PairKey, glm::vec3, PairKeyHash> nextApproach_;
+};
+
 class PhysicsImpl {
   public:
     PhysicsImpl();
@@ -194,7 +260,7 @@ class PhysicsImpl {
     bool autoSync = false;
     long steps() const { return steps_; }
     size_t objectCount() const;
-    size_t pairCount() const { return pairs_.size(); }
+    size_t pairCount() const { return contacts_.pairCount(); }
 
     // --- ignoring ---
     void setIgnore(const Collider* a, const Collider* b, bool ignore);
@@ -225,28 +291,6 @@ class PhysicsImpl {
     glm::vec3 velocityOf(const ColliderRec* r) const;
 
   private:
-    struct Touch {
-        ColliderRec* a = nullptr;  // a->id < b->id
-        ColliderRec* b = nullptr;
-        bool trigger = false;
-        int count = 0;
-        ContactPoint contacts[4];  // normals point from b towards a
-    };
-    struct PairState {
-        Ref<Collider> a, b;
-        Ref<Rigidbody> rbA, rbB;
-        bool trigger = false;
-    };
-    enum class EventType { Enter, Stay, Exit };
-    struct Event {
-        EventType type = EventType::Enter;
-        bool trigger = false;
-        Ref<Collider> a, b;
-        Ref<Rigidbody> rbA, rbB;
-        glm::vec3 relVel{0.f};  // velocity of b relative to a
-        int count = 0;
-        ContactPoint contacts[4];
-    };
     struct Filter : btOverlapFilterCallback {
         PhysicsImpl* im = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -272,16 +316,7 @@ class PhysicsImpl {
     void syncChildParts(PhysObj* o);
     void applyMoves(PhysObj* o);
     void pullBodies();
-    void scanContacts();
     void sweepProjectiles();
-    Touch* touchFor(ColliderRec* a, ColliderRec* b);
-    void addTouch(ColliderRec* a, ColliderRec* b, const glm::vec3& point, glm::vec3 normal);
-    void noteApproach(ColliderRec* a, ColliderRec* b);
-    void diffAndDeliver();
-    bool listens(ColliderRec* r);
-    void endPairsOf(uint64_t id, std::vector<Event>& out);
-    void deliver(const Event& e);
-    void deliverSide(const Event& e, bool sideB);
     Rigidbody* findBody(const Collider* c) const;
 
     // Bullet's world; the order matters for destruction (the world goes first).
@@ -301,13 +336,7 @@ class PhysicsImpl {
     std::vector<PhysObj*> dirty_;
     std::vector<SweptProjectile*> projectiles_;
     std::unordered_set<PairKey, PairKeyHash> ignores_;
-    std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
-    std::vector<Touch> touches_;  // scratch of one step
-    std::unordered_map<PairKey, size_t, PairKeyHash> touchIndex_;
-    // Relative velocity of each pair as Bullet first saw it close by: a contact slows the
-    // bodies a step before they touch, and the call-backs want the speed of the impact.
-    std::unordered_map<PairKey, glm::vec3, PairKeyHash> approach_;
-    std::unordered_map<PairKey, glm::vec3, PairKeyHash> nextApproach_;
+    ContactTracker contacts_{*this};
 };
 
 }  // namespace detail

@@ -15,27 +15,27 @@ void Behaviour::setEnabled(bool e) {
 }
 
 void Behaviour::Invoke(const std::string& method, float delay) {
-    World::current().invoke(this, method, delay, -1.f);
+    World::current().scheduler().invoke(this, method, delay, -1.f);
 }
 
 void Behaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
-    World::current().invoke(this, method, delay, rate);
+    World::current().scheduler().invoke(this, method, delay, rate);
 }
 
-void Behaviour::CancelInvoke() { World::current().cancelInvoke(this, nullptr); }
+void Behaviour::CancelInvoke() { World::current().scheduler().cancelInvoke(this, nullptr); }
 void Behaviour::CancelInvoke(const std::string& method) {
-    World::current().cancelInvoke(this, &method);
+    World::current().scheduler().cancelInvoke(this, &method);
 }
 bool Behaviour::IsInvoking(const std::string& method) const {
-    return World::current().isInvoking(this, &method);
+    return World::current().scheduler().isInvoking(this, &method);
 }
-bool Behaviour::IsInvoking() const { return World::current().isInvoking(this, nullptr); }
+bool Behaviour::IsInvoking() const { return World::current().scheduler().isInvoking(this, nullptr); }
 
 SequenceHandle Behaviour::StartSequence(Sequence seq) {
-    return World::current().startSequence(this, std::move(seq));
+    return World::current().scheduler().startSequence(this, std::move(seq));
 }
-void Behaviour::StopSequence(SequenceHandle h) { World::current().stopSequence(h); }
-void Behaviour::StopAllSequences() { World::current().stopSequencesOf(this); }
+void Behaviour::StopSequence(SequenceHandle h) { World::current().scheduler().stopSequence(h); }
+void Behaviour::StopAllSequences() { World::current().scheduler().stopSequencesOf(this); }
 
 bool Behaviour::CallMethod(const std::string& method, const std::any& arg) {
     const MethodTable::Fn* fn = methodTable().find(method);

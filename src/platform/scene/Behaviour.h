@@ -3,6 +3,7 @@
 // class overrides are visited each frame.
 #include <any>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -15,12 +16,16 @@ namespace eng {
 struct Collision;
 class Collider;
 
-// Bits naming the per-frame call-backs a class overrides.
+// The per-frame call-backs the world keeps a list of behaviours for.
+enum class CallbackList : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
+constexpr size_t kCallbackListCount = 4;
+
+// Bits naming the per-frame call-backs a class overrides (one per list).
 enum CallbackBits : uint32_t {
-    kCbFixedUpdate = 1u << 0,
-    kCbUpdate = 1u << 1,
-    kCbLateUpdate = 1u << 2,
-    kCbOnGUI = 1u << 3,
+    kCbFixedUpdate = 1u << unsigned(CallbackList::FixedUpdate),
+    kCbUpdate = 1u << unsigned(CallbackList::Update),
+    kCbLateUpdate = 1u << unsigned(CallbackList::LateUpdate),
+    kCbOnGUI = 1u << unsigned(CallbackList::OnGUI),
 };
 
 class Behaviour : public Component {
@@ -97,7 +102,7 @@ class Behaviour : public Component {
     bool started_ = false;
     bool startQueued_ = false;
     uint32_t callbacks_ = 0;
-    int32_t listSlot_[4] = {-1, -1, -1, -1};
+    int32_t listSlot_[kCallbackListCount] = {-1, -1, -1, -1};  // place in each list
 };
 
 // The component as a behaviour, or nullptr (no dynamic_cast).

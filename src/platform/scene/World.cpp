@@ -21,33 +21,7 @@ std::map<std::string, World::SceneInfo>& sceneRegistry() {
     static std::map<std::string, World::SceneInfo> r;
     return r;
 }
-constexpr int kListFixed = 0, kListUpdate = 1, kListLate = 2, kListGui = 3;
 }  // namespace
-
-struct World::Invocation {
-    Ref<Behaviour> target;
-    const Behaviour* raw = nullptr;
-    std::string method;
-    double due = 0;
-    float rate = -1;
-    bool cancelled = false;
-    uint64_t seq = 0;
-};
-
-struct World::SeqEntry {
-    SequenceHandle id = 0;
-    Ref<Behaviour> owner;
-    const Behaviour* raw = nullptr;
-    std::vector<Sequence::Handle> stack;
-    uint64_t armedFrame = 0;
-    bool dead = false;
-    ~SeqEntry() {
-        while (!stack.empty()) {
-            stack.back().destroy();
-            stack.pop_back();
-        }
-    }
-};
 
 World::World() {
     previous_ = current_;
@@ -58,8 +32,7 @@ World::~World() {
     // Tear everything down with call-backs while the world is still current.
     World* keep = current_;
     current_ = this;
-    sequences_.clear();
-    invocations_.clear();
+    scheduler_.clear();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->transform()->parent()) roots.push_back(o.get());
@@ -185,7 +158,7 @@ void World::killObjectTree(GameObject* go) {
         Component* c = go->components_[i].get();
         if (auto* b = asBehaviour(c)) {
             onBehaviourDeactivated(b);
-            stopSequencesOf(b);
+            scheduler_.stopSequencesOf(b);
         }
     }
     for (size_t i = 0; i < go->components_.size(); ++i) {
@@ -218,7 +191,7 @@ void World::destroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     if (auto* b = asBehaviour(c)) {
         onBehaviourDeactivated(b);
-        stopSequencesOf(b);
+        scheduler_.stopSequencesOf(b);
         if (b->awoken_) b->OnDestroy();
         if (b->startQueued_)
             std::replace(pendingStart_.begin(), pendingStart_.end(), b,
@@ -325,7 +298,7 @@ void World::onBehaviourActivated(Behaviour* b) {
     }
     if (b->enabled_ && !b->live_) {
         b->live_ = true;
-        for (int k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < kCallbackListCount; ++k) {
             if (b->callbacks_ & (1u << k)) {
                 b->listSlot_[k] = int32_t(lists_[k].size());
                 lists_[k].push_back(b);
@@ -342,7 +315,7 @@ void World::onBehaviourActivated(Behaviour* b) {
 void World::onBehaviourDeactivated(Behaviour* b) {
     if (!b->live_) return;
     b->live_ = false;
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kCallbackListCount; ++k) {
         if (b->listSlot_[k] >= 0) {
             lists_[k][size_t(b->listSlot_[k])] = nullptr;
             b->listSlot_[k] = -1;
@@ -354,7 +327,7 @@ void World::onBehaviourDeactivated(Behaviour* b) {
 
 void World::onObjectDeactivated(GameObject* go) {
     for (auto& c : go->components_)
-        if (auto* b = asBehaviour(c.get())) stopSequencesOf(b);
+        if (auto* b = asBehaviour(c.get())) scheduler_.stopSequencesOf(b);
 }
 
 void World::batch(const std::function<void()>& fn) {
@@ -377,7 +350,7 @@ void World::batch(const std::function<void()>& fn) {
 }
 
 void World::compactLists() {
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < kCallbackListCount; ++k) {
         if (!listsDirty_[k]) continue;
         auto& v = lists_[k];
         size_t w = 0;
@@ -429,8 +402,8 @@ void World::runStarts() {
     }
 }
 
-void World::runList(int list, void (Behaviour::*fn)()) {
-    auto& v = lists_[list];
+void World::runList(CallbackList list, void (Behaviour::*fn)()) {
+    auto& v = lists_[size_t(list)];
     for (size_t i = 0; i < v.size(); ++i) {
         Behaviour* b = v[i];
         if (b && b->started_ && !b->destroyPending() && !b->gameObject()->destroyPending())
@@ -464,19 +437,19 @@ void World::frame(float unscaledDt) {
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        runList(kListFixed, &Behaviour::FixedUpdate);
+        runList(CallbackList::FixedUpdate, &Behaviour::FixedUpdate);
         for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->fixedStep(t.fixedDeltaTime);
         t.inFixedStep = false;
     }
     if (t.fixedAccumulator < 0) t.fixedAccumulator = 0;
 
     runStarts();
-    runList(kListUpdate, &Behaviour::Update);
-    runInvocations();
-    runSequences();
-    runList(kListLate, &Behaviour::LateUpdate);
+    runList(CallbackList::Update, &Behaviour::Update);
+    scheduler_.runInvocations();
+    scheduler_.runSequences();
+    runList(CallbackList::LateUpdate, &Behaviour::LateUpdate);
     for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->lateFrame();
-    runList(kListGui, &Behaviour::OnGUI);
+    runList(CallbackList::OnGUI, &Behaviour::OnGUI);
     for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->render();
 
     processDestroys();
@@ -488,189 +461,6 @@ void World::frame(float unscaledDt) {
     }
     compactLists();
     for (size_t mi = 0; mi < modules_.size(); ++mi) modules_[mi]->endFrame();
-}
-
-// ---------------------------------------------------------------- invocation
-
-void World::invoke(Behaviour* b, const std::string& method, float delay, float rate) {
-    if (!b->methodTable().find(method)) {
-        Log::error("cannot invoke \"" + method + "\": no such method on " +
-                   (b->gameObject() ? b->gameObject()->name : std::string("?")));
-        return;
-    }
-    auto inv = std::make_unique<Invocation>();
-    inv->target = Ref<Behaviour>(b);
-    inv->raw = b;
-    inv->method = method;
-    inv->due = time_.time + std::max(0.f, delay);
-    inv->rate = rate;
-    inv->seq = ++invokeSeq_;
-    invocations_.push_back(std::move(inv));
-}
-
-void World::cancelInvoke(Behaviour* b, const std::string* method) {
-    for (auto& inv : invocations_)
-        if (inv->raw == b && (!method || inv->method == *method)) inv->cancelled = true;
-}
-
-bool World::isInvoking(const Behaviour* b, const std::string* method) const {
-    for (auto& inv : invocations_)
-        if (!inv->cancelled && inv->raw == b && inv->target && (!method || inv->method == *method))
-            return true;
-    return false;
-}
-
-size_t World::pendingInvocations() const {
-    size_t n = 0;
-    for (auto& inv : invocations_) n += (!inv->cancelled && inv->target) ? 1 : 0;
-    return n;
-}
-
-void World::runInvocations() {
-    std::vector<Invocation*> due;
-    for (auto& inv : invocations_)
-        if (!inv->cancelled && inv->due <= time_.time) due.push_back(inv.get());
-    if (!due.empty()) {
-        std::sort(due.begin(), due.end(), [](const Invocation* a, const Invocation* b) {
-            return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-        });
-        for (Invocation* inv : due) {
-            if (inv->cancelled) continue;
-            Behaviour* b = inv->target.get();
-            if (!b || b->destroyPending()) {
-                inv->cancelled = true;
-                continue;
-            }
-            if (inv->rate > 0) {
-                inv->due += inv->rate;
-                if (inv->due <= time_.time) inv->due = time_.time + inv->rate;
-            } else {
-                inv->cancelled = true;
-            }
-            b->CallMethod(inv->method);
-        }
-    }
-    std::erase_if(invocations_,
-                  [](const std::unique_ptr<Invocation>& i) { return i->cancelled || !i->target; });
-}
-
-// ---------------------------------------------------------------- sequences
-
-SequenceHandle World::startSequence(Behaviour* owner, Sequence seq) {
-    if (!seq) return 0;
-    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() ||
-        owner->destroyPending()) {
-        Log::warn("a sequence cannot start on an inactive or destroyed object");
-        return 0;
-    }
-    auto e = std::make_unique<SeqEntry>();
-    e->id = nextSeqId_++;
-    e->owner = Ref<Behaviour>(owner);
-    e->raw = owner;
-    e->stack.push_back(seq.release());
-    SeqEntry* raw = e.get();
-    sequences_.push_back(std::move(e));
-    resumeSequence(*raw);
-    return raw->id;
-}
-
-void World::stopSequence(SequenceHandle h) {
-    for (auto& e : sequences_)
-        if (e->id == h) e->dead = true;
-}
-
-void World::stopSequencesOf(const Behaviour* owner) {
-    for (auto& e : sequences_)
-        if (e->raw == owner) e->dead = true;
-}
-
-size_t World::runningSequences() const {
-    size_t n = 0;
-    for (auto& e : sequences_) n += e->dead ? 0 : 1;
-    return n;
-}
-
-void World::armWait(Sequence::Pending& p) {
-    switch (p.wait.kind) {
-        case Wait::Kind::Seconds:
-            p.deadline = time_.time + p.wait.amount;
-            break;
-        case Wait::Kind::RealSeconds:
-            p.deadline = time_.realtime + p.wait.amount;
-            break;
-        case Wait::Kind::Frames:
-            p.framesLeft = int(p.wait.amount);
-            break;
-        case Wait::Kind::Until:
-            break;
-    }
-    p.armed = true;
-}
-
-bool World::waitReady(Sequence::Pending& p) {
-    if (p.onChild) return false;
-    switch (p.wait.kind) {
-        case Wait::Kind::Seconds:
-            return time_.time + 1e-9 >= p.deadline;
-        case Wait::Kind::RealSeconds:
-            return time_.realtime + 1e-9 >= p.deadline;
-        case Wait::Kind::Frames:
-            return --p.framesLeft <= 0;
-        case Wait::Kind::Until:
-            return !p.wait.pred || p.wait.pred();
-    }
-    return true;
-}
-
-void World::resumeSequence(SeqEntry& e) {
-    while (!e.dead && !e.stack.empty()) {
-        Sequence::Handle h = e.stack.back();
-        h.resume();
-        if (h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& ex) {
-                Log::error(std::string("a sequence failed: ") + ex.what());
-            } catch (...) {
-                Log::error("a sequence failed");
-            }
-            e.dead = true;
-            return;
-        }
-        if (h.done()) {
-            h.destroy();
-            e.stack.pop_back();
-            if (e.stack.empty()) {
-                e.dead = true;
-                return;
-            }
-            e.stack.back().promise().pending.onChild = false;
-            continue;  // the parent goes on at once
-        }
-        if (Sequence::Handle c = h.promise().child) {
-            h.promise().child = {};
-            e.stack.push_back(c);
-            continue;  // a nested sequence starts at once
-        }
-        armWait(h.promise().pending);
-        e.armedFrame = time_.frameCount;
-        return;
-    }
-}
-
-void World::runSequences() {
-    for (size_t i = 0; i < sequences_.size(); ++i) {
-        SeqEntry* e = sequences_[i].get();
-        if (e->dead) continue;
-        Behaviour* owner = e->owner.get();
-        if (!owner || owner->destroyPending() || !owner->gameObject()->activeInHierarchy()) {
-            e->dead = true;
-            continue;
-        }
-        if (e->armedFrame == time_.frameCount) continue;
-        if (waitReady(e->stack.back().promise().pending)) resumeSequence(*e);
-    }
-    std::erase_if(sequences_, [](const std::unique_ptr<SeqEntry>& e) { return e->dead; });
 }
 
 // ---------------------------------------------------------------- scenes

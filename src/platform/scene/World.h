@@ -14,6 +14,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
 
@@ -146,16 +147,10 @@ class World {
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
 
-    // --- invocation and sequences (used by Behaviour) ---
-    void invoke(Behaviour* b, const std::string& method, float delay, float rate);
-    void cancelInvoke(Behaviour* b, const std::string* method);
-    bool isInvoking(const Behaviour* b, const std::string* method) const;
-    SequenceHandle startSequence(Behaviour* owner, Sequence seq);
-    void stopSequence(SequenceHandle h);
-    void stopSequencesOf(const Behaviour* owner);
-    // Number of pending invocations and running sequences (tests, benchmarks).
-    size_t pendingInvocations() const;
-    size_t runningSequences() const;
+    // --- invocations and sequences ---
+    // The world's delayed invocations and step sequences.
+    Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
 
     // --- scenes ---
     using SceneBuilder = std::function<void()>;
@@ -203,8 +198,6 @@ class World {
     void onTagChanged(GameObject* go, const std::string& oldTag);
 
   private:
-    struct Invocation;
-    struct SeqEntry;
     struct DelayedDestroy {
         Ref<Object> target;
         double due;
@@ -212,13 +205,8 @@ class World {
 
     [[noreturn]] static void missingModule(const char* what);
     void runStarts();
-    void runList(int list, void (Behaviour::*fn)());
+    void runList(CallbackList list, void (Behaviour::*fn)());
     void compactLists();
-    void runInvocations();
-    void runSequences();
-    void resumeSequence(SeqEntry& e);
-    bool waitReady(Sequence::Pending& p);
-    void armWait(Sequence::Pending& p);
     void processDestroys();
     void destroyNow(GameObject* go);
     void destroyComponentNow(Component* c);
@@ -231,25 +219,22 @@ class World {
     static World* current_;
     World* previous_ = nullptr;
 
+    TimeState time_;
+    Scheduler scheduler_{time_};
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     std::unordered_map<const void*, std::vector<Component*>> registries_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
-    std::vector<Behaviour*> lists_[4];
-    bool listsDirty_[4] = {false, false, false, false};
+    std::vector<Behaviour*> lists_[kCallbackListCount];  // indexed by CallbackList
+    bool listsDirty_[kCallbackListCount] = {false, false, false, false};
     std::vector<Behaviour*> pendingStart_;
     std::vector<Component*> batchQueue_;
     int batchDepth_ = 0;
 
-    std::vector<std::unique_ptr<Invocation>> invocations_;
-    uint64_t invokeSeq_ = 0;
-    std::vector<std::unique_ptr<SeqEntry>> sequences_;
-    uint64_t nextSeqId_ = 1;
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
 
-    TimeState time_;
 
     std::string activeScene_;
     int activeSceneIndex_ = -1;
