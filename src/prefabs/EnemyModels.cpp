@@ -6,6 +6,7 @@
 
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/scene/Transform.h"
+#include "scenes/SceneKit.h"
 
 namespace dm::models {
 
@@ -20,7 +21,7 @@ using glm::vec4;
 const vec4 kOlive{0.33f, 0.37f, 0.20f, 1.f};
 const vec4 kOliveDark{0.22f, 0.25f, 0.14f, 1.f};
 const vec4 kKhaki{0.62f, 0.55f, 0.36f, 1.f};
-const vec4 kSkin{0.80f, 0.62f, 0.48f, 1.f};
+const vec4 kSkin = palette::skin;
 const vec4 kBoot{0.18f, 0.13f, 0.09f, 1.f};
 const vec4 kGun{0.10f, 0.10f, 0.11f, 1.f};
 const vec4 kTankGreen{0.38f, 0.41f, 0.24f, 1.f};

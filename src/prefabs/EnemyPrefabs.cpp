@@ -26,6 +26,7 @@
 #include "prefabs/EffectsPrefabs.h"
 #include "prefabs/EnemyBodies.h"
 #include "prefabs/EnemyModels.h"
+#include "scenes/SceneKit.h"
 #include "vehicles/HeliAI.h"
 #include "vehicles/HeliWeaponsController.h"
 #include "vehicles/RotateTyres.h"
@@ -43,19 +44,13 @@ using models::MeshPtr;
 // An empty child object at a local position and rotation.
 eng::GameObject* child(eng::GameObject& parent, const std::string& name, const vec3& at,
                        const vec3& euler = vec3(0.f)) {
-    eng::GameObject* go = eng::GameObject::Create(name);
-    go->transform()->SetParent(parent.transform(), false);
-    go->transform()->setLocalPosition(at);
-    go->transform()->setLocalEulerAngles(euler);
-    return go;
+    return kit::node(&parent, name, at, euler);
 }
 
 // A child that draws a mesh.
 eng::GameObject* part(eng::GameObject& parent, const std::string& name, const vec3& at,
                       const MeshPtr& mesh, const vec3& euler = vec3(0.f)) {
-    eng::GameObject* go = child(parent, name, at, euler);
-    go->AddComponent<eng::MeshRenderer>()->mesh = mesh;
-    return go;
+    return kit::part(&parent, name, mesh, glm::vec4(1.f), at, euler);
 }
 
 // Draws a mesh on the object itself.

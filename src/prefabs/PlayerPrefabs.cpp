@@ -31,6 +31,7 @@
 #include "player/PlayerHealth.h"
 #include "player/WeaponAmmoManagerCS.h"
 #include "player/WeaponController.h"
+#include "scenes/SceneKit.h"
 
 namespace dm {
 
@@ -47,7 +48,7 @@ const vec4 kGunmetal{0.18f, 0.19f, 0.21f, 1.f};
 const vec4 kSteel{0.42f, 0.44f, 0.46f, 1.f};
 const vec4 kSand{0.72f, 0.64f, 0.46f, 1.f};
 const vec4 kKhaki{0.55f, 0.5f, 0.34f, 1.f};
-const vec4 kSkin{0.8f, 0.62f, 0.48f, 1.f};
+const vec4 kSkin = palette::skin;
 
 // Tags the player's projectiles know: [0] enemy, [1] the player's bases, [2] obstacles.
 const std::vector<std::string> kPlayerTargets{tags::Enemy, tags::Player, tags::Obstacle};
@@ -71,10 +72,7 @@ mat4 alongZ(const vec3& p) {
 
 eng::GameObject* child(eng::GameObject* parent, const std::string& name,
                        const vec3& localPos = vec3(0.f)) {
-    eng::GameObject* go = eng::GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    go->transform()->setLocalPosition(localPos);
-    return go;
+    return kit::node(parent, name, localPos);
 }
 
 eng::MeshRenderer* addModel(eng::GameObject* go, eng::Mesh mesh, bool faceted = true) {

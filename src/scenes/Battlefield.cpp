@@ -15,6 +15,7 @@
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/ui/UIImage.h"
+#include "scenes/SceneKit.h"
 #include "scenes/SceneSolids.h"
 
 namespace dm {
@@ -26,35 +27,14 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 
 namespace {
 
-// --- small builders ---------------------------------------------------------------------
+// --- small builders (the shared kit, with the field's yaw-only groups) ----------------
 
-MeshPtr faceted(const Mesh& m) {
-    return std::make_shared<Mesh>(MeshBuilder::faceted(m));
-}
-MeshPtr smooth(const Mesh& m) {
-    return std::make_shared<Mesh>(m);
-}
-
-GameObject* prop(GameObject* parent, const std::string& name, MeshPtr mesh, glm::vec4 colour,
-                 glm::vec3 pos, glm::vec3 euler = glm::vec3(0.f), float shadow = 0.f) {
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    auto* r = go->AddComponent<eng::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->material.colour = colour;
-    r->blobShadowRadius = shadow;
-    go->transform()->setLocalPosition(pos);
-    go->transform()->setLocalEulerAngles(euler);
-    return go;
-}
+using kit::faceted;
+using kit::smooth;
 
 GameObject* group(GameObject* parent, const std::string& name, glm::vec3 pos = glm::vec3(0.f),
                   float yaw = 0.f) {
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform()->SetParent(parent->transform(), false);
-    go->transform()->setLocalPosition(pos);
-    go->transform()->setLocalEulerAngles({0.f, yaw, 0.f});
-    return go;
+    return kit::node(parent, name, pos, {0.f, yaw, 0.f});
 }
 
 // Makes an object solid: a static box collider and an obstacle for the walkers.
@@ -161,7 +141,7 @@ Palette paletteFor(const std::string& set, int mission) {
 void buildGround(GameObject* root, int mission, const Palette& look) {
     const glm::vec4 grass = look.ground;
     GameObject* ground =
-        prop(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
+        kit::part(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
     ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
                                              glm::vec3(300, 0, 340));
     addSolidBox(ground, {700, 2, 700}, {0, -1, 0}, false);
@@ -171,12 +151,13 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     for (int i = 0; i < 34; ++i) {
         glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
         float s = sc.range(8, 26);
-        GameObject* g = prop(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
-                             {0, sc.range(0, 360), 0});
+        GameObject* g =
+            kit::part(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
+                      {0, sc.range(0, 360), 0});
         g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
     }
     // The compound's trodden ground.
-    prop(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt, {0, 0.03f, -6});
+    kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt, {0, 0.03f, -6});
 }
 
 void buildRoads(GameObject* root, const LevelFile& f) {
@@ -193,16 +174,16 @@ void buildRoads(GameObject* root, const LevelFile& f) {
             d.y = 0.f;
             float len = glm::length(d) + (track ? 3.f : 1.5f);
             float yaw = glm::degrees(std::atan2(d.x, d.z));
-            GameObject* seg = prop(
+            GameObject* seg = kit::part(
                 roads, name, piece, track ? kRoad : kDirt * 1.05f,
                 {(pa.x + pb.x) * 0.5f, track ? 0.04f : 0.035f, (pa.z + pb.z) * 0.5f}, {0, yaw, 0});
             seg->transform()->setLocalScale({track ? 6.5f : 2.2f, 1, len});
         }
     }
     // The supply road behind the compound, and the gate track joining the field.
-    GameObject* r = prop(roads, "SupplyRoad", piece, kRoad, {6, 0.04f, -80}, {0, 8, 0});
+    GameObject* r = kit::part(roads, "SupplyRoad", piece, kRoad, {6, 0.04f, -80}, {0, 8, 0});
     r->transform()->setLocalScale({7, 1, 110});
-    GameObject* g = prop(roads, "GateTrack", piece, kRoad, {0, 0.04f, 40}, {0, 0, 0});
+    GameObject* g = kit::part(roads, "GateTrack", piece, kRoad, {0, 0.04f, 40}, {0, 0, 0});
     g->transform()->setLocalScale({6.5f, 1, 56});
 }
 
@@ -219,13 +200,13 @@ void buildFence(GameObject* root) {
         for (int i = 0; i <= posts; ++i) {
             glm::vec2 p = a + d * (float(i) / float(posts));
             if (gate && std::fabs(p.x) < 4.5f) continue;  // the gate
-            prop(fence, "FencePost", post, kWood, {p.x, 1.1f, p.y});
+            kit::part(fence, "FencePost", post, kWood, {p.x, 1.1f, p.y});
             if (i == posts) break;
             glm::vec2 q = a + d * ((float(i) + 0.5f) / float(posts));
             if (gate && std::fabs(q.x) < 5.f) continue;
             for (float h : {0.7f, 1.6f}) {
                 GameObject* rl =
-                    prop(fence, "FenceRail", rail, kWood * 1.15f, {q.x, h, q.y}, {0, yaw, 0});
+                    kit::part(fence, "FenceRail", rail, kWood * 1.15f, {q.x, h, q.y}, {0, yaw, 0});
                 rl->transform()->setLocalScale({len / float(posts), 1, 1});
             }
         }
@@ -242,12 +223,13 @@ void buildFence(GameObject* root) {
 // A row of sandbags along a line, two layers high.
 void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
     GameObject* wall = group(parent, "Sandbags", at, yaw);
-    auto bag = faceted(MeshBuilder::capsule(0.32f, 1.2f, 7));
+    auto bag = kit::cachedMesh("field/sandbag",
+                               [] { return faceted(MeshBuilder::capsule(0.32f, 1.2f, 7)); });
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < bags - layer; ++i) {
             float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
-            prop(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
-                 {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90});
+            kit::part(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
+                      {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90});
         }
     solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
 }
@@ -257,56 +239,63 @@ void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float 
     const float h = top.y - 0.15f;  // the deck's top is the firing position
     auto leg = faceted(MeshBuilder::box({0.35f, h, 0.35f}));
     for (float sx : {-1.6f, 1.6f})
-        for (float sz : {-1.6f, 1.6f}) prop(t, "Leg", leg, kWood, {sx, h * 0.5f, sz});
-    auto brace = faceted(MeshBuilder::box({3.6f, 0.18f, 0.18f}));
+        for (float sz : {-1.6f, 1.6f}) kit::part(t, "Leg", leg, kWood, {sx, h * 0.5f, sz});
+    auto brace = kit::cachedMesh("field/tower_brace", [] {
+        return faceted(MeshBuilder::box({3.6f, 0.18f, 0.18f}));
+    });
     for (float y : {h * 0.35f, h * 0.7f}) {
-        prop(t, "Brace", brace, kWood * 0.9f, {0, y, 1.6f}, {0, 0, 35});
-        prop(t, "Brace", brace, kWood * 0.9f, {0, y, -1.6f}, {0, 0, -35});
+        kit::part(t, "Brace", brace, kWood * 0.9f, {0, y, 1.6f}, {0, 0, 35});
+        kit::part(t, "Brace", brace, kWood * 0.9f, {0, y, -1.6f}, {0, 0, -35});
     }
-    prop(t, "Deck", faceted(MeshBuilder::box({4.4f, 0.3f, 4.4f})), kWood * 1.1f, {0, h, 0}, {},
-         3.f);
+    kit::part(t, "Deck", faceted(MeshBuilder::box({4.4f, 0.3f, 4.4f})), kWood * 1.1f, {0, h, 0}, {},
+              3.f);
     // Sandbag parapet on the deck, open at the back.
-    auto bag = faceted(MeshBuilder::capsule(0.28f, 1.0f, 6));
+    auto bag = kit::cachedMesh("field/deck_bag",
+                               [] { return faceted(MeshBuilder::capsule(0.28f, 1.0f, 6)); });
     for (int i = 0; i < 4; ++i) {
         float x = -1.5f + float(i);
-        prop(t, "DeckBag", bag, kSand, {x, h + 0.45f, 2.0f}, {0, 0, 90});
-        prop(t, "DeckBag", bag, kSand, {-2.0f, h + 0.45f, x}, {90, 0, 0});
-        prop(t, "DeckBag", bag, kSand, {2.0f, h + 0.45f, x}, {90, 0, 0});
+        kit::part(t, "DeckBag", bag, kSand, {x, h + 0.45f, 2.0f}, {0, 0, 90});
+        kit::part(t, "DeckBag", bag, kSand, {-2.0f, h + 0.45f, x}, {90, 0, 0});
+        kit::part(t, "DeckBag", bag, kSand, {2.0f, h + 0.45f, x}, {90, 0, 0});
     }
     // A ladder at the back; the deck stays open to the sky so the gunner sees everything.
-    auto rung = faceted(MeshBuilder::box({0.9f, 0.08f, 0.08f}));
-    for (float y = 0.4f; y < h; y += 0.5f) prop(t, "Rung", rung, kWood * 1.2f, {0, y, -2.3f});
+    auto rung = kit::cachedMesh("field/ladder_rung", [] {
+        return faceted(MeshBuilder::box({0.9f, 0.08f, 0.08f}));
+    });
+    for (float y = 0.4f; y < h; y += 0.5f) kit::part(t, "Rung", rung, kWood * 1.2f, {0, y, -2.3f});
     solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
 }
 
 // The model of a base site (bunker, depot or radar post) under parent, facing +Z.
 void baseModel(GameObject* parent, const std::string& kind) {
     if (kind == "depot") {
-        prop(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
-             {0, 2.25f, 0}, {}, 6);
-        prop(parent, "Roof", faceted(MeshBuilder::cylinder(3.5f, 9.4f, 10)), kMetal, {0, 3.6f, 0},
-             {0, 0, 90});
-        prop(parent, "Door", faceted(MeshBuilder::box({3.4f, 3.2f, 0.2f})), kOlive,
-             {0, 1.6f, 3.55f});
+        kit::part(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
+                  {0, 2.25f, 0}, {}, 6);
+        kit::part(parent, "Roof", faceted(MeshBuilder::cylinder(3.5f, 9.4f, 10)), kMetal,
+                  {0, 3.6f, 0}, {0, 0, 90});
+        kit::part(parent, "Door", faceted(MeshBuilder::box({3.4f, 3.2f, 0.2f})), kOlive,
+                  {0, 1.6f, 3.55f});
         for (float x : {-3.f, 3.f})
-            prop(parent, "FuelTank", faceted(MeshBuilder::cylinder(1.1f, 3.6f, 10)), kOlive * 1.1f,
-                 {x, 1.1f, -5.2f}, {0, 0, 90}, 1.5f);
+            kit::part(parent, "FuelTank", faceted(MeshBuilder::cylinder(1.1f, 3.6f, 10)),
+                      kOlive * 1.1f, {x, 1.1f, -5.2f}, {0, 0, 90}, 1.5f);
     } else if (kind == "tower") {
-        prop(parent, "Hut", faceted(MeshBuilder::box({5, 3, 5})), kConcrete, {0, 1.5f, 0}, {}, 4);
-        prop(parent, "Mast", faceted(MeshBuilder::cylinder(0.25f, 9, 8)), kMetal, {0, 7.5f, 0});
-        prop(parent, "Dish", faceted(MeshBuilder::cone(1.8f, 0.8f, 10)), kConcrete * 1.1f,
-             {0, 11.8f, 0.4f}, {-70, 0, 0});
+        kit::part(parent, "Hut", faceted(MeshBuilder::box({5, 3, 5})), kConcrete, {0, 1.5f, 0}, {},
+                  4);
+        kit::part(parent, "Mast", faceted(MeshBuilder::cylinder(0.25f, 9, 8)), kMetal,
+                  {0, 7.5f, 0});
+        kit::part(parent, "Dish", faceted(MeshBuilder::cone(1.8f, 0.8f, 10)), kConcrete * 1.1f,
+                  {0, 11.8f, 0.4f}, {-70, 0, 0});
     } else {
-        prop(parent, "Block", faceted(MeshBuilder::box({8, 3.4f, 6})), kConcrete, {0, 1.7f, 0}, {},
-             5.5f);
-        prop(parent, "Slab", faceted(MeshBuilder::box({8.8f, 0.6f, 6.8f})), kConcreteDark,
-             {0, 3.7f, 0});
-        prop(parent, "Slit", faceted(MeshBuilder::box({5, 0.45f, 0.2f})),
-             glm::vec4(0.08f, 0.08f, 0.08f, 1), {0, 2.5f, 3.02f});
-        prop(parent, "Door", faceted(MeshBuilder::box({1.6f, 2.3f, 0.2f})), kOlive,
-             {2.6f, 1.15f, 3.02f});
-        prop(parent, "Vent", faceted(MeshBuilder::cylinder(0.35f, 1.2f, 8)), kMetal,
-             {-2.5f, 4.5f, -1.5f});
+        kit::part(parent, "Block", faceted(MeshBuilder::box({8, 3.4f, 6})), kConcrete, {0, 1.7f, 0},
+                  {}, 5.5f);
+        kit::part(parent, "Slab", faceted(MeshBuilder::box({8.8f, 0.6f, 6.8f})), kConcreteDark,
+                  {0, 3.7f, 0});
+        kit::part(parent, "Slit", faceted(MeshBuilder::box({5, 0.45f, 0.2f})),
+                  glm::vec4(0.08f, 0.08f, 0.08f, 1), {0, 2.5f, 3.02f});
+        kit::part(parent, "Door", faceted(MeshBuilder::box({1.6f, 2.3f, 0.2f})), kOlive,
+                  {2.6f, 1.15f, 3.02f});
+        kit::part(parent, "Vent", faceted(MeshBuilder::cylinder(0.35f, 1.2f, 8)), kMetal,
+                  {-2.5f, 4.5f, -1.5f});
     }
 }
 
@@ -345,8 +334,8 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         float s = sc.range(0.8f, 2.6f);
         if (!clear(p, s)) continue;
         GameObject* r =
-            prop(cover, "Rock", rockMesh, kRock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
-                 {sc.range(-15, 15), sc.range(0, 360), sc.range(-15, 15)}, s * 1.1f);
+            kit::part(cover, "Rock", rockMesh, kRock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
+                      {sc.range(-15, 15), sc.range(0, 360), sc.range(-15, 15)}, s * 1.1f);
         r->transform()->setLocalScale({s * sc.range(1.0f, 1.6f), s * 0.8f, s});
         solid(r, {1.8f, 1.6f, 1.8f});
         ++rocks;
@@ -365,10 +354,10 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
     const glm::vec3 wrecks[] = {{-20, 0, 96}, {38, 0, 140}, {-48, 0, 60}};
     for (const glm::vec3& w : wrecks) {
         if (!clear({w.x, w.z}, 2.f)) continue;
-        GameObject* h = prop(cover, "Wreck", hull, glm::vec4(0.2f, 0.19f, 0.17f, 1),
-                             w + glm::vec3(0, 0.55f, 0), {4, sc.range(0, 360), 8}, 3);
-        prop(h, "Turret", faceted(MeshBuilder::box({2, 0.8f, 2.2f})),
-             glm::vec4(0.17f, 0.16f, 0.15f, 1), {0.3f, 0.9f, -0.2f}, {0, 30, 0});
+        GameObject* h = kit::part(cover, "Wreck", hull, glm::vec4(0.2f, 0.19f, 0.17f, 1),
+                                  w + glm::vec3(0, 0.55f, 0), {4, sc.range(0, 360), 8}, 3);
+        kit::part(h, "Turret", faceted(MeshBuilder::box({2, 0.8f, 2.2f})),
+                  glm::vec4(0.17f, 0.16f, 0.15f, 1), {0.3f, 0.9f, -0.2f}, {0, 30, 0});
         solid(h, {3.2f, 1.1f, 5.f});
     }
     // Trees: groves on the flanks and beyond the far edge, a few lone ones in the field.
@@ -385,11 +374,12 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         float s = sc.range(0.8f, 1.35f);
         GameObject* t = group(cover, "Tree", {p.x, 0, p.y}, sc.range(0, 360));
         t->transform()->setLocalScale({s, s, s});
-        prop(t, "Trunk", trunk, kWood, {0, 1.2f, 0});
+        kit::part(t, "Trunk", trunk, kWood, {0, 1.2f, 0});
         if (trees % 3 == 0)
-            prop(t, "Crown", crown2, look.leaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
+            kit::part(t, "Crown", crown2, look.leaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
         else
-            prop(t, "Crown", crown, look.leaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {}, 2.2f);
+            kit::part(t, "Crown", crown, look.leaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {},
+                      2.2f);
         solid(t, {0.8f, 4.f, 0.8f}, {0, 2.f, 0});
         ++trees;
     }
@@ -434,16 +424,16 @@ void buildCompound(GameObject* root, const LevelFile& f, const std::vector<std::
                                 {9, 0.6f, -8},
                                 {10.2f, 0.6f, -8.5f}};
     for (const glm::vec3& p : crates)
-        prop(c, "Crate", crate, kWood * 1.2f, p, {0, p.x * 7.f, 0}, 0.9f);
-    prop(c, "FlagPole", faceted(MeshBuilder::cylinder(0.1f, 10, 6)), kMetal, {-6, 5, -10});
-    prop(c, "Flag", faceted(MeshBuilder::box({2.4f, 1.4f, 0.05f})),
-         glm::vec4(0.75f, 0.18f, 0.15f, 1), {-4.75f, 9.2f, -10});
+        kit::part(c, "Crate", crate, kWood * 1.2f, p, {0, p.x * 7.f, 0}, 0.9f);
+    kit::part(c, "FlagPole", faceted(MeshBuilder::cylinder(0.1f, 10, 6)), kMetal, {-6, 5, -10});
+    kit::part(c, "Flag", faceted(MeshBuilder::box({2.4f, 1.4f, 0.05f})),
+              glm::vec4(0.75f, 0.18f, 0.15f, 1), {-4.75f, 9.2f, -10});
     buildFence(root);
 }
 
 GameObject* buildShield(GameObject* root) {
-    GameObject* s = prop(root, "BaseShield", smooth(MeshBuilder::sphere(1.f, 12, 20)),
-                         glm::vec4(0.35f, 0.7f, 1.f, 0.22f), {0, 0, -4});
+    GameObject* s = kit::part(root, "BaseShield", smooth(MeshBuilder::sphere(1.f, 12, 20)),
+                              glm::vec4(0.35f, 0.7f, 1.f, 0.22f), {0, 0, -4});
     s->transform()->setLocalScale({36, 16, 26});
     auto* r = s->GetComponent<eng::MeshRenderer>();
     r->material.transparent = true;
@@ -456,14 +446,16 @@ GameObject* buildShield(GameObject* root) {
 GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     GameObject* p = group(root, "LevelUpPlayer", at, 180.f);
     const glm::vec4 uniform(0.32f, 0.38f, 0.25f, 1), skin(0.85f, 0.68f, 0.52f, 1);
-    prop(p, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f, {0, 0.45f, 0});
-    prop(p, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})), uniform, {0, 1.25f, 0});
-    prop(p, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 1.8f, 0});
-    prop(p, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f, {0, 1.88f, 0});
-    prop(p, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform, {-0.42f, 1.75f, 0},
-         {0, 0, 160});
-    prop(p, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform, {0.42f, 1.75f, 0},
-         {0, 0, -160});
+    kit::part(p, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f,
+              {0, 0.45f, 0});
+    kit::part(p, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})), uniform, {0, 1.25f, 0});
+    kit::part(p, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 1.8f, 0});
+    kit::part(p, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f,
+              {0, 1.88f, 0});
+    kit::part(p, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {-0.42f, 1.75f, 0}, {0, 0, 160});
+    kit::part(p, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {0.42f, 1.75f, 0}, {0, 0, -160});
     p->SetActive(false);
     return p;
 }
@@ -483,11 +475,11 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     auto* fill = fillHolder->AddComponent<eng::UIImage>();
     fill->fillMethod = eng::UIImage::FillMethod::Horizontal;
     fill->color = {0.25f, 0.85f, 0.3f, 1};
-    auto* back = prop(bar, "Back", faceted(MeshBuilder::box({4.3f, 0.55f, 0.05f})),
-                      glm::vec4(0.1f, 0.1f, 0.1f, 1), {0, 0, 0.02f});
+    auto* back = kit::part(bar, "Back", faceted(MeshBuilder::box({4.3f, 0.55f, 0.05f})),
+                           glm::vec4(0.1f, 0.1f, 0.1f, 1), {0, 0, 0.02f});
     back->GetComponent<eng::MeshRenderer>()->material.unlit = true;
-    GameObject* front = prop(fillHolder, "Bar", faceted(MeshBuilder::box({4.f, 0.36f, 0.06f})),
-                             glm::vec4(0.25f, 0.85f, 0.3f, 1), {0, 0, -0.01f});
+    GameObject* front = kit::part(fillHolder, "Bar", faceted(MeshBuilder::box({4.f, 0.36f, 0.06f})),
+                                  glm::vec4(0.25f, 0.85f, 0.3f, 1), {0, 0, -0.01f});
     front->GetComponent<eng::MeshRenderer>()->material.unlit = true;
     auto* show = bar->AddComponent<BaseHealthBar>();
     show->fill = fill;
@@ -499,19 +491,20 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     auto rubble = faceted(MeshBuilder::box({1.6f, 1.f, 1.4f}));
     Scatter sc{uint32_t(name.size() * 97u)};
     for (int i = 0; i < 9; ++i)
-        prop(wreck, "Rubble", rubble, kConcreteDark * sc.range(0.6f, 1.f),
-             {sc.range(-size.x * 0.45f, size.x * 0.45f), sc.range(0.2f, 0.9f),
-              sc.range(-size.z * 0.4f, size.z * 0.4f)},
-             {sc.range(-30, 30), sc.range(0, 360), sc.range(-30, 30)});
-    prop(wreck, "Scorch",
-         faceted(MeshBuilder::disc(size.x * 0.7f, 10, glm::vec4(0.08f, 0.07f, 0.06f, 1),
-                                   glm::vec4(0.2f, 0.18f, 0.15f, 1))),
-         glm::vec4(1), {0, 0.06f, 0});
+        kit::part(wreck, "Rubble", rubble, kConcreteDark * sc.range(0.6f, 1.f),
+                  {sc.range(-size.x * 0.45f, size.x * 0.45f), sc.range(0.2f, 0.9f),
+                   sc.range(-size.z * 0.4f, size.z * 0.4f)},
+                  {sc.range(-30, 30), sc.range(0, 360), sc.range(-30, 30)});
+    kit::part(wreck, "Scorch",
+              faceted(MeshBuilder::disc(size.x * 0.7f, 10, glm::vec4(0.08f, 0.07f, 0.06f, 1),
+                                        glm::vec4(0.2f, 0.18f, 0.15f, 1))),
+              glm::vec4(1), {0, 0.06f, 0});
     wreck->SetActive(false);
 
-    GameObject* crack = prop(base, "Crack", faceted(MeshBuilder::box({size.x * 0.6f, 0.1f, 0.08f})),
-                             glm::vec4(0.05f, 0.05f, 0.05f, 1),
-                             {0.4f, size.y * 0.55f, size.z * 0.5f + 0.06f}, {0, 0, 18});
+    GameObject* crack =
+        kit::part(base, "Crack", faceted(MeshBuilder::box({size.x * 0.6f, 0.1f, 0.08f})),
+                  glm::vec4(0.05f, 0.05f, 0.05f, 1), {0.4f, size.y * 0.55f, size.z * 0.5f + 0.06f},
+                  {0, 0, 18});
     crack->SetActive(false);
     GameObject* fire = group(base, "Fire", {0, size.y * 0.8f, 0});
     ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());

@@ -11,6 +11,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
 #include "platform/time/Time.h"
+#include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
 
 namespace dm {
@@ -20,7 +21,7 @@ namespace {
 
 // Plays the menu music on its first frame and counts the presses of its button.
 class MenuScreen : public Behaviour {
-public:
+  public:
     Ref<UIText> countLabel;
     int presses = 0;
     void Start() override {
@@ -37,7 +38,7 @@ public:
 
 // Circles the camera slowly round the outpost behind the menu.
 class OrbitCamera : public Behaviour {
-public:
+  public:
     glm::vec3 centre{0, 2, 0};
     float radius = 34.f, height = 12.f, speed = 4.f;
     void Update() override {
@@ -48,20 +49,14 @@ public:
     }
 };
 
-std::shared_ptr<const Mesh> box(glm::vec3 size) {
-    return std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::box(size)));
+kit::MeshPtr box(glm::vec3 size) {
+    return kit::faceted(MeshBuilder::box(size));
 }
 
-GameObject* prop(const std::string& name, std::shared_ptr<const Mesh> mesh, glm::vec4 colour,
-                 glm::vec3 pos, float yaw = 0.f, float shadow = 0.f) {
-    GameObject* go = GameObject::Create(name);
-    auto* r = go->AddComponent<MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->material.colour = colour;
-    r->blobShadowRadius = shadow;
-    r->isStatic = true;  // the backdrop never moves
-    go->transform()->setPosition(pos);
-    go->transform()->setEulerAngles({0, yaw, 0});
+GameObject* prop(const std::string& name, kit::MeshPtr mesh, glm::vec4 colour, glm::vec3 pos,
+                 float yaw = 0.f, float shadow = 0.f) {
+    GameObject* go = kit::part(nullptr, name, std::move(mesh), colour, pos, {0, yaw, 0}, shadow);
+    go->GetComponent<MeshRenderer>()->isStatic = true;  // the backdrop never moves
     return go;
 }
 
@@ -73,7 +68,8 @@ void buildBackdrop() {
     prop("Bunker", box({10, 4, 7}), glm::vec4(0.62f, 0.6f, 0.52f, 1), {0, 2, 0}, 10, 7);
     prop("BunkerRoof", box({11, 0.6f, 8}), glm::vec4(0.45f, 0.43f, 0.38f, 1), {0, 4.3f, 0}, 10);
     prop("Tower", box({2.5f, 9, 2.5f}), glm::vec4(0.5f, 0.46f, 0.4f, 1), {-9, 4.5f, -4}, 0, 2);
-    auto sandbag = std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::capsule(0.45f, 2.2f, 8)));
+    auto sandbag =
+        std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::capsule(0.45f, 2.2f, 8)));
     for (int i = 0; i < 9; ++i) {
         GameObject* s = prop("Sandbag", sandbag, glm::vec4(0.66f, 0.58f, 0.4f, 1),
                              {-8.f + 2.f * float(i), 0.45f, 7.5f});
@@ -81,7 +77,7 @@ void buildBackdrop() {
     }
     auto cone = std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::cone(2.2f, 7.f, 7)));
     auto trunk = box({0.5f, 2, 0.5f});
-    const float trees[][2] = {{-25, 18}, {-30, -12}, {22, 25}, {28, -20}, {-14, 32},
+    const float trees[][2] = {{-25, 18}, {-30, -12}, {22, 25},  {28, -20},  {-14, 32},
                               {35, 8},   {-40, 5},   {15, -35}, {-20, -30}, {40, 30}};
     for (auto& t : trees) {
         prop("Tree", cone, glm::vec4(0.2f, 0.38f, 0.22f, 1), {t[0], 4.5f, t[1]}, 0, 2.2f);
@@ -118,10 +114,10 @@ void buildMainMenu() {
              glm::vec4(0.97f, 0.8f, 0.3f, 1), TextAnchor::MiddleCenter, true);
     ui::text(c, "Subtitle", {0.5f, 1.f}, {0.5f, 1.f}, {0, -220}, {940, 60},
              "Hold the line. Defend the bases.", 40, glm::vec4(0.9f, 0.92f, 0.95f, 1));
-    UIButton* b = ui::button(c, "PressButton", {0.5f, 0.f}, {0.5f, 0.f}, {0, 190}, {460, 120},
-                             "PRESS", 56);
+    UIButton* b =
+        ui::button(c, "PressButton", {0.5f, 0.f}, {0.5f, 0.f}, {0, 190}, {460, 120}, "PRESS", 56);
     b->actionText = "Press";
-    b->addOnClick([screen] { screen->Pressed(); });
+    kit::bindClick(b, screen, &MenuScreen::Pressed);
     screen->countLabel = ui::text(c, "PressCount", {0.5f, 0.f}, {0.5f, 0.f}, {0, 90}, {600, 70},
                                   "Presses: 0", 44, glm::vec4(1), TextAnchor::MiddleCenter, true);
 }
