@@ -3,6 +3,7 @@
 // first-scene loader, the menu loader and the unscaled clock.
 #include <string>
 
+#include "core/Names.h"
 #include "core/RunState.h"
 #include "platform/scene/World.h"
 
@@ -19,7 +20,7 @@ public:
 // Loads the scene named levelName on its first frame.
 class Initializer : public eng::Behaviour {
 public:
-    std::string levelName = "MainMenu";
+    std::string levelName = scenes::MainMenu;
     bool isClearPlayerPrefs = false;  // kept for the scene data; nothing reads it
     void Start() override;
 };

@@ -7,6 +7,7 @@
 
 #include "battle/GameStatus.h"
 #include "battle/LevelDescriptionPanel.h"
+#include "core/Names.h"
 #include "hud/BaseUI.h"
 #include "hud/GiftUIController.h"
 #include "hud/HoldButton.h"
@@ -306,7 +307,7 @@ void HudBinder::tutorial() {
 void HudBinder::pause() {
     GameObject* pause = l.find("PauseUI");
     if (!pause) return;
-    pause->tag = "PauseUI";
+    pause->tag = tags::PauseUI;
     auto* base = pause->AddComponent<BaseUI>();
     Ref<BaseUI> baseRef(base);
     for (const char* b : {"ResumeButton", "PauseReplay", "PauseStore", "PauseMenu"})
@@ -397,7 +398,7 @@ GameObject* buildBattleHud(std::vector<std::string>* faults) {
     // The player rig, when it was built first.
     if (auto* set = FindObjectOfType<AllGameControllers>(true)) hud->refAllGameControllers = set;
     if (auto* anim = FindObjectOfType<PlayerAnimationHandler>(true)) hud->playerAnimator = anim;
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+    if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
         if (auto* listener = cam->GetComponent<AudioListener>()) {
             hud->MainCamera = listener;
             hud->MainGameListner = listener;
