@@ -1,8 +1,10 @@
-// Navigation costs on a battlefield-sized ground: the mesh build, a frame of a large crowd,
-// and a long path query.
+// Navigation costs on a battlefield-sized ground: the mesh build and its load from the cache,
+// a frame of a large crowd, and a long path query.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuildInput.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/os/Paths.h"
 #include "platform/scene/World.h"
 
 using namespace eng;
@@ -49,6 +52,35 @@ void BM_BuildBattlefieldMesh(benchmark::State& state) {
     state.counters["polygons"] = float(nav.lastBuild().polygons);
 }
 BENCHMARK(BM_BuildBattlefieldMesh)->Unit(benchmark::kMillisecond);
+
+// The same mesh loaded from the cache in the data folder instead of built.
+void BM_LoadBattlefieldMeshFromCache(benchmark::State& state) {
+    std::string dir =
+        (std::filesystem::temp_directory_path() / "drenmoor-navbench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    setDataDir(dir);
+    {
+        World world;
+        installStandardModules(world);
+        NavigationWorld& nav = NavigationWorld::get();
+        nav.cacheName = "battlefield";
+        const NavMeshBuildInput in = battlefield();
+        std::string err;
+        if (!nav.buildFrom(in, &err)) state.SkipWithError(err.c_str());
+        for (auto _ : state) {
+            nav.clear();
+            if (!nav.buildFrom(in, &err) || !nav.lastBuild().fromCache)
+                state.SkipWithError("the mesh did not come from the cache");
+        }
+    }
+    setDataDir("");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LoadBattlefieldMeshFromCache)->Unit(benchmark::kMillisecond);
 
 // One frame of n agents walking across the battlefield to random points, new ones on arrival.
 void BM_CrowdFrame(benchmark::State& state) {

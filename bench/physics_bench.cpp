@@ -80,6 +80,7 @@ template <class F>
 // trigger box), and 200 bullets flying at 80 m/s, sent back when they leave the field.
 void BM_FixedStepBattlefield(benchmark::State& state) {
     World world;
+    installStandardModules(world);
     makeGround();
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> pos(-90.f, 90.f), size(0.5f, 4.f), unit(-1.f, 1.f);

@@ -310,15 +310,15 @@ void UIController::ShowGun() {
     if (isSwitch) SwitchWeapon();
 }
 
-eng::GameObject* UIController::positionButton(const FiringPositionRow& row) const {
+eng::Ref<eng::GameObject>& UIController::positionButton(FiringPosition p) {
     // In the order of the position table: centre, left, right.
-    const eng::Ref<eng::GameObject>* buttons[] = {&centerButton, &leftButton, &rightButton};
-    return buttons[size_t(row.limits)]->get();
+    eng::Ref<eng::GameObject>* buttons[] = {&centerButton, &leftButton, &rightButton};
+    return *buttons[size_t(rowOf(p).limits)];
 }
 
 void UIController::Blinking(int v, int isstart) {
     const FiringPositionRow* row = findFiringPosition(v);
-    eng::GameObject* b = row ? positionButton(*row) : nullptr;
+    eng::GameObject* b = row ? positionButton(row->position).get() : nullptr;
     if (!b || b->transform()->childCount() < 2) return;
     b->transform()->children()[1]->gameObject()->SetActive(isstart != 0);
 }

@@ -154,6 +154,8 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
     void Blinking(int val, int isstart) override;
     // Moves the player to position val.
     void ChangePosition(int val);
+    // The button of a firing position (centerButton, leftButton or rightButton).
+    eng::Ref<eng::GameObject>& positionButton(FiringPosition p);
     // Pop-up by id.
     void ShowRunTimePopup(int id);
     // Pop-up with a timed message.
@@ -284,7 +286,6 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
     int currentControllerId() const;
     void showControllerPanel(int id, bool on);
     void fireSlot(int slot);
-    eng::GameObject* positionButton(const FiringPositionRow& row) const;
     void hideCrossHairs();
     static void setListener(const eng::Ref<eng::AudioListener>& l, bool on);
     bool levelRunning() const;

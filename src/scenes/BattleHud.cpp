@@ -46,12 +46,14 @@ class HudKeys : public Behaviour {
     void Update() override {
         UIController* h = hud.get();
         if (!h || Time::timeScale() == 0.f) return;
-        if (Input::GetKeyDown("Space")) h->ButtonClicks("FireDown");
-        if (Input::GetKeyUp("Space")) h->ButtonClicks("FireUp");
-        if (Input::GetKeyDown("R")) h->ButtonClicks("RocketFired");
-        if (Input::GetKeyDown("1")) h->ChangePosition(0);
-        if (Input::GetKeyDown("2")) h->ChangePosition(1);
-        if (Input::GetKeyDown("3")) h->ChangePosition(-1);
+        BattleControls& controls = *h;
+        if (Input::GetKeyDown("Space")) controls.fire(Trigger::Press);
+        if (Input::GetKeyUp("Space")) controls.fire(Trigger::Release);
+        if (Input::GetKeyDown("R")) controls.fire(Trigger::Rocket);
+        // 1, 2, 3: the positions in the order of their table (centre, left, right).
+        for (const FiringPositionRow& row : kFiringPositions)
+            if (Input::GetKeyDown(std::to_string(row.limits + 1)))
+                controls.changePosition(row.position);
     }
 };
 
@@ -120,20 +122,12 @@ void HudBinder::turretPanel() {
         dispatch(bar + b);
 
     // Firing positions, each with a red blink marker as its second child.
-    struct Pos {
-        const char* name;
-        int val;
-        Ref<GameObject>* field;
-    };
-    const Pos list[] = {{"leftButton", 1, &hud->leftButton},
-                        {"centerButton", 0, &hud->centerButton},
-                        {"rightButton", -1, &hud->rightButton}};
-    for (const Pos& ps : list) {
-        const std::string path = std::string("TurretControls/") + ps.name;
-        const int v = ps.val;
+    for (const FiringPositionRow& row : kFiringPositions) {
+        const std::string path = std::string("TurretControls/") + row.button;
+        const int v = row.value();
         click(path, [v](UIController& h) { h.ChangePosition(v); });
-        l.get<TweenAlpha>(path + "/" + ps.name + "Blink");
-        l.bind(path, *ps.field);
+        l.get<TweenAlpha>(path + "/" + row.button + "Blink");
+        l.bind(path, hud->positionButton(row.position));
     }
 
     // Fire button with the heat ring round it; the rocket button takes its place.

@@ -1,6 +1,8 @@
 #pragma once
 // Private to the navigation service: turns a build input into a Detour navigation mesh with
 // Recast, one tile at a time, the tiles built in parallel.
+// Meshes are cached by their input: a change that makes a different mesh from the same input
+// must raise kBuildVersion in NavMeshCache.cpp, or old meshes keep being loaded.
 #include <string>
 
 #include <glm/glm.hpp>
