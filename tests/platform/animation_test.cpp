@@ -9,6 +9,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
+#include "platform/animation/PartBinding.h"
 #include "platform/os/Log.h"
 #include "platform/scene/World.h"
 
@@ -226,6 +227,31 @@ TEST_F(AnimTest, PartsLeftOutOfAPoseGoBackToRestAndDetachedPartsAreLeftAlone) {
     gun->setLocalPosition({7, 7, 7});
     run(0.1f);
     EXPECT_EQ(gun->localPosition(), glm::vec3(7, 7, 7)) << "a part flying off is not animated";
+}
+
+TEST_F(AnimTest, ABindingFollowsPosesWhoseOrderAndPartsChangeFromFrameToFrame) {
+    PartBinding b;
+    b.setRoot(unit->transform());
+    Pose first, swapped, newcomer;
+    first.translate("arm", {1.f, 0.f, 0.f});
+    first.translate("gun", {0.f, 2.f, 0.f});
+    swapped.translate("gun", {0.f, 3.f, 0.f});
+    swapped.translate("arm", {4.f, 0.f, 0.f});
+    newcomer.translate("body", {0.f, 0.f, 5.f});
+    newcomer.translate("gun", {0.f, 6.f, 0.f});
+    for (int round = 0; round < 2; ++round) {
+        b.apply(first);
+        EXPECT_FLOAT_EQ(armX(), 1.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 3.f);
+        b.apply(swapped);
+        EXPECT_FLOAT_EQ(armX(), 4.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 4.f);
+        b.apply(newcomer);
+        EXPECT_FLOAT_EQ(armX(), 0.f) << "a part the pose leaves out is at rest";
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 7.f);
+        EXPECT_FLOAT_EQ(gun->parent()->localPosition().z, 5.f);
+    }
+    EXPECT_EQ(b.boundCount(), 3);
 }
 
 TEST_F(AnimTest, StopPlaybackLeavesARunningAnimatorRunning) {

@@ -49,12 +49,29 @@ Transform* PartBinding::find(std::string_view name) {
 }
 
 void PartBinding::apply(const Pose& pose) {
-    for (int i = 0; i < pose.size(); ++i) bind(pose.at(i).part);
-    for (const Bound& b : parts_) {
-        if (!usable(b)) continue;
+    // Poses name their parts in the same order frame after frame, so the part an entry
+    // matched last time is tried first and each name is compared once.
+    const int n = pose.size();
+    if (entryPart_.size() < size_t(n)) entryPart_.resize(size_t(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const std::string& name = pose.at(i).part;
+        int& k = entryPart_[size_t(i)];
+        if (k < 0 || size_t(k) >= parts_.size() || parts_[size_t(k)].name != name)
+            k = int(&bind(name) - parts_.data());
+    }
+    // The first entry naming a part is the one that counts.
+    partEntry_.assign(parts_.size(), nullptr);
+    for (int i = 0; i < n; ++i) {
+        const PartPose*& e = partEntry_[size_t(entryPart_[size_t(i)])];
+        if (!e) e = &pose.at(i);
+    }
+    Transform* root = root_.get();
+    if (!root) return;
+    for (size_t j = 0; j < parts_.size(); ++j) {
+        const Bound& b = parts_[j];
         Transform* t = b.transform.get();
-        const PartPose* p = pose.find(b.name);
-        if (p) {
+        if (!t || t == root || !t->IsChildOf(root)) continue;
+        if (const PartPose* p = partEntry_[j]) {
             t->setLocalPosition(b.restPosition + p->position);
             t->setLocalRotation(b.restRotation * p->rotation);
             t->setLocalScale(b.restScale * p->scale);

@@ -44,6 +44,8 @@ class PartBinding {
 
     Ref<Transform> root_;
     std::vector<Bound> parts_;
+    std::vector<int> entryPart_;              // per pose entry: index of its part last frame
+    std::vector<const PartPose*> partEntry_;  // per part: the pose entry applied to it
 };
 
 }  // namespace eng
