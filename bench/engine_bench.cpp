@@ -18,7 +18,7 @@ class Ticker : public Behaviour {
 };
 
 class Updater : public Behaviour {
-public:
+  public:
     int n = 0;
     void Update() override { ++n; }
 };
@@ -57,7 +57,7 @@ BENCHMARK(BM_FrameWithInvocationsAndSequences);
 
 static void BM_InstantiateAndDestroy(benchmark::State& s) {
     World w;
-    World::registerTemplate("bench_box", [](GameObject& g) { g.AddComponent<Updater>(); });
+    w.registerTemplate("bench_box", [](GameObject& g) { g.AddComponent<Updater>(); });
     for (auto _ : s) {
         GameObject* g = w.instantiate("bench_box");
         Destroy(g);
@@ -65,5 +65,3 @@ static void BM_InstantiateAndDestroy(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_InstantiateAndDestroy);
-
-

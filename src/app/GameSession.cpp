@@ -44,7 +44,6 @@ void registerEverythingOnce() {
     done = true;
     registerGameClips();
     registerGameIcons();
-    registerScenes();
     registerCoreScriptCommands();
     registerBattleScriptCommands();
     registerUiScriptCommands();
@@ -72,6 +71,7 @@ GameSession::GameSession(SessionOptions opts) : opts_(std::move(opts)) {
     }
     world_ = std::make_unique<World>();
     installStandardModules(*world_);
+    registerScenes(world_->scenes());
     connectUiToRenderer();
     wallStart_ = std::chrono::steady_clock::now();
 }
@@ -94,7 +94,7 @@ bool GameSession::start(std::vector<std::string>* errors) {
     if (opts_.scene.empty()) {
         world_->loadSceneNow(scenes::Splash);
     } else {
-        if (!World::sceneByName(opts_.scene)) {
+        if (!world_->sceneByName(opts_.scene)) {
             if (errors) errors->push_back("no scene named \"" + opts_.scene + "\"");
             return false;
         }

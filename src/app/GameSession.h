@@ -69,7 +69,8 @@ class GameSession {
 // When the process started (taken while the program is loaded, before main).
 std::chrono::steady_clock::time_point processStart();
 
-// Registers scenes, templates, clips and script commands once per program.
+// Registers the clips, icons and script commands once per program (each session's world
+// gets its own scenes and templates).
 void registerEverythingOnce();
 
 }  // namespace dm

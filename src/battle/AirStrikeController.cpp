@@ -23,7 +23,7 @@ void AirStrikeController::ShowAirstrike() {
     if (!store) store = eng::FindObjectOfType<StoreManager>();
     if (store) store->GiveAirStrike(-1);
     airstrikeTime = eng::Time::time();
-    if (!blast.empty() && eng::World::hasTemplate(blast))
+    if (!blast.empty() && eng::World::current().hasTemplate(blast))
         for (const auto& t : targets)
             if (t) eng::Instantiate(blast, t->position(), t->rotation());
     Invoke("EffectEnemies", 0.5f);
@@ -46,7 +46,7 @@ void AirStrikeController::EffectEnemies() {
             at = cam->transform()->position();
         eng::AudioSource::PlayClipAtPoint(airStrikeSound, at);
     }
-    if (!airStrikeParent.empty() && eng::World::hasTemplate(airStrikeParent)) {
+    if (!airStrikeParent.empty() && eng::World::current().hasTemplate(airStrikeParent)) {
         if (eng::GameObject* planes = eng::Instantiate(airStrikeParent)) {
             planes->transform()->setPosition(planesPosition);
             planes->transform()->setLocalEulerAngles(planesEuler);

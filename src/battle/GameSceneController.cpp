@@ -569,7 +569,7 @@ void GameSceneController::InstantiateBomber(bool isfirstwave) {
 }
 
 void GameSceneController::SendBomber() {
-    if (!bomber.empty() && eng::World::hasTemplate(bomber)) eng::Instantiate(bomber);
+    if (!bomber.empty() && eng::World::current().hasTemplate(bomber)) eng::Instantiate(bomber);
 }
 
 void GameSceneController::PlayBomberSound(bool isDie) {

@@ -53,7 +53,7 @@ eng::GameObject* spawn(const EnemyMetaCopy& e) {
         eng::Log::warn("spawn point without a transform for \"" + e.template_ + "\"; skipped");
         return nullptr;
     }
-    if (!eng::World::hasTemplate(e.template_)) {
+    if (!eng::World::current().hasTemplate(e.template_)) {
         static std::set<std::string> told;  // one line per missing template is enough
         if (told.insert(e.template_).second)
             eng::Log::warn("no enemy template named \"" + e.template_ +

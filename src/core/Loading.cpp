@@ -15,7 +15,7 @@ void Loading::LoadScene(const std::string& SceneName) {
 }
 
 void Loading::LoadScene(int SceneIndex) {
-    const World::SceneInfo* s = World::sceneByIndex(SceneIndex);
+    const World::SceneInfo* s = World::current().sceneByIndex(SceneIndex);
     if (!s) {
         World::current().loadSceneAsync(SceneIndex);  // reports the unknown index
         return;

@@ -12,8 +12,9 @@ namespace dm {
 namespace {
 
 // An effect object: the preset on a "Particle" object that goes away once it has played.
-void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
-    eng::World::registerTemplate(name, [preset](eng::GameObject& go) {
+void effect(eng::TemplateRegistry& r, const std::string& name,
+            void (*preset)(eng::ParticleSystem&)) {
+    r.add(name, [preset](eng::GameObject& go) {
         go.tag = tags::Particle;
         eng::ParticleSystem* ps = go.AddComponent<eng::ParticleSystem>();
         preset(*ps);
@@ -23,11 +24,11 @@ void effect(const std::string& name, void (*preset)(eng::ParticleSystem&)) {
 
 }  // namespace
 
-void registerEffectTemplates() {
-    effect("explosion_small", &ParticlePresets::smallExplosion);
-    effect("explosion_big", &ParticlePresets::bigExplosion);
-    effect("hit_spark", &ParticlePresets::hitSpark);
-    effect("muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
+void registerEffectTemplates(eng::TemplateRegistry& r) {
+    effect(r, "explosion_small", &ParticlePresets::smallExplosion);
+    effect(r, "explosion_big", &ParticlePresets::bigExplosion);
+    effect(r, "hit_spark", &ParticlePresets::hitSpark);
+    effect(r, "muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
 }
 
 }  // namespace dm

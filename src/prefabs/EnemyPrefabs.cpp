@@ -451,30 +451,29 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
 
 }  // namespace
 
-void registerEnemyTemplates() {
-    using eng::World;
-    World::registerTemplate("wave_soldier", buildSoldier);
-    World::registerTemplate("bomber", buildBomber);
-    World::registerTemplate("tank", buildTank);
-    World::registerTemplate("humvee", buildHumvee);
-    World::registerTemplate("helicopter", buildHelicopter);
-    World::registerTemplate("enemy_ship", buildEnemyShip);
-    World::registerTemplate("aircraft", buildAircraft);
-    World::registerTemplate("main_ship", buildMainShip);
-    World::registerTemplate("tank_wreck", buildWreck);
-    World::registerTemplate("Enemy_bullet_normal", [](eng::GameObject& go) {
+void registerEnemyTemplates(eng::TemplateRegistry& r) {
+    r.add("wave_soldier", buildSoldier);
+    r.add("bomber", buildBomber);
+    r.add("tank", buildTank);
+    r.add("humvee", buildHumvee);
+    r.add("helicopter", buildHelicopter);
+    r.add("enemy_ship", buildEnemyShip);
+    r.add("aircraft", buildAircraft);
+    r.add("main_ship", buildMainShip);
+    r.add("tank_wreck", buildWreck);
+    r.add("Enemy_bullet_normal", [](eng::GameObject& go) {
         buildProjectile(go, Damage::BulletType::None, models::tracer(1.4f, 0.07f),
                         {1.f, 0.85f, 0.35f}, 140.f, false);
     });
-    World::registerTemplate("Enemy_bullet_normalTank", [](eng::GameObject& go) {
+    r.add("Enemy_bullet_normalTank", [](eng::GameObject& go) {
         buildProjectile(go, Damage::BulletType::EnemyTankBullet, models::tracer(1.8f, 0.12f),
                         {1.f, 0.45f, 0.2f}, 120.f, false);
     });
-    World::registerTemplate("bullet_rocket", [](eng::GameObject& go) {
+    r.add("bullet_rocket", [](eng::GameObject& go) {
         buildProjectile(go, Damage::BulletType::None, models::rocket(), {1.f, 0.6f, 0.3f}, 45.f,
                         true);
     });
-    registerEffectTemplates();
+    registerEffectTemplates(r);
 }
 
 }  // namespace dm

@@ -1,5 +1,6 @@
 #pragma once
 // Object templates of the enemies, their projectiles and their effects.
+#include "platform/scene/Registries.h"
 
 namespace dm {
 
@@ -7,6 +8,6 @@ namespace dm {
 // "main_ship", "bomber", the projectiles "Enemy_bullet_normal", "Enemy_bullet_normalTank",
 // "bullet_rocket", the wreck "tank_wreck" and the effects (see EffectsPrefabs.h). Safe to call
 // more than once.
-void registerEnemyTemplates();
+void registerEnemyTemplates(eng::TemplateRegistry& r);
 
 }  // namespace dm

@@ -118,7 +118,7 @@ void buildBulletNormal(eng::GameObject& go) {
     pd->lifeTime = 1.6f;
     pd->targetTags = kPlayerTargets;
     pd->ignoreTags = kPlayerIgnores;
-    if (eng::World::hasTemplate("hit_spark")) pd->impactEffect = "hit_spark";
+    if (eng::World::current().hasTemplate("hit_spark")) pd->impactEffect = "hit_spark";
     auto* d = go.AddComponent<Damage>();
     d->bulletType = Damage::BulletType::None;
 }
@@ -144,7 +144,7 @@ void buildRocket(eng::GameObject& go) {
     pd->radius = 0.2f;
     pd->targetTags = kPlayerTargets;
     pd->ignoreTags = kPlayerIgnores;
-    if (eng::World::hasTemplate("explosion_big")) pd->impactEffect = "explosion_big";
+    if (eng::World::current().hasTemplate("explosion_big")) pd->impactEffect = "explosion_big";
     auto* d = go.AddComponent<Damage>();
     d->isRocket = true;
     d->Explosive = true;
@@ -171,7 +171,7 @@ void buildGrenade(eng::GameObject& go) {
     addModel(&go, b.build());
     addGrenadeBody(go);
     auto* g = go.AddComponent<GernadeAI>();
-    if (eng::World::hasTemplate("explosion_small")) g->effect = "explosion_small";
+    if (eng::World::current().hasTemplate("explosion_small")) g->effect = "explosion_small";
 }
 
 // --- rig parts ---
@@ -368,17 +368,18 @@ std::shared_ptr<eng::AnimatorController> soldierController() {
 
 }  // namespace
 
-void registerPlayerTemplates() {
+void registerPlayerTemplates(eng::TemplateRegistry& r) {
     eng::ProjectileLauncher::soundAllowed = &Constants::isSoundOn;
-    eng::World::registerTemplate("bullet_normal", buildBulletNormal);
-    eng::World::registerTemplate("bullet_rocket_Player", buildRocket);
-    eng::World::registerTemplate("muzzle_flash", buildMuzzleFlash);
-    eng::World::registerTemplate("tracer", buildTracer);
-    eng::World::registerTemplate("gernade", buildGrenade);
+    r.add("bullet_normal", buildBulletNormal);
+    r.add("bullet_rocket_Player", buildRocket);
+    r.add("muzzle_flash", buildMuzzleFlash);
+    r.add("tracer", buildTracer);
+    r.add("gernade", buildGrenade);
 }
 
 PlayerRig buildPlayerRig() {
-    if (!eng::World::hasTemplate("bullet_normal")) registerPlayerTemplates();
+    eng::TemplateRegistry& templates = eng::World::current().templates();
+    if (!templates.has("bullet_normal")) registerPlayerTemplates(templates);
     PlayerRig rig;
     eng::GameObject* root = rig.root = eng::GameObject::Create("AllGameControllers");
     root->tag = tags::Player;

@@ -23,7 +23,7 @@ struct PlayerRig {
 };
 
 // Registers "bullet_normal", "bullet_rocket_Player", "muzzle_flash", "tracer" and "gernade".
-void registerPlayerTemplates();
+void registerPlayerTemplates(eng::TemplateRegistry& r);
 
 // Builds the AllGameControllers object: controller 0 the soldier, controller 1 the machine-gun
 // turret (twin barrels, missile slot, rocket launcher), the object tagged "WeaponManager" and

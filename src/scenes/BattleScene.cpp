@@ -145,27 +145,30 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
 
 }  // namespace
 
-void registerBattleTemplates() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerEnemyTemplates();
-    registerPlayerTemplates();
-}
-
-bool battleTemplateExists(const std::string& name) {
-    registerBattleTemplates();
-    return eng::World::hasTemplate(name);
+void registerBattleTemplates(eng::TemplateRegistry& r) {
+    if (r.has("wave_soldier") && r.has("bullet_normal")) return;
+    registerEnemyTemplates(r);
+    registerPlayerTemplates(r);
 }
 
 std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name,
-                                                 int mission, int level) {
-    return LevelCheck::check(file, name, battleTemplateExists, mission, level);
+                                                 eng::TemplateRegistry& templates, int mission,
+                                                 int level) {
+    registerBattleTemplates(templates);
+    return LevelCheck::check(
+        file, name, [&templates](const std::string& t) { return templates.has(t); }, mission,
+        level);
+}
+
+std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name) {
+    eng::TemplateRegistry templates;
+    return checkLevelFileForBattle(file, name, templates);
 }
 
 void buildBattleScene() {
     eng::NavigationWorld& nav = eng::NavigationWorld::get();
-    registerBattleTemplates();
+    eng::TemplateRegistry& templates = eng::World::current().templates();
+    registerBattleTemplates(templates);
     GameController* gc = GameController::Instance();
     const int mission = gc->SelectedMission;
     const int level = std::min(gc->SelectedLevel, 15);
@@ -174,7 +177,7 @@ void buildBattleScene() {
     const std::string path = LevelFileReader::defaultPath();
     std::vector<std::string> faults;
     const LevelFile file = LevelFileReader::read(path, &faults);
-    if (faults.empty()) faults = checkLevelFileForBattle(file, path, mission, level);
+    if (faults.empty()) faults = checkLevelFileForBattle(file, path, templates, mission, level);
     // The HUD's layout files: a fault in them refuses the battle before anything is built.
     if (faults.empty()) faults = checkBattleHudLayout();
     if (!faults.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/LevelFile.h"
+#include "platform/scene/Registries.h"
 
 namespace dm {
 
@@ -14,13 +15,15 @@ constexpr int kSceneBattle = 2;
 
 // Builds the battle scene for the game state's selected mission and level.
 void buildBattleScene();
-// Registers the enemy and player object templates (once per program).
-void registerBattleTemplates();
-// True when the battle can instantiate a template of that name.
-bool battleTemplateExists(const std::string& name);
-// Faults of a level file for the battle (all levels when mission and level are 0), after the
-// game's templates are registered.
+// Registers the enemy and player object templates (once per registry: a registry that has
+// them already is left as it is).
+void registerBattleTemplates(eng::TemplateRegistry& r);
+// Faults of a level file for the battle (all levels when mission and level are 0), with the
+// templates known to the given registry after the game's battle templates are added to it.
 std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name,
-                                                 int mission = 0, int level = 0);
+                                                 eng::TemplateRegistry& templates, int mission = 0,
+                                                 int level = 0);
+// The same, against a registry of the game's battle templates alone.
+std::vector<std::string> checkLevelFileForBattle(const LevelFile& file, const std::string& name);
 
 }  // namespace dm

@@ -42,10 +42,10 @@ void createPersistentObjects() {
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
 }
 
-void registerScenes() {
-    World::registerScene(scenes::Splash, kSceneSplash, buildSplash);
-    World::registerScene(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
-    World::registerScene(scenes::Drenmoor, kSceneBattle, buildBattleScene);
+void registerScenes(eng::SceneRegistry& r) {
+    r.add(scenes::Splash, kSceneSplash, buildSplash);
+    r.add(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
+    r.add(scenes::Drenmoor, kSceneBattle, buildBattleScene);
 }
 
 }  // namespace dm

@@ -1,6 +1,7 @@
 #pragma once
 // The game's scenes: registration by name and build index, and the persistent objects the
 // first scene creates.
+#include "platform/scene/Registries.h"
 
 namespace dm {
 
@@ -8,8 +9,8 @@ namespace dm {
 constexpr int kSceneSplash = 0;
 constexpr int kSceneMainMenu = 1;
 
-// Registers every scene builder and object template (once per program).
-void registerScenes();
+// Registers the game's scenes.
+void registerScenes(eng::SceneRegistry& r);
 // Creates the objects that live for the whole run (sound, score, game state), as the first
 // scene does; safe to call again (duplicates remove themselves).
 void createPersistentObjects();

@@ -101,8 +101,8 @@ struct ScriptSceneTest : GameFixture {};
 
 // A loading screen's load lands on the very frame the script asks for its own scene.
 TEST_F(ScriptSceneTest, SceneWaitsForTheNamedSceneWhenAnotherLoadLandsFirst) {
-    eng::World::registerScene("ScriptRaceLoading", 9400, [] {});
-    eng::World::registerScene("ScriptRaceWanted", 9401, [] {});
+    eng::World::current().registerScene("ScriptRaceLoading", 9400, [] {});
+    eng::World::current().registerScene("ScriptRaceWanted", 9401, [] {});
     ASSERT_NE(world->loadSceneAsync("ScriptRaceLoading"), nullptr);
     frames(2);  // the load is one frame from activation
     ScriptRunner r;

@@ -68,16 +68,14 @@ struct BattleFixture : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         spawnLog().clear();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            eng::World::registerTemplate("t_soldier", [](eng::GameObject& go) {
+        {
+            eng::World::current().registerTemplate("t_soldier", [](eng::GameObject& go) {
                 go.AddComponent<SpawnProbe>();
                 go.AddComponent<dm::EnemyHealth>();
                 go.AddComponent<dm::CharacterEnemyFiring>();
                 go.AddComponent<dm::EnemyController>();
             });
-            eng::World::registerTemplate("t_tank", [](eng::GameObject& go) {
+            eng::World::current().registerTemplate("t_tank", [](eng::GameObject& go) {
                 go.AddComponent<SpawnProbe>();
                 go.AddComponent<dm::EnemyHealth>()->selectedType = dm::EnemyHealth::enemyType::tank;
                 go.AddComponent<dm::TankAI>();

@@ -64,9 +64,9 @@ TEST_F(LoadingTest, ProgressTextAdEventAndActivation) {
 
     for (const char* name : {"Gameplay", "LoadTarget"}) {
         SCOPED_TRACE(name);
-        eng::World::registerScene(name, 80 + int(std::string(name).size()),
-                                  [] { eng::GameObject::Create("arrived"); });
-        eng::World::registerScene("LoadFrom", 83, [] {});
+        eng::World::current().registerScene(name, 80 + int(std::string(name).size()),
+                                            [] { eng::GameObject::Create("arrived"); });
+        eng::World::current().registerScene("LoadFrom", 83, [] {});
         world->loadSceneNow("LoadFrom");
         auto* screen = eng::GameObject::Create("loading");
         eng::DontDestroyOnLoad(screen);  // kept so its last text can be read after the switch
@@ -86,8 +86,8 @@ TEST_F(LoadingTest, ProgressTextAdEventAndActivation) {
 }
 
 TEST_F(LoadingTest, TheAdEventFiresOnceAndOnlyForGameplay) {
-    eng::World::registerScene("Gameplay", 84, [] {});
-    eng::World::registerScene("Elsewhere", 85, [] {});
+    eng::World::current().registerScene("Gameplay", 84, [] {});
+    eng::World::current().registerScene("Elsewhere", 85, [] {});
     for (const char* name : {"Gameplay", "Elsewhere"}) {
         auto* l = eng::GameObject::Create("loading")->AddComponent<Loading>();
         l->LoadScene(std::string(name));

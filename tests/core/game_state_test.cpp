@@ -64,9 +64,9 @@ TEST_F(GameStateTest, ProgressThatDoesNotSplitReadsAsFirstLevelAndStays) {
         const char* text;
         int m, l;
     };
-    const Case cases[] = {{"abc", 1, 1},   {"1-5", 1, 1},   {"1_99999", 1, 1}, {"_3", 1, 1},
-                          {"2_", 1, 1},    {" 2_ 3", 2, 3}, {"3_4_5", 3, 4},   {"-1_2", -1, 2},
-                          {"32767_1", 32767, 1}};
+    const Case cases[] = {{"abc", 1, 1},   {"1-5", 1, 1},   {"1_99999", 1, 1},
+                          {"_3", 1, 1},    {"2_", 1, 1},    {" 2_ 3", 2, 3},
+                          {"3_4_5", 3, 4}, {"-1_2", -1, 2}, {"32767_1", 32767, 1}};
     eng::Log::setQuiet(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,7 +116,7 @@ TEST_F(GameStateTest, OnlyTheFirstGuardedObjectSurvives) {
 TEST_F(GameStateTest, SingletonIsRemadeWhenItsObjectIsGone) {
     GameController* first = GameController::Instance();
     EXPECT_EQ(GameController::Instance(), first);
-    eng::World::registerScene("SingletonTestScene", 90, [] {});
+    eng::World::current().registerScene("SingletonTestScene", 90, [] {});
     world->loadSceneNow("SingletonTestScene");
     EXPECT_EQ(GameController::Instance(), first) << "the holder survives scene loads";
     eng::Destroy(first->gameObject());

@@ -14,7 +14,7 @@ struct EnemyFixture : GameFixture {
 
     void SetUp() override {
         GameFixture::SetUp();
-        dm::registerEnemyTemplates();
+        dm::registerEnemyTemplates(eng::World::current().templates());
         eng::GameObject* holder = eng::GameObject::Create("battle");
         holder->SetActive(false);
         battle = holder->AddComponent<dm::GameSceneController>();

@@ -46,8 +46,8 @@ TEST(GfxReload, AReloadedSceneHoldsNoMoreGpuCopiesThanTheFirst) {
     {
         World world;
         RenderModule::install(&gpu);
-        World::registerScene("GfxReloadField", 9300, buildField);
-        World::registerScene("GfxReloadEmpty", 9301, [] {});
+        world.registerScene("GfxReloadField", 9300, buildField);
+        world.registerScene("GfxReloadEmpty", 9301, [] {});
         size_t afterSecond = 0;
         for (int load = 1; load <= 10; ++load) {
             world.loadSceneNow("GfxReloadField");

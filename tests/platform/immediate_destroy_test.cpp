@@ -83,7 +83,7 @@ TEST_F(ImmediateDestroy, ObjectDestroyedInsideTheBatchThatMadeIt) {
 }
 
 TEST_F(ImmediateDestroy, SceneBuildDestroysAnObjectItMade) {
-    World::registerScene("ImmediateDestroyScene", 900, [] {
+    World::current().registerScene("ImmediateDestroyScene", 900, [] {
         Killer* a = makeKiller("a");
         a->when = Killer::When::OnEnable;
         a->victim = makeKiller("b")->gameObject();

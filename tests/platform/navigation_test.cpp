@@ -248,7 +248,7 @@ TEST_F(NavTest, AgentsBuildTheSceneMeshOnFirstNeed) {
 }
 
 TEST_F(NavTest, SceneUnloadDropsTheMesh) {
-    World::registerScene("nav_test_empty", 9100, [] {});
+    World::current().registerScene("nav_test_empty", 9100, [] {});
     buildWall();
     NavMeshAgent* keeper = spawn(glm::vec3(-5.f, 0.f, 0.f));
     DontDestroyOnLoad(keeper->gameObject());

@@ -785,7 +785,7 @@ TEST_F(PhysicsTest, TimeScaleZeroFreezesTheSimulation) {
 }
 
 TEST_F(PhysicsTest, SceneLoadReleasesTheSceneAndKeepsSurvivors) {
-    World::registerScene("PhysicsA", 90, [] {
+    World::current().registerScene("PhysicsA", 90, [] {
         GameObject* g = GameObject::Create("Ground");
         g->transform()->setPosition(glm::vec3(0, -0.5f, 0));
         g->AddComponent<BoxCollider>()->setSize(glm::vec3(50, 1, 50));
@@ -797,7 +797,7 @@ TEST_F(PhysicsTest, SceneLoadReleasesTheSceneAndKeepsSurvivors) {
             b->AddComponent<Recorder>();
         }
     });
-    World::registerScene("PhysicsB", 91, [] {});
+    World::current().registerScene("PhysicsB", 91, [] {});
     GameObject* keeper = box("Keeper", glm::vec3(0, 50, 0), glm::vec3(1), true);
     DontDestroyOnLoad(keeper);
     world.loadSceneNow("PhysicsA");

@@ -653,7 +653,7 @@ TEST(PrefsSyncHooks, SceneChangesAndPausesAskForASync) {
     int asked = 0;
     eng::World world;
     eng::Prefs::use(std::make_unique<SyncCountingStore>(&asked));
-    eng::World::registerScene("PrefsSyncHook", 90, [] {});
+    eng::World::current().registerScene("PrefsSyncHook", 90, [] {});
     world.loadSceneNow("PrefsSyncHook");
     EXPECT_EQ(asked, 1);
     eng::Time::setTimeScale(0.f);

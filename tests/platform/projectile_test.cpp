@@ -21,16 +21,16 @@ namespace {
 struct ProjectileKit : ::testing::Test {
     EngineWorld world;
 
-    static void SetUpTestSuite() {
-        World::registerTemplate("kit_round", [](GameObject& go) {
+    void SetUp() override {
+        PhysicsWorld::get();
+        world.registerTemplate("kit_round", [](GameObject& go) {
             auto* p = go.AddComponent<ProjectileDamage>();
             p->speed = 100.f;
             p->damage = 25;
             p->impactEffect = "kit_spark";
         });
-        World::registerTemplate("kit_spark", [](GameObject&) {});
+        world.registerTemplate("kit_spark", [](GameObject&) {});
     }
-    void SetUp() override { PhysicsWorld::get(); }
 
     void steps(int n) {
         for (int i = 0; i < n; ++i) world.frame(0.02f);

@@ -321,7 +321,7 @@ TEST_F(WorldTest, WeakReferencesReadAsMissingAfterDestruction) {
 }
 
 TEST_F(WorldTest, TemplatesMakeClonesWithTheSuffix) {
-    World::registerTemplate("bullet_normal", [](GameObject& g) {
+    World::current().registerTemplate("bullet_normal", [](GameObject& g) {
         g.tag = "Bullet";
         g.AddComponent<Counter>();
         GameObject* tip = GameObject::Create("tip");
@@ -343,11 +343,11 @@ TEST_F(WorldTest, TemplatesMakeClonesWithTheSuffix) {
 
 TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndReplaceTheRest) {
     int built = 0;
-    World::registerScene("TestA", 50, [&] {
+    World::current().registerScene("TestA", 50, [&] {
         ++built;
         GameObject::Create("sceneObj")->AddComponent<Probe>()->id = "s";
     });
-    World::registerScene("TestB", 51, [&] { GameObject::Create("other"); });
+    World::current().registerScene("TestB", 51, [&] { GameObject::Create("other"); });
     world.loadSceneNow("TestA");
     GameObject* keep = GameObject::Create("keeper");
     GameObject* keepKid = GameObject::Create("keeperKid");
@@ -369,7 +369,7 @@ TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndReplaceTheRest) {
 }
 
 TEST_F(WorldTest, BackgroundLoadHoldsAtNinetyPercent) {
-    World::registerScene("TestC", 52, [] { GameObject::Create("c"); });
+    World::current().registerScene("TestC", 52, [] { GameObject::Create("c"); });
     auto op = world.loadSceneAsync("TestC");
     ASSERT_TRUE(op);
     op->allowSceneActivation = false;

@@ -171,7 +171,7 @@ TEST_F(TouchAim, FrozenWhileIsChangeIsSet) {
 }
 
 TEST_F(TouchAim, MouseDragTurnsTheRigsTurretAndItsCamera) {
-    dm::registerPlayerTemplates();
+    dm::registerPlayerTemplates(eng::World::current().templates());
     eng::GameObject* rig = dm::buildPlayerRig().root;
     auto* set = rig->GetComponent<dm::AllGameControllers>();
     step();

@@ -20,7 +20,7 @@ struct Impact : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         eng::PhysicsWorld::get();
-        dm::registerPlayerTemplates();
+        dm::registerPlayerTemplates(eng::World::current().templates());
     }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(0.02f);

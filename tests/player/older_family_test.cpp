@@ -59,7 +59,7 @@ struct OlderScene : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         dm::WeaponController::desktopKeys = false;
-        eng::World::registerTemplate("older_round", [](eng::GameObject&) {});
+        eng::World::current().registerTemplate("older_round", [](eng::GameObject&) {});
     }
     void TearDown() override {
         dm::WeaponController::desktopKeys = true;

@@ -43,7 +43,7 @@ struct PlayerRig : GameFixture {
         GameFixture::SetUp();
         eng::PhysicsWorld::get();
         dm::WeaponController::desktopKeys = false;
-        dm::registerPlayerTemplates();
+        dm::registerPlayerTemplates(eng::World::current().templates());
         rig = dm::buildPlayerRig().root;
         set = rig->GetComponent<dm::AllGameControllers>();
         frames(1, 0.02f);

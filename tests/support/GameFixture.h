@@ -27,10 +27,9 @@ struct GameFixture : ::testing::Test {
         eng::Application::resetQuit();
         world = std::make_unique<eng::World>();
         eng::installStandardModules(*world);
+        dm::registerScenes(world->scenes());
     }
-    void TearDown() override {
-        world.reset();
-    }
+    void TearDown() override { world.reset(); }
     void frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) world->frame(dt);
     }

@@ -12,17 +12,6 @@ namespace eng {
 
 World* World::current_ = nullptr;
 
-namespace {
-std::map<std::string, World::TemplateBuilder>& templateRegistry() {
-    static std::map<std::string, World::TemplateBuilder> r;
-    return r;
-}
-std::map<std::string, World::SceneInfo>& sceneRegistry() {
-    static std::map<std::string, World::SceneInfo> r;
-    return r;
-}
-}  // namespace
-
 World::World() {
     previous_ = current_;
     current_ = this;
@@ -236,31 +225,17 @@ void World::processDestroys() {
 
 // ---------------------------------------------------------------- templates
 
-void World::registerTemplate(const std::string& name, TemplateBuilder builder) {
-    templateRegistry()[name] = std::move(builder);
-}
-
-bool World::hasTemplate(const std::string& name) {
-    return templateRegistry().count(name) > 0;
-}
-
-std::vector<std::string> World::templateNames() {
-    std::vector<std::string> out;
-    for (auto& [k, v] : templateRegistry()) out.push_back(k);
-    return out;
-}
-
 GameObject* World::instantiate(const std::string& name, const glm::vec3& pos, const glm::quat& rot,
                                Transform* parent) {
-    auto it = templateRegistry().find(name);
-    if (it == templateRegistry().end()) {
+    const TemplateBuilder* build = templates_.find(name);
+    if (!build) {
         Log::error("no object template named \"" + name + "\"");
         return nullptr;
     }
     GameObject* go = nullptr;
     batch([&] {
         go = createObject(name + "(Clone)");
-        it->second(*go);
+        (*build)(*go);
         if (parent) go->transform()->SetParent(parent, false);
         go->transform()->setPosition(pos);
         go->transform()->setRotation(rot);
@@ -467,27 +442,6 @@ void World::frame(float unscaledDt) {
 }
 
 // ---------------------------------------------------------------- scenes
-
-void World::registerScene(const std::string& name, int buildIndex, SceneBuilder builder) {
-    sceneRegistry()[name] = SceneInfo{name, buildIndex, std::move(builder)};
-}
-
-const World::SceneInfo* World::sceneByName(const std::string& name) {
-    auto it = sceneRegistry().find(name);
-    return it == sceneRegistry().end() ? nullptr : &it->second;
-}
-
-const World::SceneInfo* World::sceneByIndex(int index) {
-    for (auto& [k, v] : sceneRegistry())
-        if (v.buildIndex == index) return &v;
-    return nullptr;
-}
-
-std::vector<std::string> World::sceneNames() {
-    std::vector<std::string> out;
-    for (auto& [k, v] : sceneRegistry()) out.push_back(k);
-    return out;
-}
 
 bool World::loadScene(const std::string& name) {
     const SceneInfo* s = sceneByName(name);

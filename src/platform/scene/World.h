@@ -14,6 +14,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Registries.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Sequence.h"
 #include "platform/time/Time.h"
@@ -104,13 +105,18 @@ class World {
     const std::vector<GameObject*>& objectsTagged(const std::string& tag) const;
 
     // --- templates ---
-    using TemplateBuilder = std::function<void(GameObject&)>;
+    using TemplateBuilder = TemplateRegistry::Builder;
+    // This world's object templates.
+    TemplateRegistry& templates() { return templates_; }
+    const TemplateRegistry& templates() const { return templates_; }
     // Registers an object template by name.
-    static void registerTemplate(const std::string& name, TemplateBuilder builder);
+    void registerTemplate(const std::string& name, TemplateBuilder builder) {
+        templates_.add(name, std::move(builder));
+    }
     // True when a template of that name exists.
-    static bool hasTemplate(const std::string& name);
+    bool hasTemplate(const std::string& name) const { return templates_.has(name); }
     // Names of every registered template.
-    static std::vector<std::string> templateNames();
+    std::vector<std::string> templateNames() const { return templates_.names(); }
     // Builds a copy of the template named "<name>(Clone)" at a pose, under an optional parent;
     // nullptr (with a log line) for an unknown name.
     GameObject* instantiate(const std::string& name, const glm::vec3& pos = glm::vec3(0.f),
@@ -153,12 +159,8 @@ class World {
     const Scheduler& scheduler() const { return scheduler_; }
 
     // --- scenes ---
-    using SceneBuilder = std::function<void()>;
-    struct SceneInfo {
-        std::string name;
-        int buildIndex = -1;
-        SceneBuilder builder;
-    };
+    using SceneBuilder = SceneRegistry::Builder;
+    using SceneInfo = SceneRegistry::Info;
     // A load in the background: progress climbs to 0.9 and waits there while
     // allowSceneActivation is false; the scene switches at the end of the frame it is allowed.
     struct AsyncLoad {
@@ -168,12 +170,17 @@ class World {
         std::string sceneName;
         int framesRun = 0;
     };
+    // This world's scenes.
+    SceneRegistry& scenes() { return scenes_; }
+    const SceneRegistry& scenes() const { return scenes_; }
     // Registers a scene by name and build index.
-    static void registerScene(const std::string& name, int buildIndex, SceneBuilder builder);
+    void registerScene(const std::string& name, int buildIndex, SceneBuilder builder) {
+        scenes_.add(name, buildIndex, std::move(builder));
+    }
     // Registered scene by name or index, or nullptr.
-    static const SceneInfo* sceneByName(const std::string& name);
-    static const SceneInfo* sceneByIndex(int index);
-    static std::vector<std::string> sceneNames();
+    const SceneInfo* sceneByName(const std::string& name) const { return scenes_.byName(name); }
+    const SceneInfo* sceneByIndex(int index) const { return scenes_.byIndex(index); }
+    std::vector<std::string> sceneNames() const { return scenes_.names(); }
     // Loads a scene at the end of this frame; false (with a log line) for an unknown scene.
     bool loadScene(const std::string& name);
     bool loadScene(int buildIndex);
@@ -220,6 +227,8 @@ class World {
     static World* current_;
     World* previous_ = nullptr;
 
+    TemplateRegistry templates_;
+    SceneRegistry scenes_;
     TimeState time_;
     Scheduler scheduler_{time_};
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
