@@ -164,10 +164,7 @@ void World::killObjectTree(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         if (auto* b = asBehaviour(go->components_[i].get())) {
             if (b->awoken_) b->OnDestroy();
-            if (b->startQueued_)
-                std::replace(pendingStart_.begin(), pendingStart_.end(), b,
-                             static_cast<Behaviour*>(nullptr));
-            b->startQueued_ = false;
+            dropPendingStart(b);
         }
     }
     auto kids = go->transform()->children();
@@ -193,10 +190,7 @@ void World::destroyComponentNow(Component* c) {
         onBehaviourDeactivated(b);
         scheduler_.stopSequencesOf(b);
         if (b->awoken_) b->OnDestroy();
-        if (b->startQueued_)
-            std::replace(pendingStart_.begin(), pendingStart_.end(), b,
-                         static_cast<Behaviour*>(nullptr));
-        b->startQueued_ = false;
+        dropPendingStart(b);
     }
     unlist(c);
     auto& v = go->components_;
@@ -288,7 +282,7 @@ void World::onBehaviourActivated(Behaviour* b) {
     GameObject* go = b->gameObject();
     if (!go->activeInHierarchy() || go->destroyPending() || b->destroyPending()) return;
     if (batchDepth_ > 0) {
-        batchQueue_.push_back(b);
+        batchQueue_.push_back(Ref<Component>(b));
         return;
     }
     if (!b->awoken_) {
@@ -307,7 +301,7 @@ void World::onBehaviourActivated(Behaviour* b) {
         b->OnEnable();
         if (!b->started_ && !b->startQueued_ && b->live_) {
             b->startQueued_ = true;
-            pendingStart_.push_back(b);
+            pendingStart_.push_back(Ref<Behaviour>(b));
         }
     }
 }
@@ -338,8 +332,9 @@ void World::batch(const std::function<void()>& fn) {
                 while (!w->batchQueue_.empty()) {
                     auto q = std::move(w->batchQueue_);
                     w->batchQueue_.clear();
-                    for (Component* c : q)
-                        if (auto* b = asBehaviour(c)) w->onBehaviourActivated(b);
+                    for (const Ref<Component>& r : q)
+                        if (Component* c = r.get())
+                            if (auto* b = asBehaviour(c)) w->onBehaviourActivated(b);
                 }
             }
         }
@@ -391,7 +386,8 @@ void World::runStarts() {
     while (!pendingStart_.empty()) {
         auto q = std::move(pendingStart_);
         pendingStart_.clear();
-        for (Behaviour* b : q) {
+        for (const Ref<Behaviour>& r : q) {
+            Behaviour* b = r.get();
             if (!b) continue;
             b->startQueued_ = false;
             if (b->live_ && !b->started_ && !b->destroyPending()) {
@@ -400,6 +396,13 @@ void World::runStarts() {
             }
         }
     }
+}
+
+void World::dropPendingStart(Behaviour* b) {
+    if (b->startQueued_)
+        for (Ref<Behaviour>& r : pendingStart_)
+            if (r == b) r.reset();
+    b->startQueued_ = false;
 }
 
 void World::runList(CallbackList list, void (Behaviour::*fn)()) {

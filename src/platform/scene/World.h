@@ -205,6 +205,7 @@ class World {
 
     [[noreturn]] static void missingModule(const char* what);
     void runStarts();
+    void dropPendingStart(Behaviour* b);
     void runList(CallbackList list, void (Behaviour::*fn)());
     void compactLists();
     void processDestroys();
@@ -227,14 +228,13 @@ class World {
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<Behaviour*> lists_[kCallbackListCount];  // indexed by CallbackList
     bool listsDirty_[kCallbackListCount] = {false, false, false, false};
-    std::vector<Behaviour*> pendingStart_;
-    std::vector<Component*> batchQueue_;
+    // Held weakly: an object destroyed at once while it waits here simply drops out.
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Component>> batchQueue_;
     int batchDepth_ = 0;
-
 
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-
 
     std::string activeScene_;
     int activeSceneIndex_ = -1;
