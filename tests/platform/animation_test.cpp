@@ -254,6 +254,27 @@ TEST_F(AnimTest, ABindingFollowsPosesWhoseOrderAndPartsChangeFromFrameToFrame) {
     EXPECT_EQ(b.boundCount(), 3);
 }
 
+TEST_F(AnimTest, APartHeldStillByThePoseDoesNotCountAsMoved) {
+    PartBinding b;
+    b.setRoot(unit->transform());
+    Pose still, moving;
+    still.rotate("gun", {0.f, 30.f, 0.f});
+    moving.rotate("gun", {0.f, 30.f, 0.f});
+    moving.translate("arm", {1.f, 0.f, 0.f});
+    b.apply(still);
+    b.apply(still);
+    gun->position();  // read, as the physics sync does, so a change counts again
+    arm->position();
+    const auto gunCount = gun->changeCount();
+    const auto armCount = arm->changeCount();
+    b.apply(moving);
+    EXPECT_EQ(gun->changeCount(), gunCount) << "same pose as last frame";
+    EXPECT_NE(arm->changeCount(), armCount);
+    EXPECT_FLOAT_EQ(armX(), 1.f);
+    b.apply(still);
+    EXPECT_FLOAT_EQ(armX(), 0.f) << "back to rest once the pose leaves it out";
+}
+
 TEST_F(AnimTest, StopPlaybackLeavesARunningAnimatorRunning) {
     auto c = std::make_shared<AnimatorController>();
     c->addState("walk", slide("walk", 1.f, WrapMode::Loop, 1.f));

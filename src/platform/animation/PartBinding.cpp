@@ -1,8 +1,27 @@
 #include "platform/animation/PartBinding.h"
 
+#include <cstring>
+
 #include "platform/scene/GameObject.h"
 
 namespace eng {
+
+namespace {
+
+template <class V>
+bool same(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+// Sets a part's local pose, leaving what already holds exactly that value untouched, so a
+// part that keeps still between frames does not count as moved.
+void put(Transform* t, const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    if (!same(t->localPosition(), p)) t->setLocalPosition(p);
+    if (!same(t->localRotation(), glm::normalize(q))) t->setLocalRotation(q);
+    if (!same(t->localScale(), s)) t->setLocalScale(s);
+}
+
+}  // namespace
 
 void PartBinding::setRoot(Transform* root) {
     root_ = root;
@@ -71,15 +90,11 @@ void PartBinding::apply(const Pose& pose) {
         const Bound& b = parts_[j];
         Transform* t = b.transform.get();
         if (!t || t == root || !t->IsChildOf(root)) continue;
-        if (const PartPose* p = partEntry_[j]) {
-            t->setLocalPosition(b.restPosition + p->position);
-            t->setLocalRotation(b.restRotation * p->rotation);
-            t->setLocalScale(b.restScale * p->scale);
-        } else {
-            t->setLocalPosition(b.restPosition);
-            t->setLocalRotation(b.restRotation);
-            t->setLocalScale(b.restScale);
-        }
+        if (const PartPose* p = partEntry_[j])
+            put(t, b.restPosition + p->position, b.restRotation * p->rotation,
+                b.restScale * p->scale);
+        else
+            put(t, b.restPosition, b.restRotation, b.restScale);
     }
 }
 

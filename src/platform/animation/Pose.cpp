@@ -59,14 +59,11 @@ void Pose::blendToward(const Pose& other, float w) {
 }
 
 void Pose::assign(const Pose& other) {
-    clear();
-    for (int i = 0; i < other.size(); ++i) {
-        const PartPose& o = other.at(i);
-        PartPose& p = part(o.part);
-        p.position = o.position;
-        p.rotation = o.rotation;
-        p.scale = o.scale;
-    }
+    // Entries are only made through part(), so the other pose names each part once and its
+    // entries copy straight across (reusing this pose's strings from the last frame).
+    if (parts_.size() < other.used_) parts_.resize(other.used_);
+    for (size_t i = 0; i < other.used_; ++i) parts_[i] = other.parts_[i];
+    used_ = other.used_;
 }
 
 }  // namespace eng
