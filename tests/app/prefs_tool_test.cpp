@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TempDir.h"
 #include "platform/prefs_lock_holder.h"
 #include "support/RunGame.h"
 
@@ -18,38 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system temp folder, removed (write access restored first) at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "drenmoor-prefs-tool-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(path_, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+using test_files::readFile;
+using test_files::writeFile;
 
-  private:
-    std::string path_;
+// A folder of this suite's own.
+struct TempDir : test_files::TempDir {
+    TempDir() : test_files::TempDir("prefs-tool") {}
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Every file under dir with its size and a hash of its content, to show nothing on disk changed
 // (the game's log aside).

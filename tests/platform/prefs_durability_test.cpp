@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "TempDir.h"
 #include "platform/os/Log.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
@@ -20,6 +21,11 @@ namespace fs = std::filesystem;
 using eng::PrefValue;
 
 namespace {
+
+// A folder of this suite's own.
+struct TempDir : test_files::TempDir {
+    TempDir() : test_files::TempDir("durable") {}
+};
 
 constexpr int kRounds = 18;
 constexpr int kMaxWrites = 1000000;
@@ -45,24 +51,6 @@ int valueFor(int round, int i) {
     }
     _exit(0);
 }
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "drenmoor-durable-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 TEST(PrefsDurability, KilledWriterKeepsEveryReportedWrite) {
     TempDir dir;

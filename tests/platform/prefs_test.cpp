@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -36,38 +37,13 @@ using eng::PrefValue;
 
 namespace {
 
-// A fresh folder under the system temp folder, removed (write access restored first) at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "drenmoor-prefs-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(path_, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+using test_files::readFile;
+using test_files::writeFile;
 
-  private:
-    std::string path_;
+// A folder of this suite's own.
+struct TempDir : test_files::TempDir {
+    TempDir() : test_files::TempDir("prefs") {}
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string garbage(size_t n, unsigned seed) {
     std::string bytes(n, '\0');
