@@ -2,7 +2,9 @@
 // enemies alive and 200 projectiles in flight.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/GameSession.h"
 #include "battle/EnemyMeta.h"
@@ -11,6 +13,7 @@
 #include "core/GameController.h"
 #include "platform/core/Random.h"
 #include "platform/os/Log.h"
+#include "platform/os/Paths.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 
@@ -99,24 +102,42 @@ void runFrames(benchmark::State& st, dm::GameSession& s) {
 
 }  // namespace
 
-static void BM_BattleSceneLoad(benchmark::State& st) {
-    for (auto _ : st) {
-        st.PauseTiming();
-        Log::setQuiet(true);
-        Prefs::use(makeMemoryPrefsStore());
-        dm::SessionOptions o;
-        o.scene = "Drenmoor";
-        o.mission = 2;
-        o.level = 15;
-        auto s = std::make_unique<dm::GameSession>(o);
-        st.ResumeTiming();
-        s->start(nullptr);  // builds the scene and its navigation mesh
-        st.PauseTiming();
-        s.reset();
-        st.ResumeTiming();
+namespace {
+// Builds the heaviest battle scene in a session of its own; with freshMesh the navigation mesh
+// kept in the data folder is thrown away first, so it is built again.
+void loadBattleScene(benchmark::State* st, bool freshMesh) {
+    if (st) st->PauseTiming();
+    Log::setQuiet(true);
+    Prefs::use(makeMemoryPrefsStore());
+    if (freshMesh) {
+        std::error_code ec;
+        std::filesystem::remove_all(eng::dataDir() + "/navmesh", ec);
     }
+    dm::SessionOptions o;
+    o.scene = "Drenmoor";
+    o.mission = 2;
+    o.level = 15;
+    auto s = std::make_unique<dm::GameSession>(o);
+    if (st) st->ResumeTiming();
+    s->start(nullptr);  // builds the scene and loads or builds its navigation mesh
+    if (st) st->PauseTiming();
+    s.reset();
+    if (st) st->ResumeTiming();
+}
+}  // namespace
+
+// The load a player sees from the second battle on: the mesh comes from the data folder.
+static void BM_BattleSceneLoad(benchmark::State& st) {
+    loadBattleScene(nullptr, false);  // the first load of a machine keeps the mesh
+    for (auto _ : st) loadBattleScene(&st, false);
 }
 BENCHMARK(BM_BattleSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first load on a machine, or after the battlefield changed: the mesh is built.
+static void BM_BattleSceneLoadBuildingTheMesh(benchmark::State& st) {
+    for (auto _ : st) loadBattleScene(&st, true);
+}
+BENCHMARK(BM_BattleSceneLoadBuildingTheMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The heaviest level (mission 2, level 15) with all its enemies at once.
 static void BM_BattleFrameHeaviestLevel(benchmark::State& st) {
