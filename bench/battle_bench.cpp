@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "BattleBenchKit.h"
 #include "app/GameSession.h"
 #include "battle/EnemyMeta.h"
 #include "battle/GameSceneController.h"
@@ -18,6 +19,7 @@
 #include "platform/prefs/Prefs.h"
 
 using namespace eng;
+using namespace bench_kit;
 
 namespace {
 
@@ -34,58 +36,6 @@ std::unique_ptr<dm::GameSession> startBattle(int mission, int level) {
     s->start(nullptr);
     for (int i = 0; i < 150; ++i) s->world().frame(1.f / 60.f);  // set-up sequence done
     return s;
-}
-
-dm::LevelOrganiser* level() {
-    dm::GameSceneController* g = dm::GameController::Instance()->gameSceneController.get();
-    return g ? g->currentLevelMeta.get() : nullptr;
-}
-
-// Soldiers spread round the level's spawn points, walking to their firing spots.
-void spawnSoldiers(int count) {
-    dm::LevelOrganiser* l = level();
-    if (!l) return;
-    std::vector<dm::EnemyMetaCopy> points;
-    for (auto& c : l->chunks)
-        for (auto& m : c.positionMeta)
-            if (m) points.push_back(m->copy());
-    if (points.empty()) return;
-    Rng rng(5);
-    for (int i = 0; i < count; ++i) {
-        GameObject* go = dm::LevelOrganiser::spawnGroupSoldier(points[size_t(i) % points.size()]);
-        if (go)
-            go->transform()->setPosition(
-                go->transform()->position() +
-                glm::vec3(rng.range(-12.f, 12.f), 0, rng.range(-12.f, 12.f)));
-    }
-}
-
-// Every vehicle point of the level gets its vehicle.
-void spawnVehicles() {
-    dm::LevelOrganiser* l = level();
-    if (!l) return;
-    for (auto* p : {&l->tankParams, &l->HeliParams}) {
-        if (!*p) continue;
-        for (auto& m : (*p)->initialMeta)
-            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
-        for (auto& m : (*p)->wavesMeta)
-            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
-    }
-}
-
-// Keeps 200 player and enemy projectiles in the air over the field.
-void keepProjectiles(Rng& rng) {
-    size_t live = 0;
-    for (auto& o : World::current().objects())
-        if (o->name == "bullet_normal(Clone)" || o->name == "Enemy_bullet_normal(Clone)") ++live;
-    for (; live < 200; ++live) {
-        bool player = live % 2 == 0;
-        glm::vec3 from = player ? glm::vec3(rng.range(-20.f, 20.f), 8, 10)
-                                : glm::vec3(rng.range(-60.f, 60.f), 2, rng.range(60.f, 150.f));
-        glm::vec3 to(rng.range(-40.f, 40.f), 1, player ? 120.f : 0.f);
-        Instantiate(player ? "bullet_normal" : "Enemy_bullet_normal", from,
-                    Transform::lookRotation(to - from));
-    }
 }
 
 void runFrames(benchmark::State& st, dm::GameSession& s) {

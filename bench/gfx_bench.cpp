@@ -21,6 +21,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UiRenderer.h"
 
+#include "BattleBenchKit.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/Renderer2D.h"
@@ -142,49 +143,10 @@ std::unique_ptr<dm::GameSession> startInWindow(BenchWindow& w, const std::string
     return s;
 }
 
-dm::LevelOrganiser* battleLevel() {
-    dm::GameSceneController* g = dm::GameController::Instance()->gameSceneController.get();
-    return g ? g->currentLevelMeta.get() : nullptr;
-}
-
 // Every soldier point and vehicle of the level at once.
 void spawnWholeLevel(int soldiers) {
-    dm::LevelOrganiser* l = battleLevel();
-    if (!l) return;
-    std::vector<dm::EnemyMetaCopy> points;
-    for (auto& c : l->chunks)
-        for (auto& m : c.positionMeta)
-            if (m) points.push_back(m->copy());
-    eng::Rng rng(5);
-    for (int i = 0; i < soldiers && !points.empty(); ++i)
-        if (eng::GameObject* go =
-                dm::LevelOrganiser::spawnGroupSoldier(points[size_t(i) % points.size()]))
-            go->transform()->setPosition(
-                go->transform()->position() +
-                glm::vec3(rng.range(-12.f, 12.f), 0, rng.range(-12.f, 12.f)));
-    for (auto* p : {&l->tankParams, &l->HeliParams}) {
-        if (!*p) continue;
-        for (auto& m : (*p)->initialMeta)
-            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
-        for (auto& m : (*p)->wavesMeta)
-            if (m) dm::LevelOrganiser::spawnPathVehicle(m->copy());
-    }
-}
-
-// Keeps 200 player and enemy projectiles in the air over the field.
-void keepProjectiles(eng::Rng& rng) {
-    size_t live = 0;
-    for (auto& o : eng::World::current().objects())
-        if (o->name == "bullet_normal(Clone)" || o->name == "Enemy_bullet_normal(Clone)") ++live;
-    for (; live < 200; ++live) {
-        const bool player = live % 2 == 0;
-        const glm::vec3 from = player
-                                   ? glm::vec3(rng.range(-20.f, 20.f), 8, 10)
-                                   : glm::vec3(rng.range(-60.f, 60.f), 2, rng.range(60.f, 150.f));
-        const glm::vec3 to(rng.range(-40.f, 40.f), 1, player ? 120.f : 0.f);
-        eng::Instantiate(player ? "bullet_normal" : "Enemy_bullet_normal", from,
-                         eng::Transform::lookRotation(to - from));
-    }
+    bench_kit::spawnSoldiers(soldiers);
+    bench_kit::spawnVehicles();
 }
 
 // Frames drawn and shown; reports the draw calls of a frame and the frames per second.
@@ -194,7 +156,7 @@ void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, b
     for (auto _ : st) {
         if (projectiles) {
             st.PauseTiming();
-            keepProjectiles(rng);
+            bench_kit::keepProjectiles(rng);
             st.ResumeTiming();
         }
         s.world().frame(1.f / 60.f);

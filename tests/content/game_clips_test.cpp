@@ -15,6 +15,7 @@
 
 #include "app/GameSession.h"
 #include "content/GameClips.h"
+#include "platform/SdlSpeakers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -259,40 +260,9 @@ TEST(HeadlessStart, TheMenuRecordsItsMusicByNameAndMakesNoSamples) {
 }
 
 // The real mixer on SDL's dummy driver, heard through the backend's capture.
-class GameClipsOnSpeakers : public ::testing::Test {
+class GameClipsOnSpeakers : public SdlSpeakersFixture {
   protected:
-    std::unique_ptr<AudioBackend> backend;
-    SdlAudioBackend* sdl = nullptr;
-
     static void SetUpTestSuite() { registerGameClips(); }
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        backend = makeSdlAudioBackend(&error);
-        if (!backend) GTEST_SKIP() << "the dummy sound device did not open: " << error;
-        sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
-        ASSERT_NE(sdl, nullptr);
-        sdl->setCaptureForTests(true);
-    }
-
-    // The next stretch of mixed output, as interleaved frames.
-    std::vector<float> listen(float seconds) {
-        sdl->takeCapturedForTests();
-        const size_t want =
-            size_t(seconds * float(sdl->deviceRate())) * size_t(sdl->deviceChannels());
-        std::vector<float> out;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (out.size() < want && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::vector<float> more = sdl->takeCapturedForTests();
-            out.insert(out.end(), more.begin(), more.end());
-            backend->update(0.01f);
-        }
-        EXPECT_GE(out.size(), want) << "the mixer stopped delivering sound";
-        return out;
-    }
-
-    static float rms(const std::vector<float>& v) { return synth::rmsOf(v); }
 };
 
 TEST_F(GameClipsOnSpeakers, GameMusicAndAnExplosionMixTogether) {

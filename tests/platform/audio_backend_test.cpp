@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "SdlSpeakers.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -152,40 +153,8 @@ TEST_F(Recorder, NewMusicTakesOverTheMusicChannel) {
     EXPECT_TRUE(rec.events()[3].music);
 }
 
-// The real mixer on SDL's dummy driver, which runs the mixing thread in real time without a
-// sound card. Tests listen to the mixed output through the backend's capture.
-class SdlSpeakers : public ::testing::Test {
+class SdlSpeakers : public SdlSpeakersFixture {
   protected:
-    std::unique_ptr<AudioBackend> backend;
-    SdlAudioBackend* sdl = nullptr;
-
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string error;
-        backend = makeSdlAudioBackend(&error);
-        if (!backend) GTEST_SKIP() << "the dummy sound device did not open: " << error;
-        sdl = dynamic_cast<SdlAudioBackend*>(backend.get());
-        ASSERT_NE(sdl, nullptr);
-        sdl->setCaptureForTests(true);
-    }
-
-    // The next stretch of mixed output, as interleaved frames.
-    std::vector<float> listen(float seconds) {
-        sdl->takeCapturedForTests();
-        const size_t want =
-            size_t(seconds * float(sdl->deviceRate())) * size_t(sdl->deviceChannels());
-        std::vector<float> out;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (out.size() < want && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::vector<float> more = sdl->takeCapturedForTests();
-            out.insert(out.end(), more.begin(), more.end());
-            backend->update(0.01f);
-        }
-        EXPECT_GE(out.size(), want) << "the mixer stopped delivering sound";
-        return out;
-    }
-
     // Amplitude of one frequency in one output channel (-1: both summed), by Goertzel.
     float amplitudeAt(const std::vector<float>& frames, float hz, int channel = -1) const {
         const int ch = sdl->deviceChannels();
@@ -203,8 +172,6 @@ class SdlSpeakers : public ::testing::Test {
         const double power = s1 * s1 + s2 * s2 - 2.0 * std::cos(w) * s1 * s2;
         return n ? float(2.0 * std::sqrt(std::max(power, 0.0)) / double(n)) : 0.f;
     }
-
-    static float rms(const std::vector<float>& v) { return synth::rmsOf(v); }
 };
 
 TEST_F(SdlSpeakers, MixesMusicWithAOneShotAndTheMusicPlaysOn) {
