@@ -18,6 +18,8 @@ class MeshRenderer : public Behaviour {
     // renderers of the same look (see StaticBatch.h). Turning it off or on, destroying it or
     // changing its mesh is noticed; moving it or recolouring it is not.
     bool isStatic = false;
+    // Renderers are listed in the world's renderer registry: drawing walks them every frame.
+    static const void* trackedRegistry() { return registryKeyFor<MeshRenderer>(); }
 };
 
 }  // namespace eng
