@@ -1,6 +1,7 @@
 #include "player/WeaponController.h"
 
 #include "battle/AirStrikeController.h"
+#include "infantry/RunHandler.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ProjectileLauncher.h"
@@ -29,7 +30,10 @@ void WeaponController::Update() {
 
 void WeaponController::LaunchWeapon() {
     if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return;
-    if (auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get())) l->Shoot();
+    if (auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get()))
+        if (l->Shoot())
+            // A shot gives the player away (unless the silencer is on).
+            if (RunHandler* r = RunHandler::current()) r->Running();
 }
 
 void WeaponController::LaunchWeapon(int index) {

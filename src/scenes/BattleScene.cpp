@@ -11,6 +11,7 @@
 #include "battle/LevelCheck.h"
 #include "core/GameController.h"
 #include "hud/UIController.h"
+#include "infantry/RunHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -207,6 +208,15 @@ void buildBattleScene() {
         return;
     }
     builder.buildMissions(mission, level);
+
+    // The player's recent-fire signal and the silencer that hides it from the soldiers.
+    GameObject::Create("RunHandler")->AddComponent<RunHandler>();
+    // What the enemies' bars and markers turn to face: a point on the battle camera.
+    if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
+        GameObject* look = GameObject::Create("BarToLook");
+        look->tag = tags::BarToLook;
+        look->transform()->SetParent(cam->transform(), false);
+    }
 
     GameObject* host = GameObject::Create("GameSceneController");
     auto* music = host->AddComponent<eng::AudioSource>();
