@@ -11,7 +11,6 @@
 #include "battle/LevelCheck.h"
 #include "core/GameController.h"
 #include "hud/UIController.h"
-#include "infantry/RunHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -209,8 +208,6 @@ void buildBattleScene() {
     }
     builder.buildMissions(mission, level);
 
-    // The player's recent-fire signal and the silencer that hides it from the soldiers.
-    GameObject::Create("RunHandler")->AddComponent<RunHandler>();
     // What the enemies' bars and markers turn to face: a point on the battle camera.
     if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
         GameObject* look = GameObject::Create("BarToLook");
