@@ -1,9 +1,12 @@
 // The HUD inside a whole headless battle built by the battle scene, driven by taps, keys and
 // fingers as a player's: the missile buttons and keys against the launcher's interval and the
-// stock, the controller panels against the rig, the map, the silencer and the gun change.
+// stock, the controller panels against the rig, the map, the silencer and the gun change, and
+// the live aim behind the HUD: the drag area's free look, the hand-over between fingers, the
+// kick that decays, and the mounted weapons' aim with the compass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/GameSceneController.h"
@@ -17,12 +20,17 @@
 #include "platform/kits/Minimap.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiSystem.h"
 #include "player/AllGameControllers.h"
 #include "player/CameraRider.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
+#include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerAnimationHandler.h"
 #include "player/WeaponController.h"
 #include "store/StoreManager.h"
@@ -83,6 +91,18 @@ struct HudBattle : GameFixture {
     }
     GameObject* controllerObject(int id) const {
         return set->allControllers.at(size_t(id))->gameObject();
+    }
+    // A finger moved in even steps, one a frame, as the script's drag does.
+    void slide(int finger, glm::vec2 from, glm::vec2 to, int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            const glm::vec2 p = from + (to - from) * (float(i) / float(steps));
+            input->pushFinger(finger, eng::FingerAction::Move, p.x, p.y);
+            frames(1);
+        }
+    }
+    // Pitch of a transform's forward axis in degrees (up is positive).
+    static float pitchOf(const eng::Transform* t) {
+        return glm::degrees(std::asin(glm::clamp(t->forward().y, -1.f, 1.f)));
     }
     eng::Transform* cameraMount() const {
         GameObject* cam = GameObject::FindWithTag("MainCamera");
@@ -238,4 +258,111 @@ TEST_F(HudBattle, TheGunChangeButtonSwapsTheCharactersTwoGunsAndTheShownOneFires
     tap("GunChangeBtn");
     EXPECT_TRUE(shown(rifle));
     EXPECT_FALSE(shown(pistol));
+}
+
+TEST_F(HudBattle, DraggingTheDragAreaTurnsTheCharacterAndAButtonPressDoesNot) {
+    enter();
+    hud->WeaponSwitcher(1);  // back to the character, whose look listens to the drag area
+    frames(2);
+    auto* look = set->mainThirdPerson->GetComponent<dm::MouseLooking>();
+    ASSERT_NE(look, nullptr);
+    dm::GameController* gc = dm::GameController::Instance();
+
+    input->pushFinger(5, eng::FingerAction::Down, 1000, 420);
+    frames(1);
+    EXPECT_TRUE(gc->canTouch);
+    slide(5, {1000, 420}, {1150, 420}, 10);
+    EXPECT_GT(look->rotationX, 1.f) << "a drag to the right turns right";
+    EXPECT_NEAR(look->transform()->localEulerAngles().y, look->rotationX, 0.1f);
+    input->pushFinger(5, eng::FingerAction::Up, 1150, 420);
+    frames(2);
+    EXPECT_FALSE(gc->canTouch);
+    const float yaw = look->rotationX;
+
+    // A finger that lands on a button is the button's, not the aim's.
+    GameObject* btn = GameObject::Find("GunChangeBtn");
+    const glm::vec2 at = eng::RectTransform::of(btn)->screenCenter();
+    input->pushFinger(6, eng::FingerAction::Down, at.x, at.y);
+    frames(1);
+    slide(6, at, at + glm::vec2(150, 0), 10);
+    EXPECT_FALSE(gc->canTouch);
+    EXPECT_FLOAT_EQ(look->rotationX, yaw);
+    input->pushFinger(6, eng::FingerAction::Up, at.x + 150, at.y);
+    frames(2);
+}
+
+TEST_F(HudBattle, ASecondFingerTakesOverTheAimWithoutAJump) {
+    enter();
+    auto* aim = set->MiniGun->gameObject()->GetComponent<dm::MouseLookingMachineTovik>();
+    ASSERT_NE(aim, nullptr);
+    // Two fingers land together: the first in the list is the aiming one.
+    input->pushFinger(1, eng::FingerAction::Down, 600, 500);
+    input->pushFinger(2, eng::FingerAction::Down, 900, 560);
+    frames(1);
+    EXPECT_EQ(aim->index, 0);
+    const float start = aim->rotationX;
+    slide(1, {600, 500}, {700, 500}, 5);
+    EXPECT_GT(aim->rotationX, start + 1.f);
+    const float before = aim->rotationX;
+
+    input->pushFinger(1, eng::FingerAction::Up, 700, 500);
+    frames(4);
+    EXPECT_EQ(aim->index, 0) << "the resting finger is the aiming one now";
+    EXPECT_NEAR(aim->rotationX, before, 0.2f) << "no jump to the second finger";
+    slide(2, {900, 560}, {1000, 560}, 5);
+    EXPECT_GT(aim->rotationX, before + 1.f) << "the second finger aims";
+    input->pushFinger(2, eng::FingerAction::Up, 1000, 560);
+    frames(2);
+    EXPECT_EQ(aim->index, -1);
+}
+
+TEST_F(HudBattle, AKickTiltsTheAimUpAtOnceAndHalvesInFourteenFrames) {
+    enter();
+    auto* aim = set->MiniGun->gameObject()->GetComponent<dm::MouseLookingMachineTovik>();
+    ASSERT_NE(aim, nullptr);
+    const float level = pitchOf(set->MiniGun.get());
+    aim->Stun(10.f);
+    frames(1);
+    EXPECT_NEAR(pitchOf(set->MiniGun.get()) - level, 9.5f, 0.1f);
+    frames(13);
+    EXPECT_NEAR(pitchOf(set->MiniGun.get()) - level, 10.f * std::pow(0.95f, 14.f), 0.1f);
+    frames(120);
+    EXPECT_NEAR(pitchOf(set->MiniGun.get()), level, 0.05f);
+}
+
+TEST_F(HudBattle, OnlyTheMannedMachineTurnsAndTheCompassTurnsWithIt) {
+    enter();
+    auto lookOf = [&](int id) {
+        return controllerObject(id)->GetComponentInChildren<dm::MouseLookingMachine>(true);
+    };
+    hud->WeaponSwitcher(2);
+    frames(2);
+    ASSERT_EQ(hud->refMouseLooking.get(), lookOf(2));
+    eng::Transform* needle = hud->CompassImage->transform();
+    const float heading = needle->localEulerAngles().z;
+
+    input->pushFinger(1, eng::FingerAction::Down, 500, 500);
+    frames(1);
+    slide(1, {500, 500}, {650, 500}, 10);
+    EXPECT_GT(lookOf(2)->rotationX, 1.f);
+    EXPECT_EQ(lookOf(2)->RotationVal(), 1.f);
+    EXPECT_FLOAT_EQ(lookOf(3)->rotationX, 0.f) << "machine 3 is not manned";
+    // The needle turns at 20 degrees a second while the view turns.
+    const float turned = std::fmod(needle->localEulerAngles().z - heading + 360.f, 360.f);
+    EXPECT_NEAR(turned, 10.f * 20.f / 60.f, 0.4f);
+    input->pushFinger(1, eng::FingerAction::Up, 650, 500);
+    frames(2);
+    EXPECT_EQ(lookOf(2)->RotationVal(), 0.f);
+
+    hud->WeaponSwitcher(3);
+    frames(2);
+    EXPECT_EQ(hud->refMouseLooking.get(), lookOf(3));
+    const float yaw2 = lookOf(2)->rotationX;
+    input->pushFinger(1, eng::FingerAction::Down, 500, 500);
+    frames(1);
+    slide(1, {500, 500}, {350, 500}, 10);
+    EXPECT_LT(lookOf(3)->rotationX, -1.f) << "a drag to the left turns left";
+    EXPECT_FLOAT_EQ(lookOf(2)->rotationX, yaw2);
+    input->pushFinger(1, eng::FingerAction::Up, 350, 500);
+    frames(2);
 }
