@@ -52,15 +52,17 @@ TEST_F(PlayerSide, TheShieldKeepsTheBasesWholeWhileTheArmourLasts) {
 
     const float full = h->remainingArmourValue;
     EXPECT_FLOAT_EQ(full, 100.f);
-    float shielded = 0.f, armourMidway = full;
+    float shielded = 0.f, armourMidway = full, whileShielded = start;
     while (gsc()->shieldObj->activeSelf() && shielded < 100.f) {
         runStoppingBombers(0.5f);
         shielded += 0.5f;
         if (shielded == 20.f) armourMidway = h->remainingArmourValue;
+        // The bases as long as the dome still stands (fire after it drops may reach them).
+        if (gsc()->shieldObj->activeSelf()) whileShielded = basesHealth();
     }
     ASSERT_GT(shielded, 20.f);
     EXPECT_LT(armourMidway, full) << "the bar runs down while the shield takes the fire";
-    EXPECT_FLOAT_EQ(basesHealth(), start) << "nothing reached the bases through the shield";
+    EXPECT_FLOAT_EQ(whileShielded, start) << "nothing reached the bases through the shield";
     if (!gsc()->shieldObj->activeSelf()) {
         EXPECT_FLOAT_EQ(h->remainingArmourValue, 0.f);
         EXPECT_FALSE(h->playerArmourSlider->transform()->parent()->gameObject()->activeSelf());
