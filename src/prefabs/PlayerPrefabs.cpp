@@ -482,6 +482,8 @@ PlayerRig buildPlayerRig() {
         camera->nearClipPlane = 0.1f;
         camera->farClipPlane = 900.f;
         cam->AddComponent<eng::AudioListener>();
+        // What the enemies' health bars turn to: the eye of the player.
+        child(cam, "BarToLook")->tag = tags::BarToLook;
         auto* rider = cam->AddComponent<CameraRider>();
         rider->mounts = {rocketCam->transform(), gunCam->transform(), soldierCam->transform()};
         auto* zoom = rig.zoom = cam->AddComponent<eng::TweenFOV>();
