@@ -25,6 +25,8 @@
 #include "player/Damage.h"
 #include "player/GernadeAI.h"
 #include "player/GernadeThrow.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerAnimationHandler.h"
 #include "player/PlayerEventListener.h"
@@ -286,11 +288,67 @@ eng::Mesh rocketPodMesh() {
     return b.build();
 }
 
+// One of the mounted weapons 2 to 4: a sandbagged post with a gun on a pivot that its own
+// touch aim turns, a missile slot beside the gun and a camera behind the sights.
+struct MountedWeapon {
+    WeaponController* weapons = nullptr;
+    eng::GameObject* camera = nullptr;  // its camera rig, switched with the controller
+};
+
+struct MountedWeaponKind {
+    const char* name;
+    float interval;  // seconds between rounds
+    float spread;    // degrees
+    bool twin;       // two barrels that fire alternately
+};
+
+const MountedWeaponKind kMountedWeapons[] = {
+    {"HeavyGunPost", 0.14f, 0.5f, false},  // controller 2
+    {"TwinGunPost", 0.07f, 1.4f, true},    // controller 3
+    {"MarksmanPost", 0.35f, 0.1f, false},  // controller 4
+};
+
+MountedWeapon buildMountedWeapon(eng::GameObject* root, int id) {
+    const MountedWeaponKind& kind = kMountedWeapons[id - 2];
+    MountedWeapon out;
+    eng::GameObject* post = child(root, kind.name);
+    addModel(child(post, "base"), turretBaseMesh());
+    eng::GameObject* pivot = child(post, "Pivot", {0.f, 1.1f, 0.f});
+    addModel(child(pivot, "mount"), turretMountMesh());
+    auto* look = pivot->AddComponent<MouseLookingMachine>();
+    look->machineId = id;
+    look->sensitivityX = 1.2f;
+    look->minimumY = -50.f;
+    look->maximumY = 28.f;
+    std::vector<eng::Ref<eng::GameObject>> slots;
+    eng::GameObject* missiles = child(pivot, "MissileSlot", {0.f, 0.25f, 0.6f});
+    auto* missile = addGun(missiles, "bullet_rocket_Player", 0.6f, 0.f);
+    missile->fireSound = eng::ClipLibrary::get(clips::missile_launch);
+    slots.emplace_back(missiles);
+    for (float side : kind.twin ? std::vector<float>{-1.f, 1.f} : std::vector<float>{-1.f}) {
+        eng::GameObject* gun = child(pivot, side < 0 ? "gun_left" : "gun_right");
+        addModel(gun, gunMesh(side));
+        eng::GameObject* muzzle = child(gun, "muzzle", {side * 0.1f, 0.12f, 1.62f});
+        addGun(muzzle, "bullet_normal", kind.interval, kind.spread);
+        slots.emplace_back(gun);
+    }
+    addCrossHair(pivot, slots[1]->transform()->children()[0]);
+    out.camera = child(pivot, "SightsCamMount", {-0.1f, 0.78f, -1.6f});
+    out.weapons = post->AddComponent<WeaponController>();
+    out.weapons->WeaponLists = slots;
+    out.weapons->doubleMachine = kind.twin;
+    out.weapons->initialMissileCount = 0;
+    post->SetActive(false);
+    return out;
+}
+
 // The soldier's model and the limbs the rig hangs things on.
 struct SoldierModel {
     eng::GameObject* model = nullptr;
-    eng::GameObject* armL = nullptr;  // the grenade leaves from here
-    eng::GameObject* gun = nullptr;   // the rifle in the right hand
+    eng::GameObject* armL = nullptr;      // the grenade leaves from here
+    eng::GameObject* handGuns = nullptr;  // holder of the two hand guns
+    eng::GameObject* gun = nullptr;       // the rifle in the right hand
+    eng::GameObject* pistol = nullptr;    // the second hand gun, shown instead of the rifle
 };
 
 SoldierModel buildSoldierModel(eng::GameObject* parent) {
@@ -336,13 +394,23 @@ SoldierModel buildSoldierModel(eng::GameObject* parent) {
         l.append(eng::MeshBuilder::box({0.16f, 0.1f, 0.26f}), at({0.f, -0.86f, 0.05f}), kGunmetal);
         addModel(leg, l.build());
     }
-    eng::GameObject* gun = out.gun = child(armR, "gun", {0.f, -0.6f, 0.05f});
+    // The hand holds two guns, one shown at a time; slot 1 fires the shown one.
+    eng::GameObject* handGuns = out.handGuns = child(armR, "HandGuns", {0.f, -0.6f, 0.05f});
+    eng::GameObject* gun = out.gun = child(handGuns, "gun");
     {
         eng::MeshBuilder b;
         b.append(eng::MeshBuilder::box({0.07f, 0.12f, 0.6f}), at({0.f, 0.f, 0.22f}), kGunmetal);
         b.append(eng::MeshBuilder::box({0.05f, 0.16f, 0.06f}), at({0.f, -0.1f, 0.1f}), kGunmetal);
         b.append(eng::MeshBuilder::cylinder(0.02f, 0.3f, 6), alongZ({0.f, 0.02f, 0.6f}), kSteel);
         addModel(gun, b.build());
+    }
+    eng::GameObject* pistol = out.pistol = child(handGuns, "pistol");
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.06f, 0.1f, 0.26f}), at({0.f, 0.f, 0.1f}), kGunmetal);
+        b.append(eng::MeshBuilder::box({0.05f, 0.14f, 0.06f}), at({0.f, -0.1f, 0.02f}), kGunmetal);
+        b.append(eng::MeshBuilder::cylinder(0.018f, 0.12f, 6), alongZ({0.f, 0.02f, 0.28f}), kSteel);
+        addModel(pistol, b.build());
     }
     return out;
 }
@@ -398,11 +466,16 @@ PlayerRig buildPlayerRig() {
         rifle->magazineSize = rifle->ammoInMagazine = 30;
         rifle->reloadTime = 1.5f;
         rifle->infiniteAmmo = false;
-        eng::GameObject* rpg = child(hand->gameObject(), "rocket_muzzle", {0.f, 0.1f, 0.6f});
+        eng::GameObject* pistolMuzzle = child(body.pistol, "muzzle", {0.f, 0.02f, 0.36f});
+        addGun(pistolMuzzle, "bullet_normal", 0.28f, 2.f);
+        body.pistol->SetActive(false);
+        // The rockets leave from the hand, whichever gun it shows.
+        eng::GameObject* rpg = child(body.handGuns->transform()->parent()->gameObject(),
+                                     "rocket_muzzle", {0.f, -0.5f, 0.65f});
         addGun(rpg, "bullet_rocket_Player", 1.2f, 0.f)->muzzleFlash = "muzzle_flash";
 
         auto* soldierWeapons = soldier->AddComponent<WeaponController>();
-        soldierWeapons->WeaponLists = {rpg, rifleMuzzle};
+        soldierWeapons->WeaponLists = {rpg, body.handGuns};
         soldier->AddComponent<WeaponAmmoManagerCS>();
         auto* ammo = soldier->AddComponent<CharacterGunAmmo>();
         ammo->guns = {rifleMuzzle, rpg};
@@ -413,12 +486,17 @@ PlayerRig buildPlayerRig() {
         soldier->AddComponent<PlayerHealth>();
         auto* anim = model->AddComponent<PlayerAnimationHandler>();
         anim->animator = animator;
-        anim->guns = {hand->gameObject()};
+        anim->guns = {body.gun, body.pistol};
         auto* thrower = model->AddComponent<GernadeThrow>();
         thrower->Gernade = "gernade";
         thrower->origin = body.armL->transform();
         eng::GameObject* soldierCam = child(soldier, "ShoulderCamMount", {0.55f, 1.75f, -2.4f});
         soldierCam->transform()->setLocalEulerAngles({8.f, 0.f, 0.f});
+        // Dragging over the HUD's drag area turns the character and tilts its camera.
+        auto* look = soldier->AddComponent<MouseLooking>();
+        look->root = soldierCam->transform();
+        look->minimumY = -30.f;
+        look->maximumY = 30.f;
 
         // --- controller 1: the machine-gun turret with its rocket launcher ---
         eng::GameObject* turret = child(root, "MachineGunTurret");
@@ -464,11 +542,19 @@ PlayerRig buildPlayerRig() {
         turretWeapons->RocketLauncher = pod;
         gunCam->transform()->SetParent(gunCam->transform()->parent(), false);
 
+        // --- controllers 2 to 4: the mounted weapons the HUD's pop-ups hand over ---
+        std::vector<MountedWeapon> posts;
+        for (int id = 2; id <= 4; ++id) posts.push_back(buildMountedWeapon(root, id));
+
         // --- the set, the camera, the cross-hair switch ---
         AllGameControllers* set = rig.controllers = root->AddComponent<AllGameControllers>();
         set->mainThirdPerson = soldier;
         set->allControllers = {soldierWeapons, turretWeapons};
         set->allControllersCameras = {soldierCam, camHolder};
+        for (const MountedWeapon& m : posts) {
+            set->allControllers.emplace_back(m.weapons);
+            set->allControllersCameras.emplace_back(m.camera);
+        }
         set->MiniGun = miniGun->transform();
         set->RocketLauncher = rocketPivot->transform();
         set->R_L_CrossHair = pod->transform();
@@ -485,7 +571,10 @@ PlayerRig buildPlayerRig() {
         // What the enemies' health bars turn to: the eye of the player.
         child(cam, "BarToLook")->tag = tags::BarToLook;
         auto* rider = cam->AddComponent<CameraRider>();
-        rider->mounts = {rocketCam->transform(), gunCam->transform(), soldierCam->transform()};
+        // The character's shoulder stays last: its rig is out whenever controller 0 is.
+        rider->mounts = {rocketCam->transform(), gunCam->transform()};
+        for (const MountedWeapon& m : posts) rider->mounts.emplace_back(m.camera->transform());
+        rider->mounts.emplace_back(soldierCam->transform());
         auto* zoom = rig.zoom = cam->AddComponent<eng::TweenFOV>();
         zoom->from = 37.f;
         zoom->to = 30.f;
