@@ -97,7 +97,9 @@ struct LevelDef {
     std::vector<int> defaultGunsIds{0, 1};
     std::vector<GunItemDef> gunItems;
     int NumberOfBase = 0;
-    std::vector<std::string> bases;  // base names of the battlefield
+    std::vector<std::string> bases;    // base names of the battlefield
+    std::vector<std::string> barrels;  // points where explosive barrels stand
+    std::vector<std::string> crates;   // points where breakable crates stand
     std::string introPath;           // path the intro's camera flies ("" the level has no intro)
     std::optional<SentinelDef> alertSentinel;  // the lookout of an alert level
 };
