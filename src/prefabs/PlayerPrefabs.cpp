@@ -571,8 +571,6 @@ PlayerRig buildPlayerRig() {
         camera->nearClipPlane = 0.1f;
         camera->farClipPlane = 900.f;
         cam->AddComponent<eng::AudioListener>();
-        // What the enemies' health bars turn to: the eye of the player.
-        child(cam, "BarToLook")->tag = tags::BarToLook;
         auto* rider = cam->AddComponent<CameraRider>();
         // The character's shoulder stays last: its rig is out whenever controller 0 is.
         rider->mounts = {rocketCam->transform(), gunCam->transform()};
