@@ -100,6 +100,22 @@ pt("zone_centre", 0, 0, 95)
 pt("zone_left", -5, 0, 45)
 pt("zone_right", 0, 0, 60)
 
+# --- obstacles: barrels between the soldiers' firing spots, crates on the way in ---------
+BARRELS = [pt(f"barrel_{i + 1}", x, 0, z)
+           for i, (x, z) in enumerate([(-26, 36), (-8, 36.5), (10, 36), (28, 36.5)])]
+CRATES = [pt(f"crate_{i + 1}", x, 0, z, 20)
+          for i, (x, z) in enumerate([(-14, 52), (6, 55), (30, 50)])]
+
+
+def obstacles(n):
+    """Barrels and crates from the middle of each mission on, more towards its end."""
+    if n < 5:
+        return [], []
+    k = 2 if n < 10 else 3
+    return ([BARRELS[(n + i) % len(BARRELS)] for i in range(k)],
+            [CRATES[(n + i) % len(CRATES)] for i in range(k - 1)])
+
+
 SCENE = {
     "centerPosition": "fire_centre",
     "leftPosition": "fire_left",
@@ -206,6 +222,7 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
     fixed_meta = [spawn(PATHS[WALKS[(n + k) % len(WALKS)]][0], "wave_soldier", n,
                         path_name=WALKS[(n + k) % len(WALKS)], stops=(2, 4))
                   for k in range(fixed)]
+    barrels, crates = obstacles(n)
     base_names = ["bunker_centre", "depot_west", "depot_east", "radar_post"][:bases]
     if bases == 2 and n % 2 == 0:
         base_names = ["bunker_centre", "depot_east"]
@@ -239,6 +256,8 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
                              {"gunId": 1, "clipSize": 1, "totalAmmos": 6 + n // 2}]},
         "NumberOfBase": bases,
         "bases": base_names,
+        "barrels": barrels,
+        "crates": crates,
     }
 
 

@@ -251,6 +251,8 @@ LevelDef readLevel(const json& j, const std::string& where, std::vector<std::str
     }
     r.get("NumberOfBase", &l.NumberOfBase);
     r.get("bases", &l.bases);
+    r.get("barrels", &l.barrels);
+    r.get("crates", &l.crates);
     return l;
 }
 

@@ -1,4 +1,5 @@
 #include "prefabs/PlayerPrefabs.h"
+#include "prefabs/AirStrikePlanes.h"
 #include "prefabs/PlayerPrefabBodies.h"
 
 #include <memory>
@@ -55,7 +56,8 @@ const vec4 kSkin = palette::skin;
 // Tags the player's projectiles know: [0] enemy, [1] the player's bases, [2] obstacles.
 const std::vector<std::string> kPlayerTargets{tags::Enemy, tags::Player, tags::Obstacle};
 const std::vector<std::string> kPlayerIgnores{tags::Player,   tags::WeaponManager, tags::MainCamera,
-                                              tags::Particle, tags::SideCheck,     tags::BarToLook};
+                                              tags::Particle, tags::SideCheck,     tags::BarToLook,
+                                              tags::Shield};
 
 mat4 at(const vec3& p) {
     return glm::translate(mat4(1.f), p);
@@ -443,6 +445,7 @@ void registerPlayerTemplates(eng::TemplateRegistry& r) {
     r.add("muzzle_flash", buildMuzzleFlash);
     r.add("tracer", buildTracer);
     r.add("gernade", buildGrenade);
+    registerAirStrikeTemplates(r);
 }
 
 PlayerRig buildPlayerRig() {

@@ -94,8 +94,10 @@ AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
     strike->rightPosition = zone(f.scene.rightZone, "RightZone");
     strike->blast = "explosion_big";
     strike->airStrikeSound = eng::ClipLibrary::get(clips::air_strike);
-    strike->airStrikeParent = "";  // no plane template yet; the blasts carry the strike
-    strike->planesPosition = {-160.f, 60.f, 90.f};
+    // The planes cross the field from west to east over the middle of the zones, low
+    // enough to be seen from the towers.
+    strike->airStrikeParent = "air_strike_planes";
+    strike->planesPosition = {-120.f, 30.f, 90.f};
     strike->planesEuler = {0.f, 90.f, 0.f};
     return strike;
 }
@@ -189,6 +191,7 @@ void buildBattleScene() {
     BattlefieldParts field =
         Battlefield::build(file, def.bases, mission, EnvironmentHandler::textureSetFor(level));
     GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>();
+    Battlefield::buildObstacles(file, def);
     LevelBuilder builder(file);
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);
     builder.setAirStrike(buildAirStrike(builder, file));
