@@ -3,6 +3,7 @@
 #include "battle/AirStrikeController.h"
 #include "core/GameController.h"
 #include "hud/UIController.h"
+#include "infantry/RunHandler.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ProjectileLauncher.h"
@@ -43,7 +44,10 @@ void WeaponController::Update() {
 bool WeaponController::LaunchWeapon() {
     if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return false;
     auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get());
-    return l && l->Shoot();
+    if (!l || !l->Shoot()) return false;
+    // A shot gives the player away (unless the silencer is on).
+    if (RunHandler* r = RunHandler::current()) r->Running();
+    return true;
 }
 
 bool WeaponController::LaunchWeapon(int index) {

@@ -211,6 +211,13 @@ void buildBattleScene() {
     }
     builder.buildMissions(mission, level);
 
+    // What the enemies' bars and markers turn to face: a point on the battle camera.
+    if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
+        GameObject* look = GameObject::Create("BarToLook");
+        look->tag = tags::BarToLook;
+        look->transform()->SetParent(cam->transform(), false);
+    }
+
     GameObject* host = GameObject::Create("GameSceneController");
     auto* music = host->AddComponent<eng::AudioSource>();
     music->isMusic = false;
