@@ -7,8 +7,10 @@
 
 #include <algorithm>
 
+#include "battle/BaseDamageHandler.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelFile.h"
+#include "battle/LevelOrganiser.h"
 #include "battle/TestLevelFile.h"
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -21,6 +23,9 @@
 #include "infantry/RunHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/kits/WaypointMover.h"
+#include "platform/kits/WaypointPath.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/time/Time.h"
 #include "player/AllGameControllers.h"
 #include "player/WeaponController.h"
 #include "support/GameFixture.h"
@@ -242,6 +247,11 @@ TEST_F(PatrolBattle, AnOlderSoldierTakesThePlayersBulletsOnItsOwnHitPoints) {
     ASSERT_TRUE(e && holder);
     EXPECT_EQ(o->GetComponent<EnemyHealth>(), nullptr);
     EXPECT_EQ(e->walkDestinations.size(), 5u) << "it roams its spawn point's path";
+    const glm::vec3 from = o->transform()->position();
+    run(2.f);
+    EXPECT_EQ(e->enemyState, Enemy::EnemyState::randomWalk);
+    EXPECT_NEAR(glm::distance(o->transform()->position(), from), 2.f, 0.3f) << "1 m/s";
+    EXPECT_TRUE(o->GetComponent<eng::Animator>()->GetBool("Walk"));
 
     // Player bullets fired straight at it: each takes a soldier's machine-gun hit (10) from
     // both hit-point holders; the soldier flinches until the tenth.
@@ -267,4 +277,102 @@ TEST_F(PatrolBattle, AnOlderSoldierTakesThePlayersBulletsOnItsOwnHitPoints) {
     run(3.5f);
     EXPECT_FALSE(body) << "its holder removes it 3 s after death";
     EXPECT_EQ(soldierKills(), kills + 1);
+}
+
+namespace {
+
+// How a patrol ends its first firing spell, by its flags.
+struct SpellEnd {
+    const char* name;
+    void (*configure)(EnemyBehavior&);
+    float height, centre;  // collider pose after the spell (0: as at start)
+    bool movesOn;          // the path goes on
+};
+
+const SpellEnd kSpellEnds[] = {
+    {"walker", [](EnemyBehavior&) {}, 0.f, 0.f, true},
+    {"immobile", [](EnemyBehavior& b) { b.canMove = false; }, 0.85f, 0.5f, false},
+    {"fire and stop", [](EnemyBehavior& b) { b.fireAndStop = true; }, 0.96f, 0.51f, false},
+    {"walk, fire, stand", [](EnemyBehavior& b) { b.isWalkAndFireStop = true; }, 0.f, 0.f, false},
+    {"idle hide",
+     [](EnemyBehavior& b) {
+         b.enemyBehaviourCheck = EnemyBehavior::EnemyBehaviorCheck::stopAndFireAndIdleHide;
+     },
+     0.86f, 0.51f, false},
+};
+
+}  // namespace
+
+TEST_F(PatrolBattle, EachPatrolEndsItsSpellAsItsFlagsSay) {
+    enter(level(json::array({fixedSoldier("patrol_soldier", "beat")})));
+    eng::GameObject* pathObject = eng::GameObject::Find("Path_beat");
+    ASSERT_NE(pathObject, nullptr);
+    for (const SpellEnd& c : kSpellEnds) {
+        SCOPED_TRACE(c.name);
+        eng::GameObject* p = eng::Instantiate("patrol_soldier");
+        LevelOrganiser::handPath(p, pathObject->GetComponent<eng::WaypointPath>());
+        auto* b = p->GetComponent<EnemyBehavior>();
+        c.configure(*b);
+        auto* box = p->GetComponent<eng::BoxCollider>();
+        const glm::vec3 standing = box->size(), standingCentre = box->center();
+        for (int i = 0; i < 3 * 60 && b->current_status != Status::Shooting; ++i) frames(1);
+        ASSERT_EQ(b->current_status, Status::Shooting);
+        EXPECT_FLOAT_EQ(box->size().y, standing.y) << "stands up to shoot";
+        for (int i = 0; i < 6 * 60 && b->current_status == Status::Shooting; ++i) frames(1);
+        ASSERT_EQ(b->current_status, Status::Hide);
+        const float now = eng::Time::time();
+        frames(1);
+        EXPECT_FLOAT_EQ(box->size().y, c.height > 0.f ? c.height : standing.y);
+        EXPECT_FLOAT_EQ(box->center().y, c.centre > 0.f ? c.centre : standingCentre.y);
+        EXPECT_FLOAT_EQ(box->size().x, standing.x);
+        EXPECT_EQ(p->GetComponent<eng::WaypointMover>()->isMoving(), c.movesOn);
+        if (c.height == 0.86f) {
+            // The idle-hide soldier may start its next spell 4 s after this one ended.
+            for (int i = 0; i < 6 * 60 && b->current_status != Status::Shooting; ++i) frames(1);
+            EXPECT_NEAR(eng::Time::time() - now, 4.f, 0.1f);
+        }
+        eng::Destroy(p);
+        frames(1);
+    }
+}
+
+TEST_F(PatrolBattle, HitsFlinchOncePerSpanTheMarkerFacesTheViewAndDefeatFreezesTheBeat) {
+    enter(level(json::array({fixedSoldier("patrol_soldier", "far")})));
+    auto patrols = sendFixedWave("patrol_soldier", 1);
+    ASSERT_EQ(patrols.size(), 1u);
+    eng::GameObject* p = patrols[0];
+    auto* b = p->GetComponent<EnemyBehavior>();
+    auto* hp = p->GetComponent<EnemyHealth>();
+    run(1.f);
+
+    // Two hits within 1.5 s: one hit reaction.
+    hp->DamageEnemy(true, false, 0);
+    const float first = b->timeLastHit;
+    EXPECT_NEAR(first, eng::Time::time(), 1e-4f);
+    frames(1);
+    EXPECT_TRUE(p->GetComponent<eng::Animator>()->isInState("hit"));
+    run(0.5f);
+    hp->DamageEnemy(true, false, 0);
+    EXPECT_FLOAT_EQ(b->timeLastHit, first);
+    run(1.1f);
+    hp->DamageEnemy(true, false, 0);
+    EXPECT_GT(b->timeLastHit, first);
+
+    // The chevron over its head keeps facing the point on the battle camera.
+    eng::GameObject* look = eng::GameObject::FindWithTag(tags::BarToLook);
+    ASSERT_NE(look, nullptr);
+    eng::Transform* marker = p->transform()->Find("marker");
+    ASSERT_NE(marker, nullptr);
+    run(0.5f);
+    const glm::vec3 toView = glm::normalize(look->transform()->position() - marker->position());
+    EXPECT_GT(glm::dot(marker->forward(), toView), 0.999f);
+
+    // The battle is lost: the patrol stops where it is and stays there.
+    gsc->Players[0]->DamageBase(1000.f, false);
+    ASSERT_TRUE(gsc->isGameOver);
+    frames(2);
+    EXPECT_TRUE(b->gameOver);
+    const glm::vec3 at = p->transform()->position();
+    run(3.f);
+    EXPECT_LT(glm::distance(p->transform()->position(), at), 1e-3f);
 }
