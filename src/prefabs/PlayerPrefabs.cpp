@@ -9,6 +9,7 @@
 #include "content/ProceduralClips.h"
 #include "core/Constants.h"
 #include "core/Names.h"
+#include "infantry/TargetLookAt.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -583,6 +584,17 @@ PlayerRig buildPlayerRig() {
         zoom->ignoreTimeScale = false;
         zoom->setTarget(rider);
         zoom->setEnabled(false);
+
+        // The arrow over the deck that points at the level's target, once the battle shows it.
+        eng::GameObject* arrow = child(root, "TargetArrow", {0.f, 2.9f, 3.f});
+        {
+            eng::MeshBuilder b;
+            b.append(eng::MeshBuilder::cylinder(0.05f, 0.5f, 8), alongZ({0.f, 0.f, -0.1f}));
+            b.append(eng::MeshBuilder::cone(0.14f, 0.3f, 10), alongZ({0.f, 0.f, 0.3f}));
+            addModel(arrow, b.build())->material = glow({1.f, 0.8f, 0.15f, 1.f});
+        }
+        listener->arrowPointer = arrow->AddComponent<TargetLookAt>();
+        arrow->SetActive(false);
 
         eng::GameObject* manager = child(root, "WeaponManager");
         manager->tag = tags::WeaponManager;

@@ -18,6 +18,7 @@
 #include "platform/ui/TweenFOV.h"
 #include "player/AllGameControllers.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/PlayerTankStartingPos.h"
 #include "scenes/Battlefield.h"
 #include "scenes/UiBuilder.h"
 
@@ -121,6 +122,8 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
     for (const FiringPositionRow& row : kFiringPositions)
         gsc->positionObject(row.position) =
             firingPosition(b, f.scene.pointOf(row.position), row.object);
+    // The rig, and a vehicle of the player's if a level brings one, start at the centre.
+    if (gsc->CenterPosition) gsc->CenterPosition->AddComponent<PlayerTankStartingPos>();
     gsc->MinimunX = f.scene.MinimunX;
     gsc->MaximumX = f.scene.MaximumX;
     for (const std::string& p : f.scene.bomberStarts)

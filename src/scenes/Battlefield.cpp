@@ -9,7 +9,9 @@
 #include "battle/FiringPosition.h"
 #include "battle/ShieldDetection.h"
 #include "content/ParticlePresets.h"
+#include "content/ProceduralClips.h"
 #include "core/Names.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -18,7 +20,9 @@
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/ui/UIImage.h"
+#include "player/ChangeMaterial.h"
 #include "player/ObstacleExplosion.h"
+#include "player/PlayerFakeAnim.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneSolids.h"
 
@@ -455,19 +459,41 @@ GameObject* buildShield(GameObject* root) {
     return s;
 }
 
+// Rolls the cheering soldier forward when the win shows him (a scene event of his own).
+class RollOnShow : public eng::Behaviour {
+  public:
+    void Start() override { gameObject()->SendMessage("PlayRoleAnim"); }
+};
+
+// The soldier who comes out to cheer when the level is won: he rolls forward, stands with
+// his arms up, in a uniform chosen at random.
 GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     GameObject* p = group(root, "LevelUpPlayer", at, 180.f);
     const glm::vec4 uniform(0.32f, 0.38f, 0.25f, 1), skin(0.85f, 0.68f, 0.52f, 1);
-    kit::part(p, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f,
-              {0, 0.45f, 0});
-    kit::part(p, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})), uniform, {0, 1.25f, 0});
-    kit::part(p, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 1.8f, 0});
-    kit::part(p, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f,
-              {0, 1.88f, 0});
-    kit::part(p, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
-              {-0.42f, 1.75f, 0}, {0, 0, 160});
-    kit::part(p, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
-              {0.42f, 1.75f, 0}, {0, 0, -160});
+    GameObject* body = kit::node(p, "body", {0, 0.9f, 0});
+    kit::part(body, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f,
+              {0, -0.45f, 0});
+    GameObject* torso = kit::part(body, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})),
+                                  uniform, {0, 0.35f, 0});
+    kit::part(body, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 0.9f, 0});
+    kit::part(body, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f,
+              {0, 0.98f, 0});
+    kit::part(body, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {-0.42f, 0.85f, 0}, {0, 0, 160});
+    kit::part(body, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {0.42f, 0.85f, 0}, {0, 0, -160});
+    auto* looks = torso->AddComponent<ChangeMaterial>();
+    for (glm::vec4 c : {uniform, glm::vec4(0.62f, 0.55f, 0.38f, 1), glm::vec4(0.2f, 0.27f, 0.2f, 1),
+                        glm::vec4(0.45f, 0.47f, 0.5f, 1)}) {
+        eng::Material m;
+        m.colour = c;
+        looks->body.push_back(m);
+    }
+    auto* anim = p->AddComponent<eng::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(ProceduralClips::rollForward());
+    p->AddComponent<PlayerFakeAnim>();
+    p->AddComponent<RollOnShow>();
     p->SetActive(false);
     return p;
 }

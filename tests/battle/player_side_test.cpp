@@ -1,5 +1,6 @@
 // The player's side of a shipped battle, headless: the base shield that the armour puts up,
-// the barrels and crates of the field, the air strike.
+// the barrels and crates of the field, grenades, the air strike, the arrow and the cheering
+// soldier.
 #include <gtest/gtest.h>
 
 #include "ShippedBattle.h"
@@ -8,8 +9,13 @@
 #include "battle/ShieldDetection.h"
 #include "core/Names.h"
 #include "infantry/EnemyHealth.h"
+#include "infantry/TargetLookAt.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Physics.h"
+#include "player/ChangeMaterial.h"
+#include "player/GernadeAI.h"
 #include "player/ObstacleExplosion.h"
+#include "player/PlayerTankStartingPos.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
 
@@ -181,4 +187,97 @@ TEST_F(PlayerSide, TheStrikePlanesCrossTheZoneAndTheEnemiesThereDie) {
         }
     }
     EXPECT_GE(gsc()->missionProgress.listOfTask[0], killed + int(targets.size()));
+}
+
+// The arrow over the firing position points at the level's target and turns after it every
+// frame; the player's rig starts at the marked centre.
+TEST_F(PlayerSide, TheArrowKeepsPointingAtTheTargetFromEveryPosition) {
+    enter(1, 3);
+    TargetLookAt* arrow = eng::FindObjectOfType<TargetLookAt>();
+    ASSERT_NE(arrow, nullptr) << "the arrow is shown";
+    ASSERT_TRUE(arrow->lookAtObj);
+    const eng::Transform* target = arrow->lookAtObj.get();
+    auto aimError = [&] {
+        const glm::vec3 to = glm::normalize(target->position() - arrow->transform()->position());
+        return glm::degrees(
+            std::acos(glm::clamp(glm::dot(to, arrow->transform()->forward()), -1.f, 1.f)));
+    };
+    EXPECT_LT(aimError(), 1.f);
+    auto* start = eng::FindObjectOfType<PlayerTankStartingPos>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->gameObject(), gsc()->CenterPosition.get());
+
+    const glm::vec3 before = arrow->transform()->forward();
+    gsc()->ChangePlayerPos(1);  // to the left tower
+    run(0.1f);
+    EXPECT_LT(aimError(), 1.f);
+    EXPECT_GT(glm::length(arrow->transform()->forward() - before), 0.1f) << "it turned";
+}
+
+// When the level is won the cheering soldier comes out in a uniform of his own and rolls
+// forward to stand up at the end of the roll.
+TEST_F(PlayerSide, TheCheeringSoldierRollsForwardInARandomUniform) {
+    enter(1, 1);
+    eng::GameObject* cheer = gsc()->LevelUpPlayer.get();
+    ASSERT_NE(cheer, nullptr);
+    for (int kind = 0; kind < 3; ++kind)
+        for (int i = 0; i < gsc()->missionTasks.listOfTask[size_t(kind)]; ++i)
+            gsc()->IncrementEnemiesCountWithType(kind);
+    ASSERT_TRUE(gsc()->isGameCompleted);
+    for (int f = 0; f < 10 * 60 && !cheer->activeSelf(); ++f) run(1.f / 60.f);
+    ASSERT_TRUE(cheer->activeSelf());
+    eng::Transform* body = cheer->transform()->Find("body");
+    ASSERT_NE(body, nullptr);
+    const glm::vec3 standing = body->localPosition();
+    run(0.5f);
+    EXPECT_GT(glm::length(body->localPosition() - standing), 0.3f) << "mid-roll";
+    run(0.7f);
+    auto* looks = cheer->GetComponentInChildren<ChangeMaterial>();
+    ASSERT_NE(looks, nullptr);
+    ASSERT_GE(looks->randomTexture, 0);
+    ASSERT_LT(looks->randomTexture, int(looks->body.size()));
+    EXPECT_EQ(looks->GetComponent<eng::MeshRenderer>()->material.colour,
+              looks->body[size_t(looks->randomTexture)].colour);
+}
+
+// The HUD's grenade: the character throws it out over the field, it bursts after its fuse;
+// one dropped at a soldier's feet hurts him with the rocket damage of his level.
+TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
+    enter(1, 12);
+    UIController* h = hud();
+    const int grenades = h->gernadesVal;
+    ASSERT_GT(grenades, 0);
+    h->ButtonClicks("GernadeFired");
+    EXPECT_EQ(h->gernadesVal, grenades - 1);
+    run(0.6f);
+    eng::Ref<eng::GameObject> thrown(eng::GameObject::Find("gernade(Clone)"));
+    ASSERT_TRUE(thrown) << "thrown half a second after the press";
+    const glm::vec3 from = thrown->transform()->position();
+    run(1.f);
+    ASSERT_TRUE(thrown);
+    EXPECT_GT(thrown->transform()->position().z - from.z, 10.f) << "out towards the enemy";
+    run(2.f);
+    EXPECT_FALSE(thrown) << "burst at the end of its fuse";
+
+    // A soldier standing at his firing spot, and a grenade at his feet.
+    EnemyHealth* soldier = nullptr;
+    for (int s = 0; s < 120 && !soldier; ++s) {
+        std::vector<std::pair<EnemyHealth*, glm::vec3>> seen;
+        for (EnemyHealth* e : eng::FindObjectsOfType<EnemyHealth>())
+            if (!e->isDied() && e->selectedType == EnemyHealth::enemyType::character)
+                seen.push_back({e, e->transform()->position()});
+        run(1.f);
+        for (auto& [e, at] : seen)
+            if (glm::distance(at, e->transform()->position()) < 0.05f && !e->isDied()) soldier = e;
+    }
+    ASSERT_NE(soldier, nullptr) << "no soldier stood still";
+    eng::Ref<EnemyHealth> target(soldier);
+    const int health = soldier->health;
+    eng::GameObject* g =
+        eng::Instantiate("gernade", soldier->transform()->position() + glm::vec3(1.f, 0.4f, 0.f),
+                         eng::Transform::lookRotation({0.f, -1.f, 0.f}, {0.f, 0.f, 1.f}));
+    g->GetComponent<GernadeAI>()->force = 20.f;  // a gentle drop
+    run(3.2f);
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(target->isDied() || target->health < health);
 }
