@@ -100,6 +100,22 @@ pt("zone_centre", 0, 0, 95)
 pt("zone_left", -5, 0, 45)
 pt("zone_right", 0, 0, 60)
 
+# --- obstacles: barrels between the soldiers' firing spots, crates on the way in ---------
+BARRELS = [pt(f"barrel_{i + 1}", x, 0, z)
+           for i, (x, z) in enumerate([(-26, 36), (-8, 36.5), (10, 36), (28, 36.5)])]
+CRATES = [pt(f"crate_{i + 1}", x, 0, z, 20)
+          for i, (x, z) in enumerate([(-14, 52), (6, 55), (30, 50)])]
+
+
+def obstacles(n):
+    """Barrels and crates from the middle of each mission on, more towards its end."""
+    if n < 5:
+        return [], []
+    k = 2 if n < 10 else 3
+    return ([BARRELS[(n + i) % len(BARRELS)] for i in range(k)],
+            [CRATES[(n + i) % len(CRATES)] for i in range(k - 1)])
+
+
 SCENE = {
     "centerPosition": "fire_centre",
     "leftPosition": "fire_left",
@@ -128,8 +144,14 @@ FAILED = [
 ]
 
 
+def templ_is_soldier(kind):
+    return kind.startswith("patrol_") or kind == "older_soldier"
+
+
 def health_for(level, kind):
     """Starting health by level, as the enemies' own level table gives it."""
+    if templ_is_soldier(kind):
+        kind = "wave_soldier"
     table = {"wave_soldier": (100, 100, 100, 150), "tank": (220, 240, 390, 880),
              "helicopter": (200, 250, 400, 920), "humvee": (160, 180, 260, 520)}[kind]
     band = 0 if level <= 9 else 1 if level <= 12 else 2 if level <= 14 else 3
@@ -185,6 +207,19 @@ def vehicle(kind, count, initial, waves, per_wave, level, seed, humvees=0):
             "waveGenerationCount": gen, "enemiesInWaveArray": in_wave}
 
 
+# The soldiers of the fixed wave lists patrol the walks: walkers from the first level, runners
+# from the third, stop-and-fire soldiers from the fifth; some later levels send one older
+# free-roaming soldier instead of the last patrol.
+PATROLS = ["patrol_soldier", "patrol_runner", "patrol_stopper"]
+
+
+def patrol_template(mission, n, k, fixed):
+    if k == fixed - 1 and n >= 6 and (n + mission) % 3 == 0:
+        return "older_soldier"
+    kinds = 1 if n < 3 else 2 if n < 5 else 3
+    return PATROLS[(k + n) % kinds]
+
+
 SPAWNS = [f"s_spawn_{i + 1:02d}" for i in range(24)]
 DESTS = [f"s_dest_{i + 1:02d}" for i in range(16)]
 WALKS = ["walk_west", "walk_mid", "walk_east", "walk_far"]
@@ -203,9 +238,10 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
             spawn(SPAWNS[(offset + g * size + k) % len(SPAWNS)], "wave_soldier", n,
                   destination=DESTS[(offset + g * 3 + k) % len(DESTS)])
             for k in range(size)]})
-    fixed_meta = [spawn(PATHS[WALKS[(n + k) % len(WALKS)]][0], "wave_soldier", n,
-                        path_name=WALKS[(n + k) % len(WALKS)], stops=(2, 4))
+    fixed_meta = [spawn(PATHS[WALKS[(n + k) % len(WALKS)]][0], patrol_template(mission, n, k, fixed),
+                        n, path_name=WALKS[(n + k) % len(WALKS)], stops=(2, 4))
                   for k in range(fixed)]
+    barrels, crates = obstacles(n)
     base_names = ["bunker_centre", "depot_west", "depot_east", "radar_post"][:bases]
     if bases == 2 and n % 2 == 0:
         base_names = ["bunker_centre", "depot_east"]
@@ -239,12 +275,14 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
                              {"gunId": 1, "clipSize": 1, "totalAmmos": 6 + n // 2}]},
         "NumberOfBase": bases,
         "bases": base_names,
+        "barrels": barrels,
+        "crates": crates,
     }
 
 
 #          soldiers first per waves  tanks(n,i,w,per)  helis(n,i,w,per)  time bases fixed
 MISSION_1 = [
-    (6, 3, 3, 2, (0, 0, 0, 1), (0, 0, 0, 1), 240, 1, 0, "Scouts are probing the ridge. Hold the bunker."),
+    (6, 3, 3, 2, (0, 0, 0, 1), (0, 0, 0, 1), 240, 1, 1, "Scouts are probing the ridge. Hold the bunker."),
     (8, 3, 3, 3, (0, 0, 0, 1), (0, 0, 0, 1), 236, 1, 1, "More infantry is moving in from the tree line."),
     (9, 3, 3, 3, (1, 1, 1, 1), (0, 0, 0, 1), 232, 1, 2, "Armour spotted on the west track. Use your rockets."),
     (10, 4, 3, 3, (2, 1, 2, 1), (0, 0, 0, 1), 228, 1, 2, "Two tanks and their escort. Keep the bunker standing."),

@@ -241,6 +241,24 @@ class Judge {
         else if (l.NumberOfBase > int(l.bases.size()))
             fault("NumberOfBase",
                   n(l.NumberOfBase) + " bases to lose, the level has " + n(int(l.bases.size())));
+        obstacles(l);
+    }
+
+    // Barrels and crates: at most kMaxObstacles of each, each on a point of its own.
+    void obstacles(const LevelDef& l) {
+        constexpr size_t kMaxObstacles = 24;
+        std::set<std::string> taken;
+        using List = std::pair<const char*, const std::vector<std::string>*>;
+        for (const auto& [field, at] : {List{"barrels", &l.barrels}, List{"crates", &l.crates}}) {
+            if (at->size() > kMaxObstacles)
+                fault(field, n(int(at->size())) + " entries, at most " + n(int(kMaxObstacles)));
+            for (size_t i = 0; i < at->size(); ++i) {
+                const std::string where = std::string(field) + "[" + n(int(i)) + "]";
+                needPoint(where, (*at)[i]);
+                if (!taken.insert((*at)[i]).second)
+                    fault(where, "\"" + (*at)[i] + "\" already holds an obstacle");
+            }
+        }
     }
 
   private:

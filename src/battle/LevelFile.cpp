@@ -165,6 +165,8 @@ const Schema<LevelDef>& levelFields() {
         group("gun", gunFields),
         whole("NumberOfBase", &LevelDef::NumberOfBase, 0, 64),
         textList("bases", &LevelDef::bases, 64),
+        textList("barrels", &LevelDef::barrels, 24),
+        textList("crates", &LevelDef::crates, 24),
     };
     return s;
 }

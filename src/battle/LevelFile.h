@@ -90,7 +90,9 @@ struct LevelDef {
     std::vector<int> defaultGunsIds{0, 1};
     std::vector<GunItemDef> gunItems;
     int NumberOfBase = 0;
-    std::vector<std::string> bases;  // base names of the battlefield
+    std::vector<std::string> bases;    // base names of the battlefield
+    std::vector<std::string> barrels;  // points where explosive barrels stand
+    std::vector<std::string> crates;   // points where breakable crates stand
 };
 
 // One mission: its name and levels in order.
