@@ -11,6 +11,7 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelFile.h"
 #include "battle/LevelOrganiser.h"
+#include "battle/ShippedBattle.h"
 #include "battle/TestLevelFile.h"
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -375,4 +376,46 @@ TEST_F(PatrolBattle, HitsFlinchOncePerSpanTheMarkerFacesTheViewAndDefeatFreezesT
     const glm::vec3 at = p->transform()->position();
     run(3.f);
     EXPECT_LT(glm::distance(p->transform()->position(), at), 1e-3f);
+}
+
+namespace {
+
+struct ShippedPatrols : battle_test::ShippedBattle {};
+
+struct FirstPatrols {
+    int mission, level, kills;  // the kills that start soldier wave 1
+    std::vector<std::string> templates;
+};
+
+}  // namespace
+
+// The shipped levels send their fixed wave lists as patrols from the first level on, and an
+// older soldier among them later.
+TEST_F(ShippedPatrols, TheFirstSoldierWaveBringsTheLevelsPatrols) {
+    const FirstPatrols cases[] = {
+        {1, 1, 1, {"patrol_soldier"}},
+        {1, 8, 2, {"patrol_stopper", "patrol_soldier", "older_soldier"}},
+    };
+    for (const FirstPatrols& c : cases) {
+        SCOPED_TRACE("M" + std::to_string(c.mission) + " L" + std::to_string(c.level));
+        enter(c.mission, c.level);
+        for (int i = 0; i < c.kills; ++i) gsc()->IncrementEnemiesCountWithType(0);
+        run(1.5f);
+        std::vector<std::string> seen;
+        eng::GameObject* walker = nullptr;
+        for (eng::GameObject* g : eng::GameObject::FindGameObjectsWithTag(tags::Enemy)) {
+            const std::string& n = g->name;
+            if (n.rfind("patrol_", 0) != 0 && n.rfind("older_", 0) != 0) continue;
+            seen.push_back(n.substr(0, n.size() - std::string("(Clone)").size()));
+            if (!walker && g->GetComponent<EnemyBehavior>()) walker = g;
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::string> want = c.templates;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(seen, want);
+        ASSERT_NE(walker, nullptr);
+        auto* mover = walker->GetComponent<eng::WaypointMover>();
+        ASSERT_NE(mover->path(), nullptr) << "handed its spawn point's path";
+        EXPECT_EQ(mover->path()->gameObject()->name.rfind("Path_walk_", 0), 0u);
+    }
 }
