@@ -122,6 +122,14 @@ bool readSpawnPoints(const json& v, const Where& at, const Faults& f, std::vecto
         out);
 }
 
+const Schema<SentinelDef>& sentinelFields() {
+    static const Schema<SentinelDef> s = {
+        text("at", &SentinelDef::at),
+        number("after", &SentinelDef::after, {0., 3600.}),
+    };
+    return s;
+}
+
 const Schema<LevelDef>& levelFields() {
     static const Schema<LevelDef> s = {
         flag("isIntroNeeded", &LevelDef::isIntroNeeded),
@@ -167,6 +175,8 @@ const Schema<LevelDef>& levelFields() {
         textList("bases", &LevelDef::bases, 64),
         textList("barrels", &LevelDef::barrels, 24),
         textList("crates", &LevelDef::crates, 24),
+        text("introPath", &LevelDef::introPath),
+        record("alertSentinel", &LevelDef::alertSentinel, sentinelFields),
     };
     return s;
 }
@@ -234,6 +244,40 @@ const Schema<BattleSceneDef>& sceneFields() {
     return s;
 }
 
+// A path is its list of point names, or {"points": [...], "messages": [...]} with the
+// message each waypoint sends to the vehicle that reaches it.
+struct PathDef {
+    std::vector<std::string> points, messages;
+};
+
+const Schema<PathDef>& pathFields() {
+    static const Schema<PathDef> s = {
+        textList("points", &PathDef::points, kMaxWaypoint + 1, Required, 128),
+        textList("messages", &PathDef::messages, kMaxWaypoint + 1, Optional, 64),
+    };
+    return s;
+}
+
+void readPaths(const json& v, const Where& at, const Faults& f, LevelFile& file) {
+    std::map<std::string, PathDef> paths;
+    readNamed<PathDef>(
+        v, at, f, kMaxNames,
+        [](const json& e, const Where& w, const Faults& ff, PathDef* out) {
+            if (e.is_object()) return readRecord(e, w, ff, pathFields(), out);
+            return readList<std::string>(
+                e, w, ff, kMaxWaypoint + 1, std::nullopt,
+                [](const json& n, const Where& nw, const Faults& nf, std::string* o) {
+                    return readText(n, nw, nf, 128, o);
+                },
+                &out->points);
+        },
+        &paths);
+    for (auto& [name, p] : paths) {
+        if (v[name].is_object()) file.pathMessages[name] = std::move(p.messages);
+        file.paths[name] = std::move(p.points);
+    }
+}
+
 const Schema<LevelFile>& fileFields() {
     static const Schema<LevelFile> s = {
         whole("version", &LevelFile::version, 1, 1),
@@ -241,22 +285,7 @@ const Schema<LevelFile>& fileFields() {
                           [](const json& v, const Where& at, const Faults& f, LevelFile& file) {
                               readNamed<PointDef>(v, at, f, kMaxNames, readPoint, &file.points);
                           }),
-        custom<LevelFile>("paths",
-                          [](const json& v, const Where& at, const Faults& f, LevelFile& file) {
-                              readNamed<std::vector<std::string>>(
-                                  v, at, f, kMaxNames,
-                                  [](const json& e, const Where& w, const Faults& ff,
-                                     std::vector<std::string>* out) {
-                                      return readList<std::string>(
-                                          e, w, ff, kMaxWaypoint + 1, std::nullopt,
-                                          [](const json& n, const Where& nw, const Faults& nf,
-                                             std::string* o) {
-                                              return readText(n, nw, nf, 128, o);
-                                          },
-                                          out);
-                                  },
-                                  &file.paths);
-                          }),
+        custom<LevelFile>("paths", readPaths),
         custom<LevelFile>("bases",
                           [](const json& v, const Where& at, const Faults& f, LevelFile& file) {
                               readNamed<BaseDef>(
