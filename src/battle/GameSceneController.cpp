@@ -480,7 +480,8 @@ void GameSceneController::ShowRepairEffect() {
 void GameSceneController::RefillHealth() {
     if (Players.empty()) return;
     for (const auto& b : Players)
-        if (b && b->health >= 0.f && b->health != 100.f) b->Refill_health();
+        // A fallen base (health 0 or less) stays down; only the continue restores it.
+        if (b && !b->isDestroyed() && b->health != 100.f) b->Refill_health();
     PlayerHealth_ = 0.f;
     for (const auto& b : Players)
         if (b) PlayerHealth_ += b->health;

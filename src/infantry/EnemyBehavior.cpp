@@ -61,7 +61,6 @@ void EnemyBehavior::Start() {
     refGameSceneCont = findBattleController();
     if (GameController* gc = GameController::InstanceIfExists())
         allController = gc->refAllController;
-    if (!allController) allController = eng::FindObjectOfType<AllGameControllers>();
     if (!anim) anim = GetComponent<eng::Animator>();
 
     setBool(anim.get(), "canWalk", true);
@@ -267,7 +266,11 @@ void EnemyBehavior::AlertEnemy() {
 }
 
 eng::Transform* EnemyBehavior::GetCurrentPlayerTransform() {
-    if (!allController) allController = eng::FindObjectOfType<AllGameControllers>();
+    // The scene is searched once; a scene without the set falls back to the stand-in player.
+    if (!allController && !searchedControllers_) {
+        searchedControllers_ = true;
+        allController = eng::FindObjectOfType<AllGameControllers>();
+    }
     if (allController)
         if (WeaponController* w = allController->getCurrentController()) return w->transform();
     if (player) return player.get();

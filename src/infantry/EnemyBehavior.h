@@ -109,6 +109,9 @@ class EnemyBehavior : public eng::Behaviour {
     // The range within which the soldier engages now: hearingDistance while the player's
     // fire is heard, else attackDistance.
     float engageDistance() const;
+
+  private:
+    bool searchedControllers_ = false;  // the scene was searched for the controller set
 };
 
 }  // namespace dm

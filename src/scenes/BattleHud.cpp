@@ -163,9 +163,9 @@ void HudBinder::turretPanel() {
     dispatch("TurretControls/MissileBtn");
     click("TurretControls/WeaponSwitchBtn", [](UIController& h) { h.SwitchWeapon(); });
     l.bind("TurretControls/WeaponSwitchBtn", hud->weaponBtnToHandle);
-    // What the map hides: every control of the turret panel.
-    for (const char* c :
-         {"FireSpot", "MissileBtn", "WeaponSwitchBtn", "leftButton", "centerButton", "rightButton"})
+    // What the map hides: the turret panel's controls. The weapon switch button is left out:
+    // it belongs to the centre position, and closing the map must not bring it back elsewhere.
+    for (const char* c : {"FireSpot", "MissileBtn", "leftButton", "centerButton", "rightButton"})
         hud->ControllerButtons.push_back(l.find(std::string("TurretControls/") + c));
 }
 

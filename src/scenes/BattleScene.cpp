@@ -20,6 +20,7 @@
 #include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerTankStartingPos.h"
 #include "scenes/Battlefield.h"
+#include "scenes/LevelProps.h"
 #include "scenes/UiBuilder.h"
 
 #include "core/Names.h"
@@ -227,6 +228,13 @@ void buildBattleScene() {
     music->isMusic = false;
     auto* gsc = host->AddComponent<GameSceneController>();
     wireController(gsc, builder, file, field, rig);
+    // The level's own pieces: its intro (shown by the battle controller) and its lookout.
+    eng::Transform* watched = nullptr;
+    if (!def.bases.empty())
+        if (auto it = field.bases.find(def.bases[0]); it != field.bases.end() && it->second)
+            watched = it->second->transform();
+    gsc->introSceneObject = buildLevelIntro(builder, def, watched);
+    buildAlertSentinel(builder, def);
     if (!gsc->cameraTween)
         if (UIController* hud = hudRoot->GetComponent<UIController>())
             gsc->cameraTween = hud->refTweenFOV;

@@ -35,6 +35,7 @@
 #include "player/WeaponController.h"
 #include "store/StoreManager.h"
 #include "support/GameFixture.h"
+#include "support/RunGame.h"
 
 using eng::GameObject;
 using nlohmann::json;
@@ -210,6 +211,14 @@ TEST_F(HudBattle, TheMapCoversTheControlsAndFollowsTheMannedWeapon) {
     EXPECT_FALSE(shown(hud->MapBackButton));
     for (const char* b : {"AirStrikeBtn", "MissileBtn", "RocketBtn", "centerButton", "PauseButton"})
         EXPECT_TRUE(tappable(b)) << b;
+
+    // Away from the centre the weapon switch is hidden, and the map does not bring it back.
+    tap("leftButton");
+    EXPECT_FALSE(tappable("WeaponSwitchBtn"));
+    tap("MapButton");
+    tap("MapBackButton");
+    EXPECT_FALSE(tappable("WeaponSwitchBtn"));
+    EXPECT_TRUE(tappable("MissileBtn"));
 }
 
 TEST_F(HudBattle, TheSilencerCostsAMissileAndRunsFifteenSeconds) {
@@ -365,4 +374,37 @@ TEST_F(HudBattle, OnlyTheMannedMachineTurnsAndTheCompassTurnsWithIt) {
     EXPECT_FLOAT_EQ(lookOf(2)->rotationX, yaw2);
     input->pushFinger(1, eng::FingerAction::Up, 350, 500);
     frames(2);
+}
+
+// The same controls in the game itself, on a shipped level, as an automation script sees them.
+TEST(HudScript, MissilesSilencerAndMapWorkInAShippedLevel) {
+    game_test::DataDir data("hud");
+    const std::string script = data.write("hud.script",
+                                          "prefs.set tutorialCompleted int 1\n"
+                                          "prefs.set MissilesCount int 4\n"
+                                          "wait 5\n"
+                                          "tap StartButton\n"
+                                          "wait 1\n"
+                                          "tap MissileBtn\n"
+                                          "tap MissileBtn\n"
+                                          "tap MissileBtn\n"
+                                          "expect.prefs MissilesCount 3\n"
+                                          "tap SilencerBtn\n"
+                                          "expect.visible Silencer\n"
+                                          "expect.prefs HasSilencer 1\n"
+                                          "expect.prefs MissilesCount 2\n"
+                                          "tap MapButton\n"
+                                          "expect.visible Map\n"
+                                          "expect.hidden TopUiBar\n"
+                                          "tap MapBackButton\n"
+                                          "expect.hidden Map\n"
+                                          "expect.visible TopUiBar\n"
+                                          "wait 15\n"
+                                          "expect.hidden Silencer\n"
+                                          "expect.prefs HasSilencer 0\n"
+                                          "quit\n");
+    game_test::GameRun r = game_test::runGame(
+        game_test::withData(data, {"--headless", "--scene", "Drenmoor", "--mission", "1", "--level",
+                                   "5", "--script", script}));
+    EXPECT_EQ(r.code, 0) << r.all();
 }

@@ -11,6 +11,7 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelFile.h"
 #include "battle/LevelOrganiser.h"
+#include "battle/ShippedBattle.h"
 #include "battle/TestLevelFile.h"
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -27,6 +28,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/time/Time.h"
 #include "player/AllGameControllers.h"
+#include "player/GernadeAI.h"
 #include "player/WeaponController.h"
 #include "support/GameFixture.h"
 
@@ -375,4 +377,61 @@ TEST_F(PatrolBattle, HitsFlinchOncePerSpanTheMarkerFacesTheViewAndDefeatFreezesT
     const glm::vec3 at = p->transform()->position();
     run(3.f);
     EXPECT_LT(glm::distance(p->transform()->position(), at), 1e-3f);
+}
+
+namespace {
+
+struct ShippedPatrols : battle_test::ShippedBattle {};
+
+struct FirstPatrols {
+    int mission, level, kills;  // the kills that start soldier wave 1
+    std::vector<std::string> templates;
+};
+
+}  // namespace
+
+// The shipped levels send their fixed wave lists as patrols from the first level on, and an
+// older soldier among them later.
+TEST_F(ShippedPatrols, TheFirstSoldierWaveBringsTheLevelsPatrols) {
+    const FirstPatrols cases[] = {
+        {1, 1, 1, {"patrol_soldier"}},
+        {1, 8, 2, {"patrol_stopper", "patrol_soldier", "older_soldier"}},
+    };
+    for (const FirstPatrols& c : cases) {
+        SCOPED_TRACE("M" + std::to_string(c.mission) + " L" + std::to_string(c.level));
+        enter(c.mission, c.level);
+        for (int i = 0; i < c.kills; ++i) gsc()->IncrementEnemiesCountWithType(0);
+        run(1.5f);
+        std::vector<std::string> seen;
+        eng::GameObject* walker = nullptr;
+        for (eng::GameObject* g : eng::GameObject::FindGameObjectsWithTag(tags::Enemy)) {
+            const std::string& n = g->name;
+            if (n.rfind("patrol_", 0) != 0 && n.rfind("older_", 0) != 0) continue;
+            seen.push_back(n.substr(0, n.size() - std::string("(Clone)").size()));
+            if (!walker && g->GetComponent<EnemyBehavior>()) walker = g;
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<std::string> want = c.templates;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(seen, want);
+        ASSERT_NE(walker, nullptr);
+        auto* mover = walker->GetComponent<eng::WaypointMover>();
+        ASSERT_NE(mover->path(), nullptr) << "handed its spawn point's path";
+        EXPECT_EQ(mover->path()->gameObject()->name.rfind("Path_walk_", 0), 0u);
+    }
+}
+
+TEST_F(PatrolBattle, AGrenadeBlastKillsAnOlderSoldierAndTheKillCountsOnce) {
+    enter(level(json::array({fixedSoldier("older_soldier", "beat")})));
+    auto older = sendFixedWave("older_soldier", 1);
+    ASSERT_EQ(older.size(), 1u);
+    auto* e = older[0]->GetComponent<Enemy>();
+    const int kills = soldierKills();
+    eng::GameObject* g = eng::Instantiate("gernade", older[0]->transform()->position());
+    ASSERT_NE(g, nullptr);
+    g->GetComponent<GernadeAI>()->Damage();  // goes off where it lies
+    EXPECT_TRUE(e->isDied) << "a blast takes a rocket's 150";
+    EXPECT_EQ(soldierKills(), kills + 1);
+    run(1.f);
+    EXPECT_EQ(soldierKills(), kills + 1);
 }
