@@ -288,6 +288,7 @@ TEST_P(BaseMessages, AreAnnouncedWithTheirCaptionsAndVoices) {
     EXPECT_FALSE(gsc->isGameOver);
     frames(5 * 60);
     EXPECT_FALSE(statusShown());
+    gsc->Players[1]->DamageBase(10.f, false);  // too little for a message; the kit mends it
     ASSERT_EQ(script("tap MediPackBtn\n"), "");
     EXPECT_TRUE(statusShown());
     EXPECT_EQ(caption(), "Repairing \n your Base...!!!");
