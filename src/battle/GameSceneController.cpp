@@ -6,6 +6,7 @@
 #include "battle/BaseDamageHandler.h"
 #include "battle/BattleRecord.h"
 #include "battle/FiringPosition.h"
+#include "battle/LevelManager.h"
 #include "battle/LevelOrganiser.h"
 #include "battle/MissionHandler.h"
 #include "battle/MissionOrganiser.h"
@@ -363,6 +364,7 @@ eng::Sequence GameSceneController::WinningSequence() {
     gc->IsLevelUp = true;
     gc->IsLevelFail = false;
     recordOutcome("won");
+    if (LevelManager* stats = LevelManager::Instance()) stats->PostAWin(selectedlevel);
     eng::World::current().loadScene(scenes::MainMenu);
 }
 
@@ -440,6 +442,7 @@ void GameSceneController::EndContinue() {
     gc->IsLevelUp = false;
     gc->IsLevelFail = true;
     recordOutcome("lost");
+    if (LevelManager* stats = LevelManager::Instance()) stats->PostAFail(selectedlevel);
     eng::World::current().loadScene(scenes::MainMenu);
 }
 
@@ -480,7 +483,8 @@ void GameSceneController::ShowRepairEffect() {
 void GameSceneController::RefillHealth() {
     if (Players.empty()) return;
     for (const auto& b : Players)
-        if (b && b->health >= 0.f && b->health != 100.f) b->Refill_health();
+        // A fallen base (health 0 or less) stays down; only the continue restores it.
+        if (b && !b->isDestroyed() && b->health != 100.f) b->Refill_health();
     PlayerHealth_ = 0.f;
     for (const auto& b : Players)
         if (b) PlayerHealth_ += b->health;

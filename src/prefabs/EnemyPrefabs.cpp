@@ -1,5 +1,6 @@
 #include "prefabs/EnemyPrefabs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/kits/ProjectileDamage.h"
@@ -27,6 +29,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/UIImage.h"
 #include "player/Damage.h"
 #include "player/TankWeaponController.h"
 #include "prefabs/EffectsPrefabs.h"
@@ -323,6 +326,50 @@ void buildSoldier(eng::GameObject& go) {
                           eng::ClipLibrary::get(clips::soldier_die_3)};
 }
 
+// Shows a health fill as a bar in the world: the front part shrinks towards its left end.
+class FillBarView : public eng::Behaviour {
+  public:
+    eng::Ref<eng::UIImage> fill;  // the fill the owner writes
+    eng::Ref<eng::GameObject> front;
+    float width = 1.f;  // the full bar's length
+    void LateUpdate() override {
+        if (!fill || !front) return;
+        const float f = std::clamp(fill->fillAmount(), 0.f, 1.f);
+        front->transform()->setLocalScale({std::max(f, 0.001f), 1.f, 1.f});
+        front->transform()->setLocalPosition({(1.f - f) * width * 0.5f, 0.f, 0.02f});
+    }
+};
+
+// The bomber's health bar (its fill image on "HealthBar/Fill", the bar turned to the player
+// by the bomber) and the arrow above it that marks it on the field.
+void bomberMarkers(eng::GameObject& go, SuicideBomberHandler& b) {
+    constexpr float kWidth = 1.2f;
+    eng::GameObject* bar = child(go, "HealthBar", {0.f, 2.35f, 0.f});
+    auto* back = kit::part(bar, "Back", kit::faceted(eng::MeshBuilder::box({1.3f, 0.2f, 0.03f})),
+                           {0.1f, 0.1f, 0.1f, 1.f});
+    back->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    eng::GameObject* holder = child(*bar, "Fill", vec3(0.f));
+    auto* fill = holder->AddComponent<eng::UIImage>();
+    fill->fillMethod = eng::UIImage::FillMethod::Horizontal;
+    fill->setFillAmount(1.f);
+    auto* front =
+        kit::part(holder, "Bar", kit::faceted(eng::MeshBuilder::box({kWidth, 0.13f, 0.03f})),
+                  {0.9f, 0.2f, 0.15f, 1.f}, {0.f, 0.f, 0.02f});
+    front->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    auto* view = bar->AddComponent<FillBarView>();
+    view->fill = fill;
+    view->front = front;
+    view->width = kWidth;
+    b.healthbar = fill;
+    // The arrow is held at (90, 0, 0) by the bomber; its cone is modelled along +Z so that it
+    // points down at that angle.
+    eng::GameObject* arrow = child(go, "arrow", {0.f, 3.1f, 0.f}, {90.f, 0.f, 0.f});
+    auto* tip = kit::part(arrow, "tip", kit::faceted(eng::MeshBuilder::cone(0.28f, 0.6f, 4)),
+                          {1.f, 0.25f, 0.1f, 1.f}, vec3(0.f), {90.f, 0.f, 0.f});
+    tip->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    b.arrow = arrow;
+}
+
 // What tells the patrols apart: how they move and fire.
 enum class PatrolKind { Walker, Runner, StopAndFire };
 
@@ -422,6 +469,7 @@ void buildBomber(eng::GameObject& go) {
     b->explosionSound = eng::ClipLibrary::get(clips::explosion_big);
     b->explosionEffect = "explosion_big";
     b->suicideBomb = vest;
+    bomberMarkers(go, *b);
 }
 
 void buildTank(eng::GameObject& go) {

@@ -39,6 +39,9 @@ struct ShippedBattle : ::testing::Test {
         ASSERT_TRUE(session->start(nullptr));
         run(3.f);
         ASSERT_NE(gsc(), nullptr) << "the battle was refused";
+        // A level that opens with its intro: skip it as the player's skip button does.
+        if (gsc()->introInProgress)
+            if (dm::UIController* ui = hud()) ui->ButtonClicks("SkipIntro");
         gsc()->startGame();
         run(0.4f);
         ASSERT_TRUE(gsc()->isGameStarted);
