@@ -27,14 +27,31 @@ def heading(a, b):
     return math.degrees(math.atan2(bx - ax, bz - az))
 
 
-def path(name, coords, y=0.0):
+def path(name, coords, y=0.0, stops=None):
+    """A path through new points; stops maps a waypoint index to the message that waypoint
+    sends to the vehicle that reaches it."""
     names = [pt(f"{name}_{i}", x, y if len(c) == 2 else c[1], c[-1])
              for i, c in enumerate(coords) for x in [c[0]]]
     for i in range(len(names) - 1):  # each waypoint looks at the next one
         POINTS[names[i]]["yaw"] = round(heading(names[i], names[i + 1]), 1)
     POINTS[names[-1]]["yaw"] = 180.0
-    PATHS[name] = names
+    if stops:
+        PATHS[name] = {"points": names,
+                       "messages": [stops.get(i, "") for i in range(len(names))]}
+    else:
+        PATHS[name] = names
     return name
+
+
+def path_points(name):
+    p = PATHS[name]
+    return p["points"] if isinstance(p, dict) else p
+
+
+# Vehicles halt at their firing point, the 7th waypoint, and face their base; helicopters
+# hover from the 5th.
+VEHICLE_STOP = {6: "Enemy_AtPoint"}
+HELI_STOP = {4: "StopHeli"}
 
 
 # --- the compound ---------------------------------------------------------------------
@@ -74,19 +91,31 @@ path("walk_east", [(58, 164), (50, 136), (42, 108), (34, 84), (26, 62), (19, 40)
 path("walk_far", [(-20, 196), (-16, 160), (-10, 126), (-6, 96), (-8, 70), (-10, 46)])
 
 # --- vehicles: five tracks down the field, seven waypoints each (they halt at the 7th) ----
-path("track_west", [(-68, 200), (-60, 178), (-52, 152), (-44, 126), (-36, 102), (-28, 82), (-22, 64)])
-path("track_west_mid", [(-30, 205), (-28, 180), (-24, 156), (-20, 132), (-16, 108), (-12, 88), (-9, 70)])
-path("track_centre", [(2, 210), (2, 186), (0, 160), (0, 134), (1, 110), (2, 90), (3, 72)])
-path("track_east_mid", [(32, 205), (30, 180), (26, 155), (22, 130), (18, 106), (14, 86), (11, 68)])
-path("track_east", [(70, 198), (62, 176), (54, 150), (46, 124), (38, 100), (30, 80), (24, 62)])
+path("track_west", [(-68, 200), (-60, 178), (-52, 152), (-44, 126), (-36, 102), (-28, 82), (-22, 64)], stops=VEHICLE_STOP)
+path("track_west_mid", [(-30, 205), (-28, 180), (-24, 156), (-20, 132), (-16, 108), (-12, 88), (-9, 70)], stops=VEHICLE_STOP)
+path("track_centre", [(2, 210), (2, 186), (0, 160), (0, 134), (1, 110), (2, 90), (3, 72)], stops=VEHICLE_STOP)
+path("track_east_mid", [(32, 205), (30, 180), (26, 155), (22, 130), (18, 106), (14, 86), (11, 68)], stops=VEHICLE_STOP)
+path("track_east", [(70, 198), (62, 176), (54, 150), (46, 124), (38, 100), (30, 80), (24, 62)], stops=VEHICLE_STOP)
 TRACKS = ["track_west", "track_centre", "track_east", "track_west_mid", "track_east_mid"]
 
 # --- helicopters: four routes in the air, hovering from the 5th waypoint ----------------
-path("air_west", [(-90, 30, 230), (-70, 28, 190), (-50, 26, 150), (-35, 24, 110), (-25, 22, 80), (-15, 22, 70)])
-path("air_centre", [(0, 34, 240), (5, 30, 200), (0, 27, 160), (-5, 25, 120), (0, 23, 88), (4, 23, 76)])
-path("air_east", [(90, 30, 230), (70, 28, 190), (50, 26, 150), (36, 24, 112), (24, 22, 84), (14, 22, 72)])
-path("air_far", [(-40, 36, 250), (-10, 32, 210), (20, 28, 170), (30, 26, 130), (18, 24, 96), (8, 24, 84)])
+path("air_west", [(-90, 30, 230), (-70, 28, 190), (-50, 26, 150), (-35, 24, 110), (-25, 22, 80), (-15, 22, 70)], stops=HELI_STOP)
+path("air_centre", [(0, 34, 240), (5, 30, 200), (0, 27, 160), (-5, 25, 120), (0, 23, 88), (4, 23, 76)], stops=HELI_STOP)
+path("air_east", [(90, 30, 230), (70, 28, 190), (50, 26, 150), (36, 24, 112), (24, 22, 84), (14, 22, 72)], stops=HELI_STOP)
+path("air_far", [(-40, 36, 250), (-10, 32, 210), (20, 28, 170), (30, 26, 130), (18, 24, 96), (8, 24, 84)], stops=HELI_STOP)
 ROUTES = ["air_centre", "air_west", "air_east", "air_far"]
+
+# --- intros: the camera flies in over the field towards the compound ------------------
+path("intro_ridge", [(0, 46, 232), (2, 32, 160), (1, 20, 96), (0, 14, 48)])
+path("intro_moor", [(-4, 40, 226), (0, 28, 150), (3, 18, 90), (1, 13, 46)])
+# Where a mission opens, and where helicopters first come, the level has an intro.
+INTROS = {(1, 1): "intro_ridge", (1, 8): "intro_ridge", (2, 1): "intro_moor",
+          (2, 8): "intro_moor"}
+
+# --- alert levels: a lookout on the west track holds the enemy's fire until it calls -------
+pt("lookout_west", -56, 0, 160, 160)
+# Late levels open quietly: the enemy advances and holds its fire until the lookout calls.
+ALERTS = {(1, 13): 15, (1, 14): 18, (1, 15): 20, (2, 13): 15, (2, 14): 18, (2, 15): 20}
 
 # --- bombers, air strike --------------------------------------------------------------
 pt("bomber_start_w", -45, 0, 125, 160)
@@ -99,6 +128,22 @@ for i, (x, z) in enumerate([(-30, 70), (0, 95), (30, 70), (0, 140)]):
 pt("zone_centre", 0, 0, 95)
 pt("zone_left", -5, 0, 45)
 pt("zone_right", 0, 0, 60)
+
+# --- obstacles: barrels between the soldiers' firing spots, crates on the way in ---------
+BARRELS = [pt(f"barrel_{i + 1}", x, 0, z)
+           for i, (x, z) in enumerate([(-26, 36), (-8, 36.5), (10, 36), (28, 36.5)])]
+CRATES = [pt(f"crate_{i + 1}", x, 0, z, 20)
+          for i, (x, z) in enumerate([(-14, 52), (6, 55), (30, 50)])]
+
+
+def obstacles(n):
+    """Barrels and crates from the middle of each mission on, more towards its end."""
+    if n < 5:
+        return [], []
+    k = 2 if n < 10 else 3
+    return ([BARRELS[(n + i) % len(BARRELS)] for i in range(k)],
+            [CRATES[(n + i) % len(CRATES)] for i in range(k - 1)])
+
 
 SCENE = {
     "centerPosition": "fire_centre",
@@ -128,8 +173,14 @@ FAILED = [
 ]
 
 
+def templ_is_soldier(kind):
+    return kind.startswith("patrol_") or kind == "older_soldier"
+
+
 def health_for(level, kind):
     """Starting health by level, as the enemies' own level table gives it."""
+    if templ_is_soldier(kind):
+        kind = "wave_soldier"
     table = {"wave_soldier": (100, 100, 100, 150), "tank": (220, 240, 390, 880),
              "helicopter": (200, 250, 400, 920), "humvee": (160, 180, 260, 520)}[kind]
     band = 0 if level <= 9 else 1 if level <= 12 else 2 if level <= 14 else 3
@@ -168,10 +219,10 @@ def vehicle(kind, count, initial, waves, per_wave, level, seed, humvees=0):
     by_waves = min(count - initial, sum(in_wave))
     def templ(i):
         return "humvee" if kind == "tank" and i % 3 == 2 and humvees else kind
-    initial_meta = [spawn(PATHS[lanes[(seed + i) % len(lanes)]][0], templ(i), level,
+    initial_meta = [spawn(path_points(lanes[(seed + i) % len(lanes)])[0], templ(i), level,
                           lanes[(seed + i) % len(lanes)], stops=(2, 4))
                     for i in range(initial + 1)]
-    waves_meta = [spawn(PATHS[lanes[(seed + 2 + i) % len(lanes)]][0], templ(i + 1), level,
+    waves_meta = [spawn(path_points(lanes[(seed + 2 + i) % len(lanes)])[0], templ(i + 1), level,
                         lanes[(seed + 2 + i) % len(lanes)], stops=(2, 4))
                   for i in range(max(by_waves, 1) + 1)]
     gen, out, last = [0], initial, 0
@@ -183,6 +234,19 @@ def vehicle(kind, count, initial, waves, per_wave, level, seed, humvees=0):
     return {"enemiesCount": count, "totalWaves": waves, "initialCount": initial,
             "enemiesInWave": per_wave, "initialMeta": initial_meta, "wavesMeta": waves_meta,
             "waveGenerationCount": gen, "enemiesInWaveArray": in_wave}
+
+
+# The soldiers of the fixed wave lists patrol the walks: walkers from the first level, runners
+# from the third, stop-and-fire soldiers from the fifth; some later levels send one older
+# free-roaming soldier instead of the last patrol.
+PATROLS = ["patrol_soldier", "patrol_runner", "patrol_stopper"]
+
+
+def patrol_template(mission, n, k, fixed):
+    if k == fixed - 1 and n >= 6 and (n + mission) % 3 == 0:
+        return "older_soldier"
+    kinds = 1 if n < 3 else 2 if n < 5 else 3
+    return PATROLS[(k + n) % kinds]
 
 
 SPAWNS = [f"s_spawn_{i + 1:02d}" for i in range(24)]
@@ -203,19 +267,28 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
             spawn(SPAWNS[(offset + g * size + k) % len(SPAWNS)], "wave_soldier", n,
                   destination=DESTS[(offset + g * 3 + k) % len(DESTS)])
             for k in range(size)]})
-    fixed_meta = [spawn(PATHS[WALKS[(n + k) % len(WALKS)]][0], "wave_soldier", n,
+    fixed_meta = [spawn(path_points(WALKS[(n + k) % len(WALKS)])[0],
+                        patrol_template(mission, n, k, fixed), n,
                         path_name=WALKS[(n + k) % len(WALKS)], stops=(2, 4))
                   for k in range(fixed)]
+    barrels, crates = obstacles(n)
     base_names = ["bunker_centre", "depot_west", "depot_east", "radar_post"][:bases]
     if bases == 2 and n % 2 == 0:
         base_names = ["bunker_centre", "depot_east"]
+    intro = INTROS.get((mission, n), "")
+    alert = ALERTS.get((mission, n))
+    extras = {}
+    if intro:
+        extras["introPath"] = intro
+    if alert:
+        extras["alertSentinel"] = {"at": "lookout_west", "after": alert}
     return {
-        "isIntroNeeded": False,
+        "isIntroNeeded": bool(intro),
         "totalEnemiesWaves": waves,
         "numberOfEnemiesInWave": per,
         "enemiesInFirstWave": first,
         "totalEnemies": total,
-        "isAlertNeeded": False,
+        "isAlertNeeded": alert is not None,
         "isAlertNeededForTanks": False,
         "controllerId": 1,
         "levelTime": time,
@@ -239,12 +312,15 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
                              {"gunId": 1, "clipSize": 1, "totalAmmos": 6 + n // 2}]},
         "NumberOfBase": bases,
         "bases": base_names,
+        "barrels": barrels,
+        "crates": crates,
+        **extras,
     }
 
 
 #          soldiers first per waves  tanks(n,i,w,per)  helis(n,i,w,per)  time bases fixed
 MISSION_1 = [
-    (6, 3, 3, 2, (0, 0, 0, 1), (0, 0, 0, 1), 240, 1, 0, "Scouts are probing the ridge. Hold the bunker."),
+    (6, 3, 3, 2, (0, 0, 0, 1), (0, 0, 0, 1), 240, 1, 1, "Scouts are probing the ridge. Hold the bunker."),
     (8, 3, 3, 3, (0, 0, 0, 1), (0, 0, 0, 1), 236, 1, 1, "More infantry is moving in from the tree line."),
     (9, 3, 3, 3, (1, 1, 1, 1), (0, 0, 0, 1), 232, 1, 2, "Armour spotted on the west track. Use your rockets."),
     (10, 4, 3, 3, (2, 1, 2, 1), (0, 0, 0, 1), 228, 1, 2, "Two tanks and their escort. Keep the bunker standing."),

@@ -9,6 +9,7 @@
 #include "core/Names.h"
 #include "hud/BattleControls.h"
 #include "hud/UIController.h"
+#include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
@@ -42,6 +43,13 @@ float approach(float from, float to, float step) {
 EnemyHealth* healthOf(GameObject* g) {
     if (auto* h = g->GetComponent<EnemyHealth>()) return h;
     return g->GetComponentInParent<EnemyHealth>();
+}
+
+// True for an enemy still worth a shot: a living EnemyHealth, or an older soldier's hit points.
+bool livingEnemy(GameObject* g) {
+    if (EnemyHealth* h = healthOf(g)) return !h->isDied();
+    const DamageManagercs* older = g->GetComponent<DamageManagercs>();
+    return older && older->HP > 0.f;
 }
 
 // Yaw and pitch (degrees) from a point to a target, yaw relative to a base yaw.
@@ -138,8 +146,7 @@ void AutoplayBot::playBattle() {
     float bestDist = std::numeric_limits<float>::max();
     int outside = 0;
     for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy)) {
-        EnemyHealth* h = healthOf(g);
-        if (!h || h->isDied()) continue;
+        if (!livingEnemy(g)) continue;
         glm::vec3 p = g->transform()->position();
         glm::vec2 a = anglesTo(pivot->position(), p, baseYaw);
         float dist = glm::length(p - pivot->position());
@@ -164,8 +171,7 @@ void AutoplayBot::playBattle() {
             if (!spot || li >= gsc->MinimunX.size() || li >= gsc->MaximumX.size()) continue;
             int count = 0;
             for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy)) {
-                EnemyHealth* h = healthOf(g);
-                if (!h || h->isDied()) continue;
+                if (!livingEnemy(g)) continue;
                 glm::vec2 a =
                     anglesTo(spot->transform()->position() +
                                  (pivot->position() - gsc->CurrentPlayer->transform()->position()),

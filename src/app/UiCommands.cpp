@@ -9,6 +9,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/os/Application.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiSystem.h"
 
@@ -192,6 +193,15 @@ void registerUiScriptCommands() {
                                                         : StepResult::fail(c.args[0] + " is shown");
                          },
                          "expect.hidden NAME: no active object is named NAME"});
+    ScriptRegistry::add({"expect.timescale", 1, 1, false, numbers,
+                         [](ScriptContext& c) {
+                             const float want = float(num(c.args[0]));
+                             const float now = Time::timeScale();
+                             return std::fabs(now - want) < 1e-4f
+                                        ? StepResult::done()
+                                        : StepResult::fail("time scale is " + std::to_string(now));
+                         },
+                         "expect.timescale VALUE: the game's time scale (0 paused, 1 running)"});
     ScriptRegistry::add({"screenshot",
                          1,
                          1,

@@ -49,6 +49,9 @@ void BaseDamageHandler::Update() {
 }
 
 void BaseDamageHandler::DamageBase(float damage, bool /*isRocket*/) {
+    // A destroyed base takes no more damage: it was counted once when it fell, and its
+    // health no longer belongs to the bar.
+    if (isDestroyed()) return;
     const float F = StartingHealth;
     health -= damage;
     ScaleAmount = F != 0.f ? health / F : 0.f;

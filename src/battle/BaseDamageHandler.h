@@ -40,6 +40,8 @@ class BaseDamageHandler : public eng::Behaviour {
     void Refill_health();
     // Repairs the base and makes it a target again (continue).
     void Restart();
+    // The base has fallen (health at or below 0) and stays down until a continue.
+    bool isDestroyed() const { return health <= 0.f; }
 
   private:
     // Switches the base's box collider, when it has one.

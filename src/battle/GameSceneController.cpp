@@ -232,7 +232,7 @@ void GameSceneController::startGame() {
     showTime();
     if (Constants::isMusicOn())
         if (auto* music = GetComponent<eng::AudioSource>()) music->Play();
-    const int alertAfter = eng::Random::Range(4, 7);
+    const int alertAfter = eng::Random::Between(4, 6);
     if (currentLevelMeta && !currentLevelMeta->isAlertNeeded)
         Invoke("AlertEnemies", float(alertAfter));
     Invoke("checkTutorial", 1.5f);
@@ -480,7 +480,8 @@ void GameSceneController::ShowRepairEffect() {
 void GameSceneController::RefillHealth() {
     if (Players.empty()) return;
     for (const auto& b : Players)
-        if (b && b->health >= 0.f && b->health != 100.f) b->Refill_health();
+        // A fallen base (health 0 or less) stays down; only the continue restores it.
+        if (b && !b->isDestroyed() && b->health != 100.f) b->Refill_health();
     PlayerHealth_ = 0.f;
     for (const auto& b : Players)
         if (b) PlayerHealth_ += b->health;
@@ -562,7 +563,7 @@ void GameSceneController::PlayPlayerSound() {
 
 void GameSceneController::InstantiateBomber(bool isfirstwave) {
     if (isfirstwave) {
-        if (eng::Random::Range(0, 2) == 1) Invoke("SendBomber", 2.f);
+        if (eng::Random::Between(0, 1) == 1) Invoke("SendBomber", 2.f);
     } else {
         Invoke("SendBomber", 0.5f);
     }

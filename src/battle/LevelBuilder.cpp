@@ -54,7 +54,10 @@ eng::GameObject* LevelBuilder::path(const std::string& name) {
         wp->transform()->SetParent(go->transform(), false);
         wp->transform()->setLocalPosition(p->second.pos);
     }
-    go->AddComponent<eng::WaypointPath>()->useChildren();
+    auto* waypoints = go->AddComponent<eng::WaypointPath>();
+    waypoints->useChildren();
+    if (auto m = file_.pathMessages.find(name); m != file_.pathMessages.end())
+        waypoints->messages = m->second;
     paths_[name] = go;
     return go;
 }

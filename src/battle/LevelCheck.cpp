@@ -11,6 +11,17 @@ std::string n(int v) {
     return std::to_string(v);
 }
 
+// The messages a waypoint may send to the vehicle that reaches it, and the one waypoint at
+// which each of them acts (the receiver ignores every other number).
+struct WaypointMessage {
+    const char* name;
+    int waypoint;
+};
+constexpr WaypointMessage kWaypointMessages[] = {
+    {"Enemy_AtPoint", 6},  // a vehicle halts at its firing point and faces its base
+    {"StopHeli", 4},       // a helicopter halts and hovers facing its base
+};
+
 // What a spawn record of a list must carry besides its point and template.
 enum class Needs { Nothing, Destination, Path };
 
@@ -217,11 +228,44 @@ class Judge {
             else if (!seen.insert(b).second)
                 fault("bases[" + n(int(i)) + "]", "\"" + b + "\" is listed twice");
         }
+        // A flag that waits for an object the level does not place would hold the battle
+        // for good: before the briefing (intro) or before the first shot (alert).
+        if (l.isIntroNeeded && l.introPath.empty())
+            fault("isIntroNeeded", "set, but the level has no intro (introPath)");
+        if (!l.introPath.empty() && !f_.paths.count(l.introPath))
+            fault("introPath", "no path named \"" + l.introPath + "\"");
+        if (l.isAlertNeeded && !l.alertSentinel)
+            fault("isAlertNeeded", "set, but the level has no alertSentinel");
+        if (l.alertSentinel) {
+            needPoint("alertSentinel.at", l.alertSentinel->at);
+            const float after = l.alertSentinel->after;
+            if (!(after >= 1.f && after < l.levelTime))
+                fault("alertSentinel.after",
+                      std::to_string(after) + " is not from 1 s to below the level's time");
+        }
         if (l.NumberOfBase < 1)
             fault("NumberOfBase", n(l.NumberOfBase) + " is below 1");
         else if (l.NumberOfBase > int(l.bases.size()))
             fault("NumberOfBase",
                   n(l.NumberOfBase) + " bases to lose, the level has " + n(int(l.bases.size())));
+        obstacles(l);
+    }
+
+    // Barrels and crates: at most kMaxObstacles of each, each on a point of its own.
+    void obstacles(const LevelDef& l) {
+        constexpr size_t kMaxObstacles = 24;
+        std::set<std::string> taken;
+        using List = std::pair<const char*, const std::vector<std::string>*>;
+        for (const auto& [field, at] : {List{"barrels", &l.barrels}, List{"crates", &l.crates}}) {
+            if (at->size() > kMaxObstacles)
+                fault(field, n(int(at->size())) + " entries, at most " + n(int(kMaxObstacles)));
+            for (size_t i = 0; i < at->size(); ++i) {
+                const std::string where = std::string(field) + "[" + n(int(i)) + "]";
+                needPoint(where, (*at)[i]);
+                if (!taken.insert((*at)[i]).second)
+                    fault(where, "\"" + (*at)[i] + "\" already holds an obstacle");
+            }
+        }
     }
 
   private:
@@ -239,6 +283,25 @@ void checkFileParts(const LevelFile& f, const std::string& name,
         for (size_t i = 0; i < pts.size(); ++i)
             if (!j.point(pts[i]))
                 j.fault("paths." + p + "[" + n(int(i)) + "]", "no point named \"" + pts[i] + "\"");
+    }
+    for (auto& [p, messages] : f.pathMessages) {
+        const size_t points = f.paths.count(p) ? f.paths.at(p).size() : 0;
+        if (messages.size() != points)
+            j.fault("paths." + p + ".messages", n(int(messages.size())) +
+                                                    " entries, not one per waypoint (" +
+                                                    n(int(points)) + ")");
+        for (size_t i = 0; i < messages.size(); ++i) {
+            if (messages[i].empty()) continue;
+            const WaypointMessage* known = nullptr;
+            for (const WaypointMessage& m : kWaypointMessages)
+                if (messages[i] == m.name) known = &m;
+            const std::string field = "paths." + p + ".messages[" + n(int(i)) + "]";
+            if (!known)
+                j.fault(field, "\"" + messages[i] + "\" is not a waypoint message");
+            else if (int(i) != known->waypoint)
+                j.fault(field,
+                        "\"" + messages[i] + "\" acts only at waypoint " + n(known->waypoint));
+        }
     }
     for (auto& [b, def] : f.bases) {
         if (!(def.health > 0.f)) j.fault("bases." + b + ".health", "not above 0");

@@ -251,6 +251,23 @@ LevelDef readLevel(const json& j, const std::string& where, std::vector<std::str
     }
     r.get("NumberOfBase", &l.NumberOfBase);
     r.get("bases", &l.bases);
+    r.get("barrels", &l.barrels);
+    r.get("crates", &l.crates);
+    r.get("introPath", &l.introPath);
+    if (const json* a = r.find("alertSentinel")) {
+        if (!a->is_object()) {
+            r.fault("alertSentinel", "not an object");
+        } else {
+            SentinelDef sentinel;
+            FieldReader ar(*a, where + "alertSentinel.", faults);
+            for (auto& [field, value] : a->items())
+                if (field != "at" && field != "after")
+                    ar.fault(field, "not a field of the sentinel");
+            ar.get("at", &sentinel.at);
+            ar.get("after", &sentinel.after);
+            l.alertSentinel = sentinel;
+        }
+    }
     return l;
 }
 
@@ -308,18 +325,39 @@ void readAll(const json& root, const std::string& name, LevelFile* f,
         if (!it->is_object()) {
             faults->push_back(top + "paths: not an object");
         } else {
+            auto names = [](const json& v, std::vector<std::string>* out) {
+                if (!v.is_array()) return false;
+                for (const json& e : v) {
+                    if (!e.is_string()) return false;
+                    out->push_back(e.get<std::string>());
+                }
+                return true;
+            };
             for (auto& [k, v] : it->items()) {
-                std::vector<std::string> pts;
-                bool ok = v.is_array();
-                if (ok)
-                    for (const json& e : v) {
-                        if (!e.is_string())
-                            ok = false;
-                        else
-                            pts.push_back(e.get<std::string>());
+                // A path is its list of point names, or {"points": [...], "messages": [...]}
+                // with the message each waypoint sends to the vehicle that reaches it.
+                std::vector<std::string> pts, messages;
+                const std::string where = top + "paths." + k;
+                if (v.is_object()) {
+                    bool sound = true;
+                    for (auto& [field, value] : v.items())
+                        if (field != "points" && field != "messages") {
+                            faults->push_back(where + "." + field + ": not a field of a path");
+                            sound = false;
+                        }
+                    const auto p = v.find("points");
+                    if (p == v.end() || !names(*p, &pts)) {
+                        faults->push_back(where + ".points: not a list of point names");
+                        continue;
                     }
-                if (!ok) {
-                    faults->push_back(top + "paths." + k + ": not a list of point names");
+                    const auto m = v.find("messages");
+                    if (m != v.end() && !names(*m, &messages)) {
+                        faults->push_back(where + ".messages: not a list of message names");
+                        sound = false;
+                    }
+                    if (sound) f->pathMessages[k] = std::move(messages);
+                } else if (!names(v, &pts)) {
+                    faults->push_back(where + ": not a list of point names");
                     continue;
                 }
                 f->paths[k] = std::move(pts);

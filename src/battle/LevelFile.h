@@ -61,6 +61,13 @@ struct GunItemDef {
     int totalAmmos = 10;  // total rounds
 };
 
+// The lookout of a level whose enemies wait for the alarm: while it stands they hold their
+// fire; it raises the alarm (and is gone) a while after the battle starts.
+struct SentinelDef {
+    std::string at;      // point where it stands
+    float after = 20.f;  // seconds of battle before it raises the alarm
+};
+
 // One level with every field of its record.
 struct LevelDef {
     bool isIntroNeeded = false;
@@ -90,7 +97,11 @@ struct LevelDef {
     std::vector<int> defaultGunsIds{0, 1};
     std::vector<GunItemDef> gunItems;
     int NumberOfBase = 0;
-    std::vector<std::string> bases;  // base names of the battlefield
+    std::vector<std::string> bases;    // base names of the battlefield
+    std::vector<std::string> barrels;  // points where explosive barrels stand
+    std::vector<std::string> crates;   // points where breakable crates stand
+    std::string introPath;           // path the intro's camera flies ("" the level has no intro)
+    std::optional<SentinelDef> alertSentinel;  // the lookout of an alert level
 };
 
 // One mission: its name and levels in order.
@@ -126,6 +137,9 @@ struct BattleSceneDef {
 struct LevelFile {
     std::map<std::string, PointDef> points;
     std::map<std::string, std::vector<std::string>> paths;  // path name -> point names
+    // Path name -> the message a mover sends on reaching each waypoint ("" none); only the
+    // paths written as {"points": [...], "messages": [...]} have an entry.
+    std::map<std::string, std::vector<std::string>> pathMessages;
     std::map<std::string, BaseDef> bases;
     BattleSceneDef scene;
     std::vector<MissionDef> missions;

@@ -6,6 +6,8 @@
 #include "battle/GameSceneController.h"
 #include "core/GameController.h"
 #include "infantry/CharacterEnemyFiring.h"
+#include "infantry/Enemy.h"
+#include "infantry/EnemyBehavior.h"
 #include "infantry/EnemyController.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/core/Random.h"
@@ -76,12 +78,17 @@ eng::GameObject* spawnChunkSoldier(const EnemyMetaCopy& e) {
     return go;
 }
 
-// A soldier of the fixed wave list: its path and stops.
+// A soldier of the fixed wave list: its path and stops. A patrolling soldier stops at the
+// same points; a free-roaming one wanders between the path's waypoints instead.
 void spawnPathSoldier(const EnemyMetaCopy& e) {
     eng::GameObject* go = spawn(e);
     if (!go) return;
     LevelOrganiser::handPath(go, e.path);
     if (auto* c = go->GetComponent<EnemyController>()) c->stopPoint = e.stopPoint;
+    if (auto* b = go->GetComponent<EnemyBehavior>()) b->stopPoint = e.stopPoint;
+    if (auto* roamer = go->GetComponent<Enemy>(); roamer && e.path)
+        for (eng::Transform* wp : e.path->transform()->children())
+            roamer->walkDestinations.emplace_back(wp);
 }
 
 // A vehicle: path, stops, delays and health; the caller adds what its kind needs.
@@ -208,7 +215,7 @@ eng::Sequence LevelOrganiser::generateEnemiesWaveStatic() {
 }
 
 int LevelOrganiser::pickWaveIndex(int count, std::vector<bool>& fill, bool& isFill) {
-    auto draw = [count] { return count <= 1 ? 0 : eng::Random::Range(0, count - 1); };
+    auto draw = [count] { return count <= 1 ? 0 : eng::Random::Between(0, count - 2); };
     int index = draw();
     int attempts = 0;
     while (isFill) {

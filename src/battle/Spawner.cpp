@@ -14,11 +14,11 @@ void Spawner::Update() {
     if (ObjectSpawn.empty()) return;
     if (float(eng::GameObject::FindGameObjectsWithTag(tags::Enemy).size()) >= ObjectCount) return;
     if (eng::Time::time() - timeSpawnTemp < TimeSpawn) return;
-    const float a = float(eng::Random::Range(-Radiun, Radiun));
-    const float b = float(eng::Random::Range(-Radiun, Radiun));
+    const float a = float(eng::Random::Between(-Radiun, Radiun - 1));
+    const float b = float(eng::Random::Between(-Radiun, Radiun - 1));
     if (eng::GameObject* go =
             eng::Instantiate(ObjectSpawn, transform()->position() + glm::vec3(a, 20.f, b))) {
-        const float s = float(eng::Random::Range(5, 20));
+        const float s = float(eng::Random::Between(5, 19));
         go->transform()->setLocalScale({s, s, s});
     }
     timeSpawnTemp = eng::Time::time();

@@ -224,6 +224,14 @@ std::vector<std::string> namesOf(const Entry (&table)[N]) {
 AnimationClipPtr ProceduralClips::soldier(const std::string& name) {
     return lookup(kSoldier, name, "soldier");
 }
+AnimationClipPtr ProceduralClips::rollForward() {
+    return make("Roll_Forward", 1.f, WrapMode::Once, [](float t, Pose& p) {
+        const float k = smooth(t);
+        p.rotate("body", {360.f * k, 0.f, 0.f});
+        p.translate("body", {0.f, -0.45f * std::sin(kTau * 0.5f * k), 1.6f * k});
+    });
+}
+
 AnimationClipPtr ProceduralClips::tank(const std::string& name) {
     return lookup(kTank, name, "tank");
 }

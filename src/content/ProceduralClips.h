@@ -27,6 +27,9 @@ class ProceduralClips {
   public:
     // A soldier clip by name; nullptr (with a warning) for an unknown name.
     static eng::AnimationClipPtr soldier(const std::string& name);
+    // "Roll_Forward": a stand-in figure whose parts hang under "body" (pivot at the hips)
+    // rolls head over heels once, forward, in a second, and ends standing.
+    static eng::AnimationClipPtr rollForward();
     // A tank clip by name; nullptr (with a warning) for an unknown name.
     static eng::AnimationClipPtr tank(const std::string& name);
     // A helicopter clip by name; nullptr (with a warning) for an unknown name.

@@ -25,6 +25,7 @@ inline const std::string BarToLook = "BarToLook";  // what enemy health bars fac
 inline const std::string WeaponManager = "WeaponManager";  // receives the cross-hair messages
 inline const std::string MainCamera = "MainCamera";
 inline const std::string PauseUI = "PauseUI";  // the pause panel while it is up
+inline const std::string Shield = "Shield";  // the base shield: stops enemy fire, not the player's
 
 }  // namespace dm::tags
 

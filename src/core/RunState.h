@@ -5,8 +5,11 @@
 #include <string>
 
 #include "battle/BattleRecord.h"
+#include "platform/scene/Ref.h"
 
 namespace dm {
+
+class RunHandler;
 
 struct RunState {
     bool dontDestroyCreated = false;      // DontDestroy::objCreated1
@@ -14,6 +17,7 @@ struct RunState {
     bool soundControllerCreated = false;  // SoundController::isCreated
     bool storeManagerCreated = false;     // StoreManager::isCreated
     bool playerFired = false;             // RunHandler::IsFired
+    eng::Ref<RunHandler> runHandler;      // the battle's RunHandler (RunHandler::current)
     BattleRecord battle;                  // the last battle of the run
     std::string levelFile;                // a level file in place of the game's own
 

@@ -89,8 +89,8 @@ void UIController::showControllerPanel(int id, bool on) {
         setActive(allControllersUI[size_t(id)], on);
 }
 
-void UIController::fireSlot(int slot) {
-    if (refAllGameControllers) refAllGameControllers->fire(slot);
+bool UIController::fireSlot(int slot) {
+    return refAllGameControllers && refAllGameControllers->fire(slot);
 }
 
 void UIController::hideCrossHairs() {
@@ -286,6 +286,7 @@ void UIController::enableMainControls() {
     if (refAllGameControllers && refAllGameControllers->currentcontrollerId != id)
         refAllGameControllers->setCurrentControllerId(id);
     showControllerPanel(id, true);
+    followMachineAim();
     Invoke("StartUptxt", 1.5f);
 }
 
@@ -300,6 +301,13 @@ void UIController::WeaponSwitcher(int idToSwitch) {
     const int next = idToSwitch == current ? 0 : idToSwitch;
     if (refAllGameControllers) refAllGameControllers->setCurrentControllerId(next);
     showControllerPanel(next, true);
+    followMachineAim();
+}
+
+void UIController::followMachineAim() {
+    // The compass turns with the aim of the manned mounted weapon; other controllers leave it.
+    WeaponController* c = currentController();
+    refMouseLooking = c ? c->GetComponentInChildren<MouseLookingMachine>(true) : nullptr;
 }
 
 void UIController::WeaponSwitcherState(int status) {
@@ -693,9 +701,10 @@ void UIController::checkAvailableRockets() {
     StoreManager* s = inventory();
     if (!s || s->GetMissileCount() <= 0) {
         ShowStorePopUp();
-    } else {
+    } else if (fireSlot(0)) {
+        // A missile is paid for only when it leaves: a press inside the launcher's interval
+        // fires nothing and costs nothing.
         s->GiveMissile(-1);
-        fireSlot(0);
     }
     updateMissileCount();
 }
@@ -708,11 +717,9 @@ void UIController::checkAvailableRocketsWithInitialCount() {
     if (m + i <= 0) {
         ShowStorePopUp();
     } else if (i <= 0) {
-        s->GiveMissile(-1);
-        fireSlot(0);
-    } else {
-        // The level's free missiles go first.
-        fireSlot(0);
+        if (fireSlot(0)) s->GiveMissile(-1);
+    } else if (fireSlot(0)) {
+        // The level's free missiles go first, and only one that leaves is used up.
         c->initialMissileCount -= 1;
         if (refAllGameControllers) refAllGameControllers->FireRocketLauncher();
     }

@@ -146,6 +146,8 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
     void ShowCrossHair() override;
     // Switches the player controller (the active one's button returns to 0).
     void WeaponSwitcher(int idToSwitch) override;
+    // Points the compass at the aim of the manned mounted weapon (none for other controllers).
+    void followMachineAim();
     // Weapon switch button visible when status is non-zero.
     void WeaponSwitcherState(int status) override;
     // Back to the machine gun if the rocket launcher is selected.
@@ -285,7 +287,7 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
     WeaponController* currentController() const;
     int currentControllerId() const;
     void showControllerPanel(int id, bool on);
-    void fireSlot(int slot);
+    bool fireSlot(int slot);
     void hideCrossHairs();
     static void setListener(const eng::Ref<eng::AudioListener>& l, bool on);
     bool levelRunning() const;

@@ -67,8 +67,8 @@ void CharacterEnemyFiring::enemyFire() {
     const eng::Transform* from = fireOrigin ? fireOrigin.get() : transform();
     if (!bullet.empty()) {
         if (eng::GameObject* shot = eng::Instantiate(bullet, from->position(), from->rotation())) {
-            const glm::vec3 spread(0.f, float(eng::Random::Range(-1, 0)),
-                                   float(eng::Random::Range(-2, 1)));
+            const glm::vec3 spread(0.f, float(eng::Random::Between(-1, 0)),
+                                   float(eng::Random::Between(-2, 1)));
             shot->transform()->setForward(transform()->forward() + spread / 100.f);
         }
     }

@@ -11,7 +11,12 @@
 namespace dm {
 
 class Enemy : public eng::Behaviour {
-  public:
+    ENG_METHODS(Enemy, eng::Behaviour) {
+        t.add("Fire", &Enemy::Fire);
+        t.add("Attack", &Enemy::Attack);
+        t.add("Dead", &Enemy::Dead);
+    }
+
     // What the soldier does.
     enum class EnemyState : int { randomWalk = 0, walkWithHiding = 1, running = 2, targetSeen = 3 };
     // Kinds of soldier.
@@ -44,12 +49,18 @@ class Enemy : public eng::Behaviour {
     void Fire();
     // Sets "Dead".
     void Dead();
-    // Takes damage; dies at zero.
+    // Takes damage on its own hit points; at zero it is dead (and no longer a target).
     void GetHit(float damage);
     // True when nothing lies between the soldier and the target.
     bool isTargetSeen() const;
-    // A random walk destination.
+    // A random walk destination (where it stands when it has none).
     glm::vec3 getTargetDestination() const;
+
+  private:
+    // Turns about the vertical axis to face a point.
+    void faceFlat(const glm::vec3& at);
+    // Moves forward at 1 unit per second for this frame.
+    void stepForward();
 };
 
 }  // namespace dm

@@ -21,6 +21,8 @@ class EnemyBehavior : public eng::Behaviour {
         t.add("canDie", &EnemyBehavior::canDie);
         t.add("Hit", &EnemyBehavior::Hit);
         t.add("AlertEnemy", &EnemyBehavior::AlertEnemy);
+        t.add("NowDie", &EnemyBehavior::NowDie);
+        t.add("ShootRound", &EnemyBehavior::ShootRound);
     }
 
     // States of the soldier.
@@ -65,6 +67,9 @@ class EnemyBehavior : public eng::Behaviour {
     EnemyBehaviorCheck enemyBehaviourCheck = EnemyBehaviorCheck::none;  // after a firing spell
     eng::Ref<eng::Transform> player;  // the current controller's transform at start
     bool gameOver = false;            // frozen for game over
+    // Range within which the player's unsilenced fire (RunHandler::IsFired) is heard: a
+    // soldier that hears it engages from there instead of from attackDistance.
+    float hearingDistance = 150.f;
 
     // Takes its parts and starts patrolling.
     void Start() override;
@@ -96,6 +101,17 @@ class EnemyBehavior : public eng::Behaviour {
     void cancelAllInvoke();
     // Cancels every pending timer.
     void cancelPreviousInvokes();
+    // The death message of the soldier's health: dies.
+    void NowDie();
+    // One round of the shooting clip: faces the player and fires through the soldier's firing
+    // component.
+    void ShootRound();
+    // The range within which the soldier engages now: hearingDistance while the player's
+    // fire is heard, else attackDistance.
+    float engageDistance() const;
+
+  private:
+    bool searchedControllers_ = false;  // the scene was searched for the controller set
 };
 
 }  // namespace dm

@@ -1,81 +1,71 @@
 #include "infantry/EnemyController.h"
 
+#include "battle/GameSceneController.h"
+#include "core/GameController.h"
+#include "infantry/BattleRefs.h"
+#include "platform/kits/WaypointMover.h"
+#include "player/AllGameControllers.h"
+#include "player/WeaponController.h"
+
 namespace dm {
 
+// The operations of the hollow soldier left without effect are kept for the scenes that bind
+// them.
+
 void EnemyController::Awake() {
-    // to do
+    refGameSceneCont = findBattleController();
 }
 
 void EnemyController::Start() {
-    // to do
+    if (GameController* gc = GameController::InstanceIfExists())
+        allController = gc->refAllController;
+    if (!allController) allController = eng::FindObjectOfType<AllGameControllers>();
 }
 
 void EnemyController::PauseAnimal() {
-    // to do
+    if (auto* mover = GetComponent<eng::WaypointMover>()) {
+        mover->Pause();
+        mover->SetSpeed(0.f);
+    }
 }
 
 void EnemyController::CancelAllInvokes() {
-    // to do
+    CancelInvoke();
 }
 
 eng::Transform* EnemyController::GetCurrentPlayerTransform() {
-    return {};  // to do
+    if (!allController) allController = eng::FindObjectOfType<AllGameControllers>();
+    if (!allController) return nullptr;
+    WeaponController* w = allController->getCurrentController();
+    return w ? w->transform() : nullptr;
 }
 
-void EnemyController::LookAndAttack() {
-    // to do
-}
+void EnemyController::LookAndAttack() {}
 
-void EnemyController::KillAndAttack() {
-    // to do
-}
+void EnemyController::KillAndAttack() {}
 
-void EnemyController::CheckDistance() {
-    // to do
-}
+void EnemyController::CheckDistance() {}
 
-void EnemyController::StartLookingPlayer() {
-    // to do
-}
+void EnemyController::StartLookingPlayer() {}
 
-void EnemyController::WalkAnimal() {
-    // to do
-}
+void EnemyController::WalkAnimal() {}
 
-void EnemyController::RunAnimal() {
-    // to do
-}
+void EnemyController::RunAnimal() {}
 
-void EnemyController::StopAnimal() {
-    // to do
-}
+void EnemyController::StopAnimal() {}
 
-void EnemyController::Die() {
-    // to do
-}
+void EnemyController::Die() {}
 
-void EnemyController::Hit() {
-    // to do
-}
+void EnemyController::Hit() {}
 
-void EnemyController::Sound() {
-    // to do
-}
+void EnemyController::Sound() {}
 
-void EnemyController::PlayLoopSounds() {
-    // to do
-}
+void EnemyController::PlayLoopSounds() {}
 
-void EnemyController::ActiveOnlyOnce() {
-    // to do
-}
+void EnemyController::ActiveOnlyOnce() {}
 
-void EnemyController::DefineType() {
-    // to do
-}
+void EnemyController::DefineType() {}
 
-void EnemyController::reachedAtPoint(int /*point*/) {
-    // to do
-}
+void EnemyController::reachedAtPoint(int /*point*/) {}
 
 }  // namespace dm

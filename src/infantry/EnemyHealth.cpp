@@ -8,6 +8,7 @@
 #include "core/PrefKeys.h"
 #include "infantry/BattleRefs.h"
 #include "infantry/CharacterEnemyFiring.h"
+#include "infantry/EnemyBehavior.h"
 #include "platform/core/Random.h"
 #include "platform/graphics/Camera.h"
 #include "platform/kits/WaypointMover.h"
@@ -134,6 +135,9 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
             ScaleValue = float(health) / float(StartingHealth);
             HealthImage->setFillAmount(ScaleValue);
         }
+        // A patrolling soldier flinches at the hit (at most one reaction per 1.5 s).
+        if (selectedType == enemyType::character && health > 0)
+            if (EnemyBehavior* patrol = GetComponent<EnemyBehavior>()) patrol->Hit();
         if (selectedType == enemyType::character && ++damageHits > 8) {
             damageHits = 0;
             if (Constants::isSoundOn() && audioSource2)

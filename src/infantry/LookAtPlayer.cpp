@@ -1,13 +1,15 @@
 #include "infantry/LookAtPlayer.h"
 
+#include "core/Names.h"
+
 namespace dm {
 
 void LookAtPlayer::Start() {
-    // to do
+    Go = eng::GameObject::FindWithTag(tags::BarToLook);
 }
 
 void LookAtPlayer::LateUpdate() {
-    // to do
+    if (Go) transform()->LookAt(Go->transform());
 }
 
 }  // namespace dm

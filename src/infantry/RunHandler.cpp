@@ -16,6 +16,10 @@ UIController* hudOf(eng::Ref<UIController>& ref) {
 
 }  // namespace
 
+void RunHandler::Awake() {
+    RunState::current().runHandler = this;
+}
+
 void RunHandler::Start() {
     CurrentTime = SilencerCurrentTime = eng::Time::time();
     eng::Prefs::SetInt(keys::HasSilencer, 0);

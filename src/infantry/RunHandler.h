@@ -22,6 +22,11 @@ class RunHandler : public eng::Behaviour {
     eng::Ref<UIController> refUiController;  // the HUD
     // The player fired recently (shared by all, for the run).
     static bool& IsFired() { return RunState::current().playerFired; }
+    // The battle's handler, or nullptr when the scene has none.
+    static RunHandler* current() { return RunState::current().runHandler.get(); }
+
+    // Makes itself the battle's handler.
+    void Awake() override;
 
     // Notes the time and stores "HasSilencer" = 0.
     void Start() override;

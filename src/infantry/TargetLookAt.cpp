@@ -3,7 +3,7 @@
 namespace dm {
 
 void TargetLookAt::Update() {
-    // to do
+    if (eng::Transform* t = lookAtObj.get()) transform()->LookAt(t);
 }
 
 }  // namespace dm

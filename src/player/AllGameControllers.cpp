@@ -54,8 +54,9 @@ int AllGameControllers::getCurrentControllerId() const {
     return currentcontrollerId;
 }
 
-void AllGameControllers::fire(int slot) {
-    if (WeaponController* c = getCurrentController()) c->LaunchWeapon(slot);
+bool AllGameControllers::fire(int slot) {
+    WeaponController* c = getCurrentController();
+    return c && c->LaunchWeapon(slot);
 }
 
 void AllGameControllers::FireRocketLauncher() {

@@ -35,8 +35,8 @@ class AllGameControllers : public eng::Behaviour {
     WeaponController* getCurrentController() const;
     // The current controller id.
     int getCurrentControllerId() const;
-    // Fires slot of the current controller (0 missile, 1 machine gun).
-    void fire(int slot);
+    // Fires slot of the current controller (0 missile, 1 machine gun); true when a shot left.
+    bool fire(int slot);
     // The current controller's launcher fire and reload animation.
     void FireRocketLauncher();
     // Moves controller id's object to t's world position.

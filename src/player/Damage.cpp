@@ -2,6 +2,7 @@
 
 #include "battle/BaseDamageHandler.h"
 #include "core/Names.h"
+#include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/kits/HitPoints.h"
 #include "platform/kits/ProjectileDamage.h"
@@ -17,6 +18,30 @@ namespace {
 
 EnemyHealth* enemyHealthOfRoot(eng::GameObject* o) {
     return o ? o->transform()->root()->gameObject()->GetComponent<EnemyHealth>() : nullptr;
+}
+
+// The hit points of an older free-roaming soldier, which carries no EnemyHealth.
+DamageManagercs* olderSoldierOfRoot(eng::GameObject* o) {
+    return o ? o->transform()->root()->gameObject()->GetComponent<DamageManagercs>() : nullptr;
+}
+
+// What a bullet takes from an older soldier: a soldier's machine-gun hit, or the typed amount.
+float olderSoldierDamage(Damage::BulletType type) {
+    switch (type) {
+        case Damage::BulletType::Pistol:
+            return 20.f;
+        case Damage::BulletType::MachineGun:
+            return 40.f;
+        case Damage::BulletType::Sniper:
+            return 100.f;
+        case Damage::BulletType::RPG:
+            return 150.f;
+        case Damage::BulletType::None:
+            return float(EnemyHealth::machineGunDamageAt(0));
+        case Damage::BulletType::EnemyTankBullet:
+            break;
+    }
+    return 0.f;
 }
 
 }  // namespace
@@ -77,6 +102,8 @@ void Damage::OnHit(eng::GameObject* o) {
     if (!targetTag(0).empty() && o->tag == targetTag(0)) {
         if (!isRocket) {
             EnemyHealth* eh = enemyHealthOfRoot(o);
+            if (DamageManagercs* older = eh ? nullptr : olderSoldierOfRoot(o))
+                older->ApplyDamage(olderSoldierDamage(bulletType));
             switch (bulletType) {
                 case BulletType::Pistol:
                     if (eh) eh->ApplyDamage(20);
@@ -138,6 +165,9 @@ void Damage::BlastOn(eng::GameObject* c, eng::Rigidbody* body) {
         if (auto* eh = root->GetComponent<EnemyHealth>()) {
             eh->DamageEnemy(false, false, 0);
             if (bulletType == BulletType::RPG) eh->ApplyDamage(150);
+        } else if (auto* older = root->GetComponent<DamageManagercs>()) {
+            older->ApplyDamage(float(EnemyHealth::rocketDamageAt(0)));
+            if (bulletType == BulletType::RPG) older->ApplyDamage(150.f);
         }
     } else if (!targetTag(1).empty() && c->tag == targetTag(1)) {
         // 2. Enemy rockets hurting a base.

@@ -64,6 +64,9 @@ void MouseLookingMachineTovik::Update() {
     if (reading) {
         if (!aim::scan(*this, rules).apply) return;
     } else {
+        // A kick still settles while no finger drags.
+        sensitivityY = sensitivityX;
+        stunY = stunY + (0.f - stunY) / 20.f;
         if (rotationX >= 360.f || rotationX <= -360.f) rotationX = rotationXtemp = 0.f;
         rotationX = ClampAngle(rotationX, minimumX, maximumX);
         rotationY = ClampAngle(rotationY, minimumY, maximumY);

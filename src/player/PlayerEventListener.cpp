@@ -70,7 +70,7 @@ void PlayerEventListener::playDieAnimation() {
 
 void PlayerEventListener::playWiningAnimation() {
     if (eng::Animator* a = animatorOf(model))
-        a->SetTrigger("dance" + std::to_string(eng::Random::Range(1, 4)));
+        a->SetTrigger("dance" + std::to_string(eng::Random::Between(1, 3)));
 }
 
 void PlayerEventListener::setPointer(eng::Transform* t) {

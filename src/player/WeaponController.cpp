@@ -1,9 +1,14 @@
 #include "player/WeaponController.h"
 
 #include "battle/AirStrikeController.h"
+#include "core/GameController.h"
+#include "hud/UIController.h"
+#include "infantry/RunHandler.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/kits/ProjectileLauncher.h"
+#include "platform/time/Time.h"
+#include "player/AllGameControllers.h"
 #include "player/UniversalController.h"
 
 namespace dm {
@@ -13,6 +18,8 @@ namespace {
 eng::ProjectileLauncher* launcherOf(eng::GameObject* go) {
     if (!go) return nullptr;
     if (auto* l = go->GetComponent<eng::ProjectileLauncher>()) return l;
+    // A slot that holds several guns fires the one that is shown.
+    if (auto* l = go->GetComponentInChildren<eng::ProjectileLauncher>()) return l;
     return go->GetComponentInChildren<eng::ProjectileLauncher>(true);
 }
 
@@ -20,22 +27,33 @@ eng::ProjectileLauncher* launcherOf(eng::GameObject* go) {
 
 void WeaponController::Update() {
     if (!desktopKeys) return;
-    if (eng::Input::GetKey("F")) LaunchWeapon(0);
+    // Missiles are stock: F goes through the HUD's rocket button, which spends one only when
+    // it leaves. Without a HUD, or while the game stands still, F fires nothing.
+    if (eng::Input::GetKey("F") && eng::Time::timeScale() > 0.f) {
+        if (!hud_) hud_ = eng::FindObjectOfType<UIController>();
+        AllGameControllers* set = GameController::Instance()->refAllController.get();
+        if (hud_ && (!set || set->getCurrentController() == this))
+            hud_->ButtonClicks("RocketFired");
+    }
     if (eng::Input::GetKey("G")) {
         LaunchWeapon(1);
         LaunchWeapon(2);
     }
 }
 
-void WeaponController::LaunchWeapon() {
-    if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return;
-    if (auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get())) l->Shoot();
+bool WeaponController::LaunchWeapon() {
+    if (CurrentWeapon < 0 || size_t(CurrentWeapon) >= WeaponLists.size()) return false;
+    auto* l = launcherOf(WeaponLists[size_t(CurrentWeapon)].get());
+    if (!l || !l->Shoot()) return false;
+    // A shot gives the player away (unless the silencer is on).
+    if (RunHandler* r = RunHandler::current()) r->Running();
+    return true;
 }
 
-void WeaponController::LaunchWeapon(int index) {
+bool WeaponController::LaunchWeapon(int index) {
     if (index == 1 && doubleMachine) index = eng::Random::Range(1, 3);
     CurrentWeapon = index;
-    LaunchWeapon();
+    return LaunchWeapon();
 }
 
 void WeaponController::LaunchWeaponn() {

@@ -7,6 +7,8 @@
 
 namespace dm {
 
+class UIController;
+
 class WeaponController : public eng::Behaviour {
     ENG_METHODS(WeaponController, eng::Behaviour) {
         t.add("MakeGunIdle", &WeaponController::MakeGunIdle);
@@ -19,12 +21,12 @@ class WeaponController : public eng::Behaviour {
     eng::Ref<eng::GameObject> RocketLauncher;  // launcher model that gets "Fire" and "Reloading"
     static inline bool desktopKeys = true;     // the F and G keys fire (desktop builds)
 
-    // Desktop keys: F fires slot 0, G slots 1 and 2.
+    // Desktop keys: F fires a missile by the HUD's stock rule, G slots 1 and 2.
     void Update() override;
-    // Fires CurrentWeapon when that slot exists.
-    void LaunchWeapon();
-    // Selects index (1 becomes 1 or 2 with two machine guns) and fires it.
-    void LaunchWeapon(int index);
+    // Fires CurrentWeapon when that slot exists; true when a shot left.
+    bool LaunchWeapon();
+    // Selects index (1 becomes 1 or 2 with two machine guns) and fires it; true when a shot left.
+    bool LaunchWeapon(int index);
     // Fires slot 1 unchecked.
     void LaunchWeaponn();
     // Launcher model fire, then reload 0.75 s later.
@@ -37,6 +39,9 @@ class WeaponController : public eng::Behaviour {
     void HideMachineGuns();
     // Hides the rocket launcher and shows the machine guns.
     void HideRocketLauncher();
+
+  private:
+    eng::Ref<UIController> hud_;  // the battle's HUD, found on the first F press
 };
 
 }  // namespace dm

@@ -108,6 +108,27 @@ DM_SHARED_MESH(soldierTorso, made([](MeshBuilder& b) {
                    box(b, {0.f, 0.62f, 0.f}, {0.12f, 0.08f, 0.12f}, kSkin);          // neck
                }))
 
+// The patrol's darker field uniform with a red arm band, and the older soldier's desert one.
+DM_SHARED_MESH(patrolTorso, made([](MeshBuilder& b) {
+                   box(b, {0.f, 0.30f, 0.f}, {0.46f, 0.56f, 0.26f}, kOliveDark);
+                   box(b, {0.f, 0.32f, 0.02f}, {0.50f, 0.40f, 0.30f}, kBlack);       // vest
+                   box(b, {0.f, 0.24f, -0.19f}, {0.34f, 0.36f, 0.12f}, kOliveDark);  // pack
+                   box(b, {0.f, 0.46f, 0.f}, {0.52f, 0.06f, 0.32f}, kRed);           // band
+                   box(b, {0.f, 0.62f, 0.f}, {0.12f, 0.08f, 0.12f}, kSkin);          // neck
+               }))
+
+DM_SHARED_MESH(olderTorso, made([](MeshBuilder& b) {
+                   box(b, {0.f, 0.30f, 0.f}, {0.46f, 0.56f, 0.26f}, kSand);
+                   box(b, {0.f, 0.32f, 0.02f}, {0.50f, 0.40f, 0.30f}, kKhaki);  // vest
+                   box(b, {0.f, 0.62f, 0.f}, {0.12f, 0.08f, 0.12f}, kSkin);     // neck
+               }))
+
+// A red chevron that floats over a patrol's head, pointing down.
+DM_SHARED_MESH(patrolMarker, made([](MeshBuilder& b) {
+                   boxR(b, {-0.09f, 0.f, 0.f}, {0.26f, 0.07f, 0.02f}, {0.f, 0.f, -40.f}, kRed);
+                   boxR(b, {0.09f, 0.f, 0.f}, {0.26f, 0.07f, 0.02f}, {0.f, 0.f, 40.f}, kRed);
+               }))
+
 DM_SHARED_MESH(soldierHead, made([](MeshBuilder& b) {
                    b.append(MeshBuilder::sphere(0.13f, 6, 8), T({0.f, 0.13f, 0.f}), kSkin);
                    b.append(MeshBuilder::sphere(0.17f, 6, 10),

@@ -27,6 +27,10 @@ MeshPtr soldierRifle();
 // The bomber's dark body and its vest of red charges.
 MeshPtr bomberTorso();
 MeshPtr bomberVest();
+// The patrol's and the older soldier's uniforms, and the chevron over a patrol's head.
+MeshPtr patrolTorso();
+MeshPtr olderTorso();
+MeshPtr patrolMarker();
 
 // Tank: hull with tracks, the turret and barrel (pre-turned), a road wheel.
 MeshPtr tankHull();

@@ -1,5 +1,6 @@
 #include "prefabs/EnemyPrefabs.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -9,18 +10,26 @@
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "infantry/DamageByEnemy.h"
+#include "infantry/DamageManagercs.h"
+#include "infantry/Enemy.h"
+#include "infantry/EnemyBehavior.h"
+#include "infantry/EnemyController.h"
 #include "infantry/EnemyHealth.h"
+#include "infantry/LookAtPlayer.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/kits/ProjectileDamage.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/kits/WaypointMover.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/ui/UIImage.h"
 #include "player/Damage.h"
 #include "player/TankWeaponController.h"
 #include "prefabs/EffectsPrefabs.h"
@@ -99,6 +108,71 @@ std::shared_ptr<const eng::AnimatorController> soldierMachine() {
     return machine;
 }
 
+// The fire clip with a round on each recoil: the shooting animation fires the shots.
+eng::AnimationClipPtr firingClip(const std::string& method) {
+    auto clip = std::make_shared<eng::AnimationClip>(*ProceduralClips::soldier("fire"));
+    clip->addEvent(0.2f, method);
+    return clip;
+}
+
+// The patrol's machine, driven by EnemyBehavior's five booleans and three triggers.
+std::shared_ptr<const eng::AnimatorController> patrolMachine() {
+    static const std::shared_ptr<const eng::AnimatorController> machine = [] {
+        auto m = std::make_shared<eng::AnimatorController>();
+        m->addState("idle", ProceduralClips::soldier("idle"));
+        m->addState("walk", ProceduralClips::soldier("walk"));
+        m->addState("run", ProceduralClips::soldier("run"));
+        m->addState("fire", firingClip("ShootRound"));
+        m->addState("crouch", ProceduralClips::soldier("crouch"));
+        m->addState("hit", ProceduralClips::soldier("hit"));
+        m->addState("roll", ProceduralClips::soldier("run"), 1.6f);
+        m->addState("die", ProceduralClips::soldier("die"));
+        m->setDefaultState("idle");
+        m->addAnyStateTransition("die").onTrigger("Die1").fade(0.15f);
+        m->addAnyStateTransition("hit").onTrigger("Hit").fade(0.1f);
+        m->addAnyStateTransition("roll").onTrigger("forwardRole").fade(0.1f);
+        m->addTransition("hit", "idle").exitAt(1.f);
+        m->addTransition("roll", "idle").exitAt(1.f);
+        for (const char* from : {"idle", "walk", "run", "crouch"})
+            m->addTransition(from, "fire").whenTrue("canFire").fade(0.1f);
+        m->addTransition("fire", "idle").whenFalse("canFire").fade(0.15f);
+        m->addTransition("idle", "crouch").whenTrue("canHide").fade(0.2f);
+        m->addTransition("crouch", "idle").whenFalse("canHide").fade(0.2f);
+        m->addTransition("idle", "run").whenTrue("canRun");
+        m->addTransition("walk", "run").whenTrue("canRun");
+        m->addTransition("idle", "walk").whenTrue("canWalk");
+        m->addTransition("run", "walk").whenFalse("canRun").whenTrue("canWalk");
+        m->addTransition("run", "idle").whenFalse("canRun").whenFalse("canWalk");
+        m->addTransition("walk", "idle").whenFalse("canWalk");
+        return std::shared_ptr<const eng::AnimatorController>(std::move(m));
+    }();
+    return machine;
+}
+
+// The older soldier: "Walk", "Dead", and the triggers "Shoot" (one round) and "GetHit".
+std::shared_ptr<const eng::AnimatorController> olderMachine() {
+    static const std::shared_ptr<const eng::AnimatorController> machine = [] {
+        auto m = std::make_shared<eng::AnimatorController>();
+        m->addState("idle", ProceduralClips::soldier("idle"));
+        m->addState("walk", ProceduralClips::soldier("walk"));
+        m->addState("shoot", firingClip("Fire"));
+        m->addState("hit", ProceduralClips::soldier("hit"));
+        m->addState("die", ProceduralClips::soldier("die"));
+        m->setDefaultState("idle");
+        m->addAnyStateTransition("die").whenTrue("Dead").fade(0.15f);
+        m->addTransition("idle", "shoot").onTrigger("Shoot").fade(0.05f);
+        m->addTransition("walk", "shoot").onTrigger("Shoot").fade(0.05f);
+        m->addTransition("idle", "hit").onTrigger("GetHit").fade(0.1f);
+        m->addTransition("walk", "hit").onTrigger("GetHit").fade(0.1f);
+        m->addTransition("shoot", "idle").exitAt(1.f);
+        m->addTransition("hit", "idle").exitAt(1.f);
+        m->addTransition("idle", "walk").whenTrue("Walk");
+        m->addTransition("walk", "idle").whenFalse("Walk");
+        return std::shared_ptr<const eng::AnimatorController>(std::move(m));
+    }();
+    return machine;
+}
+
 // The bomber runs until "idle", then stands ticking; "die" drops it.
 std::shared_ptr<const eng::AnimatorController> bomberMachine() {
     static const std::shared_ptr<const eng::AnimatorController> machine = [] {
@@ -131,10 +205,10 @@ struct SoldierBody {
 
 // The soldier's body under go: hips, torso, head, arms, legs and the rifle. The bomber wears a
 // dark body with a vest of charges instead of the rifle.
-SoldierBody soldierBody(eng::GameObject& go, bool bomber) {
+SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = nullptr) {
     eng::GameObject* hips = part(go, "hips", {0.f, 1.02f, 0.f}, models::soldierHips());
-    eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f},
-                                  bomber ? models::bomberTorso() : models::soldierTorso());
+    if (!uniform) uniform = bomber ? models::bomberTorso() : models::soldierTorso();
+    eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f}, uniform);
     part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead());
     part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
     eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
@@ -252,6 +326,130 @@ void buildSoldier(eng::GameObject& go) {
                           eng::ClipLibrary::get(clips::soldier_die_3)};
 }
 
+// Shows a health fill as a bar in the world: the front part shrinks towards its left end.
+class FillBarView : public eng::Behaviour {
+  public:
+    eng::Ref<eng::UIImage> fill;  // the fill the owner writes
+    eng::Ref<eng::GameObject> front;
+    float width = 1.f;  // the full bar's length
+    void LateUpdate() override {
+        if (!fill || !front) return;
+        const float f = std::clamp(fill->fillAmount(), 0.f, 1.f);
+        front->transform()->setLocalScale({std::max(f, 0.001f), 1.f, 1.f});
+        front->transform()->setLocalPosition({(1.f - f) * width * 0.5f, 0.f, 0.02f});
+    }
+};
+
+// The bomber's health bar (its fill image on "HealthBar/Fill", the bar turned to the player
+// by the bomber) and the arrow above it that marks it on the field.
+void bomberMarkers(eng::GameObject& go, SuicideBomberHandler& b) {
+    constexpr float kWidth = 1.2f;
+    eng::GameObject* bar = child(go, "HealthBar", {0.f, 2.35f, 0.f});
+    auto* back = kit::part(bar, "Back", kit::faceted(eng::MeshBuilder::box({1.3f, 0.2f, 0.03f})),
+                           {0.1f, 0.1f, 0.1f, 1.f});
+    back->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    eng::GameObject* holder = child(*bar, "Fill", vec3(0.f));
+    auto* fill = holder->AddComponent<eng::UIImage>();
+    fill->fillMethod = eng::UIImage::FillMethod::Horizontal;
+    fill->setFillAmount(1.f);
+    auto* front =
+        kit::part(holder, "Bar", kit::faceted(eng::MeshBuilder::box({kWidth, 0.13f, 0.03f})),
+                  {0.9f, 0.2f, 0.15f, 1.f}, {0.f, 0.f, 0.02f});
+    front->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    auto* view = bar->AddComponent<FillBarView>();
+    view->fill = fill;
+    view->front = front;
+    view->width = kWidth;
+    b.healthbar = fill;
+    // The arrow is held at (90, 0, 0) by the bomber; its cone is modelled along +Z so that it
+    // points down at that angle.
+    eng::GameObject* arrow = child(go, "arrow", {0.f, 3.1f, 0.f}, {90.f, 0.f, 0.f});
+    auto* tip = kit::part(arrow, "tip", kit::faceted(eng::MeshBuilder::cone(0.28f, 0.6f, 4)),
+                          {1.f, 0.25f, 0.1f, 1.f}, vec3(0.f), {90.f, 0.f, 0.f});
+    tip->GetComponent<eng::MeshRenderer>()->material.unlit = true;
+    b.arrow = arrow;
+}
+
+// What tells the patrols apart: how they move and fire.
+enum class PatrolKind { Walker, Runner, StopAndFire };
+
+// A soldier on a waypoint path (the path and its stops come from the spawn point): walks or
+// runs it round and round, stops to fire when the player comes within range or, for the
+// stop-and-fire kind, at its stop points, then hides or moves on. Its health and shots are
+// the wave soldier's.
+void buildPatrol(eng::GameObject& go, PatrolKind kind) {
+    go.tag = tags::Enemy;
+    sideCheck(go);
+    eng::Transform* muzzle = soldierBody(go, false, models::patrolTorso()).muzzle;
+    bodies::box(go, {0.7f, 1.9f, 0.55f}, {0.f, 0.95f, 0.f});
+    bodies::carried(go, 70.f);
+    // A chevron over the head that keeps facing the player's view.
+    eng::GameObject* marker = part(go, "marker", {0.f, 2.35f, 0.f}, models::patrolMarker());
+    marker->tag = tags::Particle;
+    marker->AddComponent<LookAtPlayer>();
+    auto* audio = go.AddComponent<eng::AudioSource>();
+    audio->spatialBlend = 1.f;
+    audio->volume = 0.6f;
+    auto* anim = go.AddComponent<eng::Animator>();
+    anim->setController(patrolMachine());
+    anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    auto* mover = go.AddComponent<eng::WaypointMover>();
+    mover->speed = mover->baseSpeed = kind == PatrolKind::Runner ? 5.f : 4.f;
+    mover->turnRate = 180.f;
+    mover->closeLoop = true;
+    auto* b = go.AddComponent<EnemyBehavior>();
+    b->anim = anim;
+    switch (kind) {
+        case PatrolKind::Walker:
+            break;
+        case PatrolKind::Runner:
+            b->runningSoldier = true;
+            b->selected_terroristType = EnemyBehavior::TerroristType::type2;
+            break;
+        case PatrolKind::StopAndFire:
+            b->isStopAndFire = true;
+            b->selected_terroristType = EnemyBehavior::TerroristType::type2;
+            b->attackDistance = 120.f;
+            break;
+    }
+    go.AddComponent<EnemyController>();
+    // The gun: the shooting clip fires it through EnemyBehavior::ShootRound.
+    auto* firing = go.AddComponent<CharacterEnemyFiring>();
+    firing->bullet = "Enemy_bullet_normal";
+    firing->fireOrigin = muzzle;
+    firing->fireSound = {eng::ClipLibrary::get(clips::enemy_gun_fire)};
+    auto* hp = go.AddComponent<EnemyHealth>();
+    hp->selectedType = EnemyHealth::enemyType::character;
+    hp->health = 100;
+    hp->dieSound = eng::ClipLibrary::get(clips::soldier_die_1);
+    hp->playerDieSound = {eng::ClipLibrary::get(clips::soldier_die_1),
+                          eng::ClipLibrary::get(clips::soldier_die_2),
+                          eng::ClipLibrary::get(clips::soldier_die_3)};
+}
+
+// The older free-roaming soldier: wanders between the waypoints of its spawn point's path and
+// shoots whatever tagged "Player" comes into sight. Its hit points are its own (Enemy and its
+// DamageManagercs), not an EnemyHealth; its death counts as a soldier kill.
+void buildOlderSoldier(eng::GameObject& go) {
+    go.tag = tags::Enemy;
+    eng::Transform* muzzle = soldierBody(go, false, models::olderTorso()).muzzle;
+    auto* capsule = go.AddComponent<eng::CharacterController>();
+    capsule->setHeight(1.9f);
+    capsule->setCenter({0.f, 0.95f, 0.f});
+    auto* anim = go.AddComponent<eng::Animator>();
+    anim->setController(olderMachine());
+    anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    auto* e = go.AddComponent<Enemy>();
+    e->bullet = "Enemy_bullet_normal";
+    e->fireRoot = muzzle;
+    e->animator = anim;
+    e->character = capsule;
+    e->areaDistance = 60.f;
+    e->canFollow = true;
+    e->attackTime = 1.2f;
+    go.AddComponent<DamageManagercs>();
+}
+
 void buildBomber(eng::GameObject& go) {
     go.tag = tags::Enemy;
     eng::GameObject* vest = soldierBody(go, true).vest;
@@ -271,6 +469,7 @@ void buildBomber(eng::GameObject& go) {
     b->explosionSound = eng::ClipLibrary::get(clips::explosion_big);
     b->explosionEffect = "explosion_big";
     b->suicideBomb = vest;
+    bomberMarkers(go, *b);
 }
 
 void buildTank(eng::GameObject& go) {
@@ -454,6 +653,10 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
 void registerEnemyTemplates(eng::TemplateRegistry& r) {
     r.add("wave_soldier", buildSoldier);
     r.add("bomber", buildBomber);
+    r.add("patrol_soldier", [](eng::GameObject& go) { buildPatrol(go, PatrolKind::Walker); });
+    r.add("patrol_runner", [](eng::GameObject& go) { buildPatrol(go, PatrolKind::Runner); });
+    r.add("patrol_stopper", [](eng::GameObject& go) { buildPatrol(go, PatrolKind::StopAndFire); });
+    r.add("older_soldier", buildOlderSoldier);
     r.add("tank", buildTank);
     r.add("humvee", buildHumvee);
     r.add("helicopter", buildHelicopter);

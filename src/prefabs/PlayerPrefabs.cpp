@@ -1,4 +1,5 @@
 #include "prefabs/PlayerPrefabs.h"
+#include "prefabs/AirStrikePlanes.h"
 #include "prefabs/PlayerPrefabBodies.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "content/ProceduralClips.h"
 #include "core/Constants.h"
 #include "core/Names.h"
+#include "infantry/TargetLookAt.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +27,8 @@
 #include "player/Damage.h"
 #include "player/GernadeAI.h"
 #include "player/GernadeThrow.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerAnimationHandler.h"
 #include "player/PlayerEventListener.h"
@@ -53,7 +57,8 @@ const vec4 kSkin = palette::skin;
 // Tags the player's projectiles know: [0] enemy, [1] the player's bases, [2] obstacles.
 const std::vector<std::string> kPlayerTargets{tags::Enemy, tags::Player, tags::Obstacle};
 const std::vector<std::string> kPlayerIgnores{tags::Player,   tags::WeaponManager, tags::MainCamera,
-                                              tags::Particle, tags::SideCheck,     tags::BarToLook};
+                                              tags::Particle, tags::SideCheck,     tags::BarToLook,
+                                              tags::Shield};
 
 mat4 at(const vec3& p) {
     return glm::translate(mat4(1.f), p);
@@ -286,11 +291,67 @@ eng::Mesh rocketPodMesh() {
     return b.build();
 }
 
+// One of the mounted weapons 2 to 4: a sandbagged post with a gun on a pivot that its own
+// touch aim turns, a missile slot beside the gun and a camera behind the sights.
+struct MountedWeapon {
+    WeaponController* weapons = nullptr;
+    eng::GameObject* camera = nullptr;  // its camera rig, switched with the controller
+};
+
+struct MountedWeaponKind {
+    const char* name;
+    float interval;  // seconds between rounds
+    float spread;    // degrees
+    bool twin;       // two barrels that fire alternately
+};
+
+const MountedWeaponKind kMountedWeapons[] = {
+    {"HeavyGunPost", 0.14f, 0.5f, false},  // controller 2
+    {"TwinGunPost", 0.07f, 1.4f, true},    // controller 3
+    {"MarksmanPost", 0.35f, 0.1f, false},  // controller 4
+};
+
+MountedWeapon buildMountedWeapon(eng::GameObject* root, int id) {
+    const MountedWeaponKind& kind = kMountedWeapons[id - 2];
+    MountedWeapon out;
+    eng::GameObject* post = child(root, kind.name);
+    addModel(child(post, "base"), turretBaseMesh());
+    eng::GameObject* pivot = child(post, "Pivot", {0.f, 1.1f, 0.f});
+    addModel(child(pivot, "mount"), turretMountMesh());
+    auto* look = pivot->AddComponent<MouseLookingMachine>();
+    look->machineId = id;
+    look->sensitivityX = 1.2f;
+    look->minimumY = -50.f;
+    look->maximumY = 28.f;
+    std::vector<eng::Ref<eng::GameObject>> slots;
+    eng::GameObject* missiles = child(pivot, "MissileSlot", {0.f, 0.25f, 0.6f});
+    auto* missile = addGun(missiles, "bullet_rocket_Player", 0.6f, 0.f);
+    missile->fireSound = eng::ClipLibrary::get(clips::missile_launch);
+    slots.emplace_back(missiles);
+    for (float side : kind.twin ? std::vector<float>{-1.f, 1.f} : std::vector<float>{-1.f}) {
+        eng::GameObject* gun = child(pivot, side < 0 ? "gun_left" : "gun_right");
+        addModel(gun, gunMesh(side));
+        eng::GameObject* muzzle = child(gun, "muzzle", {side * 0.1f, 0.12f, 1.62f});
+        addGun(muzzle, "bullet_normal", kind.interval, kind.spread);
+        slots.emplace_back(gun);
+    }
+    addCrossHair(pivot, slots[1]->transform()->children()[0]);
+    out.camera = child(pivot, "SightsCamMount", {-0.1f, 0.78f, -1.6f});
+    out.weapons = post->AddComponent<WeaponController>();
+    out.weapons->WeaponLists = slots;
+    out.weapons->doubleMachine = kind.twin;
+    out.weapons->initialMissileCount = 0;
+    post->SetActive(false);
+    return out;
+}
+
 // The soldier's model and the limbs the rig hangs things on.
 struct SoldierModel {
     eng::GameObject* model = nullptr;
-    eng::GameObject* armL = nullptr;  // the grenade leaves from here
-    eng::GameObject* gun = nullptr;   // the rifle in the right hand
+    eng::GameObject* armL = nullptr;      // the grenade leaves from here
+    eng::GameObject* handGuns = nullptr;  // holder of the two hand guns
+    eng::GameObject* gun = nullptr;       // the rifle in the right hand
+    eng::GameObject* pistol = nullptr;    // the second hand gun, shown instead of the rifle
 };
 
 SoldierModel buildSoldierModel(eng::GameObject* parent) {
@@ -336,13 +397,23 @@ SoldierModel buildSoldierModel(eng::GameObject* parent) {
         l.append(eng::MeshBuilder::box({0.16f, 0.1f, 0.26f}), at({0.f, -0.86f, 0.05f}), kGunmetal);
         addModel(leg, l.build());
     }
-    eng::GameObject* gun = out.gun = child(armR, "gun", {0.f, -0.6f, 0.05f});
+    // The hand holds two guns, one shown at a time; slot 1 fires the shown one.
+    eng::GameObject* handGuns = out.handGuns = child(armR, "HandGuns", {0.f, -0.6f, 0.05f});
+    eng::GameObject* gun = out.gun = child(handGuns, "gun");
     {
         eng::MeshBuilder b;
         b.append(eng::MeshBuilder::box({0.07f, 0.12f, 0.6f}), at({0.f, 0.f, 0.22f}), kGunmetal);
         b.append(eng::MeshBuilder::box({0.05f, 0.16f, 0.06f}), at({0.f, -0.1f, 0.1f}), kGunmetal);
         b.append(eng::MeshBuilder::cylinder(0.02f, 0.3f, 6), alongZ({0.f, 0.02f, 0.6f}), kSteel);
         addModel(gun, b.build());
+    }
+    eng::GameObject* pistol = out.pistol = child(handGuns, "pistol");
+    {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.06f, 0.1f, 0.26f}), at({0.f, 0.f, 0.1f}), kGunmetal);
+        b.append(eng::MeshBuilder::box({0.05f, 0.14f, 0.06f}), at({0.f, -0.1f, 0.02f}), kGunmetal);
+        b.append(eng::MeshBuilder::cylinder(0.018f, 0.12f, 6), alongZ({0.f, 0.02f, 0.28f}), kSteel);
+        addModel(pistol, b.build());
     }
     return out;
 }
@@ -375,6 +446,7 @@ void registerPlayerTemplates(eng::TemplateRegistry& r) {
     r.add("muzzle_flash", buildMuzzleFlash);
     r.add("tracer", buildTracer);
     r.add("gernade", buildGrenade);
+    registerAirStrikeTemplates(r);
 }
 
 PlayerRig buildPlayerRig() {
@@ -398,11 +470,16 @@ PlayerRig buildPlayerRig() {
         rifle->magazineSize = rifle->ammoInMagazine = 30;
         rifle->reloadTime = 1.5f;
         rifle->infiniteAmmo = false;
-        eng::GameObject* rpg = child(hand->gameObject(), "rocket_muzzle", {0.f, 0.1f, 0.6f});
+        eng::GameObject* pistolMuzzle = child(body.pistol, "muzzle", {0.f, 0.02f, 0.36f});
+        addGun(pistolMuzzle, "bullet_normal", 0.28f, 2.f);
+        body.pistol->SetActive(false);
+        // The rockets leave from the hand, whichever gun it shows.
+        eng::GameObject* rpg = child(body.handGuns->transform()->parent()->gameObject(),
+                                     "rocket_muzzle", {0.f, -0.5f, 0.65f});
         addGun(rpg, "bullet_rocket_Player", 1.2f, 0.f)->muzzleFlash = "muzzle_flash";
 
         auto* soldierWeapons = soldier->AddComponent<WeaponController>();
-        soldierWeapons->WeaponLists = {rpg, rifleMuzzle};
+        soldierWeapons->WeaponLists = {rpg, body.handGuns};
         soldier->AddComponent<WeaponAmmoManagerCS>();
         auto* ammo = soldier->AddComponent<CharacterGunAmmo>();
         ammo->guns = {rifleMuzzle, rpg};
@@ -413,12 +490,17 @@ PlayerRig buildPlayerRig() {
         soldier->AddComponent<PlayerHealth>();
         auto* anim = model->AddComponent<PlayerAnimationHandler>();
         anim->animator = animator;
-        anim->guns = {hand->gameObject()};
+        anim->guns = {body.gun, body.pistol};
         auto* thrower = model->AddComponent<GernadeThrow>();
         thrower->Gernade = "gernade";
         thrower->origin = body.armL->transform();
         eng::GameObject* soldierCam = child(soldier, "ShoulderCamMount", {0.55f, 1.75f, -2.4f});
         soldierCam->transform()->setLocalEulerAngles({8.f, 0.f, 0.f});
+        // Dragging over the HUD's drag area turns the character and tilts its camera.
+        auto* look = soldier->AddComponent<MouseLooking>();
+        look->root = soldierCam->transform();
+        look->minimumY = -30.f;
+        look->maximumY = 30.f;
 
         // --- controller 1: the machine-gun turret with its rocket launcher ---
         eng::GameObject* turret = child(root, "MachineGunTurret");
@@ -464,11 +546,19 @@ PlayerRig buildPlayerRig() {
         turretWeapons->RocketLauncher = pod;
         gunCam->transform()->SetParent(gunCam->transform()->parent(), false);
 
+        // --- controllers 2 to 4: the mounted weapons the HUD's pop-ups hand over ---
+        std::vector<MountedWeapon> posts;
+        for (int id = 2; id <= 4; ++id) posts.push_back(buildMountedWeapon(root, id));
+
         // --- the set, the camera, the cross-hair switch ---
         AllGameControllers* set = rig.controllers = root->AddComponent<AllGameControllers>();
         set->mainThirdPerson = soldier;
         set->allControllers = {soldierWeapons, turretWeapons};
         set->allControllersCameras = {soldierCam, camHolder};
+        for (const MountedWeapon& m : posts) {
+            set->allControllers.emplace_back(m.weapons);
+            set->allControllersCameras.emplace_back(m.camera);
+        }
         set->MiniGun = miniGun->transform();
         set->RocketLauncher = rocketPivot->transform();
         set->R_L_CrossHair = pod->transform();
@@ -483,7 +573,10 @@ PlayerRig buildPlayerRig() {
         camera->farClipPlane = 900.f;
         cam->AddComponent<eng::AudioListener>();
         auto* rider = cam->AddComponent<CameraRider>();
-        rider->mounts = {rocketCam->transform(), gunCam->transform(), soldierCam->transform()};
+        // The character's shoulder stays last: its rig is out whenever controller 0 is.
+        rider->mounts = {rocketCam->transform(), gunCam->transform()};
+        for (const MountedWeapon& m : posts) rider->mounts.emplace_back(m.camera->transform());
+        rider->mounts.emplace_back(soldierCam->transform());
         auto* zoom = rig.zoom = cam->AddComponent<eng::TweenFOV>();
         zoom->from = 37.f;
         zoom->to = 30.f;
@@ -491,6 +584,17 @@ PlayerRig buildPlayerRig() {
         zoom->ignoreTimeScale = false;
         zoom->setTarget(rider);
         zoom->setEnabled(false);
+
+        // The arrow over the deck that points at the level's target, once the battle shows it.
+        eng::GameObject* arrow = child(root, "TargetArrow", {0.f, 2.9f, 3.f});
+        {
+            eng::MeshBuilder b;
+            b.append(eng::MeshBuilder::cylinder(0.05f, 0.5f, 8), alongZ({0.f, 0.f, -0.1f}));
+            b.append(eng::MeshBuilder::cone(0.14f, 0.3f, 10), alongZ({0.f, 0.f, 0.3f}));
+            addModel(arrow, b.build())->material = glow({1.f, 0.8f, 0.15f, 1.f});
+        }
+        listener->arrowPointer = arrow->AddComponent<TargetLookAt>();
+        arrow->SetActive(false);
 
         eng::GameObject* manager = child(root, "WeaponManager");
         manager->tag = tags::WeaponManager;

@@ -25,10 +25,11 @@ struct PlayerRig {
 // Registers "bullet_normal", "bullet_rocket_Player", "muzzle_flash", "tracer" and "gernade".
 void registerPlayerTemplates(eng::TemplateRegistry& r);
 
-// Builds the AllGameControllers object: controller 0 the soldier, controller 1 the machine-gun
-// turret (twin barrels, missile slot, rocket launcher), the object tagged "WeaponManager" and
-// the camera tagged "MainCamera" (Camera, AudioListener, a TweenFOV from 37 to 30) riding on
-// the manned weapon.
+// Builds the AllGameControllers object: controller 0 the soldier (two hand guns, drag look),
+// controller 1 the machine-gun turret (twin barrels, missile slot, rocket launcher),
+// controllers 2 to 4 mounted weapons with their own touch aim, the object tagged
+// "WeaponManager" and the camera tagged "MainCamera" (Camera, AudioListener, a TweenFOV from 37
+// to 30) riding on the manned weapon.
 PlayerRig buildPlayerRig();
 
 }  // namespace dm

@@ -14,9 +14,11 @@
 #include "hud/RunTimePopHandler.h"
 #include "hud/TutorialUIController.h"
 #include "hud/UIController.h"
+#include "infantry/RunHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Joystick.h"
+#include "platform/kits/Minimap.h"
 #include "platform/os/Log.h"
 #include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenPosition.h"
@@ -89,7 +91,9 @@ class HudBinder {
     void dispatch(const std::string& path) { l.dispatch(path, dispatcher()); }
 
     void topBar();
+    void map();
     void turretPanel();
+    void machinePanel();
     void characterPanel();
     void panels();
     void store();
@@ -110,6 +114,19 @@ void HudBinder::topBar() {
     l.get<UIImage>("TopUiBar/missionNumeric");  // its fill shows the mission's progress
     l.bind("TopUiBar/coinsCount", hud->coinsCount);
     dispatch("TopUiBar/PauseButton");
+    click("TopUiBar/MapButton", [](UIController& h) { h.MapClick(); });
+}
+
+void HudBinder::map() {
+    // The full map follows the manned weapon (the controller set points it at the gun or the
+    // launcher); its back button sits above it and shows only while it is open.
+    l.bind("Map", hud->Map);
+    if (auto* m = l.add<Minimap>("Map/MapView")) m->range = 220.f;
+    l.bind("MapBackButton", hud->MapBackButton);
+    click("MapBackButton", [](UIController& h) { h.MapBack(); });
+    // The silencer's countdown under the top bar.
+    l.bind("Silencer", hud->Silencer);
+    l.bind("Silencer/SilencerSlider", hud->SilencerSlider);
 }
 
 void HudBinder::turretPanel() {
@@ -121,6 +138,7 @@ void HudBinder::turretPanel() {
     l.bind(bar + "playerArmourButton", hud->playerArmourButton);
     for (const char* b : {"AirStrikeBtn", "MediPackBtn", "GrenadeBtn", "playerArmourButton"})
         dispatch(bar + b);
+    click(bar + "SilencerBtn", [](UIController& h) { h.SliencerClick(); });
 
     // Firing positions, each with a red blink marker as its second child.
     for (const FiringPositionRow& row : kFiringPositions) {
@@ -145,12 +163,30 @@ void HudBinder::turretPanel() {
     dispatch("TurretControls/MissileBtn");
     click("TurretControls/WeaponSwitchBtn", [](UIController& h) { h.SwitchWeapon(); });
     l.bind("TurretControls/WeaponSwitchBtn", hud->weaponBtnToHandle);
+    // What the map hides: the turret panel's controls. The weapon switch button is left out:
+    // it belongs to the centre position, and closing the map must not bring it back elsewhere.
+    for (const char* c : {"FireSpot", "MissileBtn", "leftButton", "centerButton", "rightButton"})
+        hud->ControllerButtons.push_back(l.find(std::string("TurretControls/") + c));
+}
+
+void HudBinder::machinePanel() {
+    // Mounted weapons 2 to 4: the fire button, the machine's own missiles (no stock) and the
+    // compass that turns with the machine's aim.
+    dispatch("MachineControls/MachineFireBtn");
+    dispatch("MachineControls/MachineMissileBtn");
+    l.bind("MachineControls/Compass/CompassImage", hud->CompassImage);
+    for (const char* c : {"MachineFireBtn", "MachineMissileBtn"})
+        hud->ControllerButtons.push_back(l.find(std::string("MachineControls/") + c));
 }
 
 void HudBinder::characterPanel() {
     l.bind("CharacterControls/JoyStick", hud->JoyStick);
     l.get<VirtualJoystick>("CharacterControls/JoyStick");
     if (auto* e = l.add<JoystickEnabler>("CharacterControls")) e->joystick = hud->JoyStick;
+    dispatch("CharacterControls/CharacterFireBtn");
+    dispatch("CharacterControls/GunChangeBtn");
+    for (const char* c : {"CharacterFireBtn", "GunChangeBtn"})
+        hud->ControllerButtons.push_back(l.find(std::string("CharacterControls/") + c));
 }
 
 void HudBinder::panels() {
@@ -374,10 +410,14 @@ GameObject* buildBattleHud(std::vector<std::string>* faults) {
     b.topBar();
     b.characterPanel();
     b.turretPanel();
-    // Controller 0 is the character; the mounted weapons share the turret controls.
+    b.machinePanel();
+    b.map();
+    // One panel per controller of the rig: the character, the turret with its launcher, and
+    // the three mounted weapons, which share one panel.
     GameObject* character = l.find("CharacterControls");
     GameObject* turret = l.find("TurretControls");
-    hud->allControllersUI = {character, turret, turret, turret, turret};
+    GameObject* machine = l.find("MachineControls");
+    hud->allControllersUI = {character, turret, machine, machine, machine};
     b.panels();
     b.continuePanel();
     b.tutorial();
@@ -396,8 +436,17 @@ GameObject* buildBattleHud(std::vector<std::string>* faults) {
     }
 
     // The player rig, when it was built first.
-    if (auto* set = FindObjectOfType<AllGameControllers>(true)) hud->refAllGameControllers = set;
-    if (auto* anim = FindObjectOfType<PlayerAnimationHandler>(true)) hud->playerAnimator = anim;
+    if (auto* set = FindObjectOfType<AllGameControllers>(true)) {
+        hud->refAllGameControllers = set;
+        set->MiniMap = hud->Map;
+    }
+    if (auto* anim = FindObjectOfType<PlayerAnimationHandler>(true)) {
+        hud->playerAnimator = anim;
+        hud->guns = anim->guns;  // the gun-change button shows one of the character's two
+    }
+    // The silencer's owner, unless the scene placed one already.
+    if (!FindObjectOfType<RunHandler>(true))
+        root->AddComponent<RunHandler>()->refUiController = hud;
     if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
         if (auto* listener = cam->GetComponent<AudioListener>()) {
             hud->MainCamera = listener;

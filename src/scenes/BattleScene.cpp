@@ -18,7 +18,9 @@
 #include "platform/ui/TweenFOV.h"
 #include "player/AllGameControllers.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/PlayerTankStartingPos.h"
 #include "scenes/Battlefield.h"
+#include "scenes/LevelProps.h"
 #include "scenes/UiBuilder.h"
 
 #include "core/Names.h"
@@ -94,8 +96,10 @@ AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
     strike->rightPosition = zone(f.scene.rightZone, "RightZone");
     strike->blast = "explosion_big";
     strike->airStrikeSound = eng::ClipLibrary::get(clips::air_strike);
-    strike->airStrikeParent = "";  // no plane template yet; the blasts carry the strike
-    strike->planesPosition = {-160.f, 60.f, 90.f};
+    // The planes cross the field from west to east over the middle of the zones, low
+    // enough to be seen from the towers.
+    strike->airStrikeParent = "air_strike_planes";
+    strike->planesPosition = {-120.f, 30.f, 90.f};
     strike->planesEuler = {0.f, 90.f, 0.f};
     return strike;
 }
@@ -119,6 +123,8 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
     for (const FiringPositionRow& row : kFiringPositions)
         gsc->positionObject(row.position) =
             firingPosition(b, f.scene.pointOf(row.position), row.object);
+    // The rig, and a vehicle of the player's if a level brings one, start at the centre.
+    if (gsc->CenterPosition) gsc->CenterPosition->AddComponent<PlayerTankStartingPos>();
     gsc->MinimunX = f.scene.MinimunX;
     gsc->MaximumX = f.scene.MaximumX;
     for (const std::string& p : f.scene.bomberStarts)
@@ -189,6 +195,7 @@ void buildBattleScene() {
     BattlefieldParts field =
         Battlefield::build(file, def.bases, mission, EnvironmentHandler::textureSetFor(level));
     GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>();
+    Battlefield::buildObstacles(file, def);
     LevelBuilder builder(file);
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);
     builder.setAirStrike(buildAirStrike(builder, file));
@@ -208,11 +215,25 @@ void buildBattleScene() {
     }
     builder.buildMissions(mission, level);
 
+    // What the enemies' bars and markers turn to face: a point on the battle camera.
+    if (GameObject* cam = GameObject::FindWithTag(tags::MainCamera)) {
+        GameObject* look = GameObject::Create("BarToLook");
+        look->tag = tags::BarToLook;
+        look->transform()->SetParent(cam->transform(), false);
+    }
+
     GameObject* host = GameObject::Create("GameSceneController");
     auto* music = host->AddComponent<eng::AudioSource>();
     music->isMusic = false;
     auto* gsc = host->AddComponent<GameSceneController>();
     wireController(gsc, builder, file, field, rig);
+    // The level's own pieces: its intro (shown by the battle controller) and its lookout.
+    eng::Transform* watched = nullptr;
+    if (!def.bases.empty())
+        if (auto it = field.bases.find(def.bases[0]); it != field.bases.end() && it->second)
+            watched = it->second->transform();
+    gsc->introSceneObject = buildLevelIntro(builder, def, watched);
+    buildAlertSentinel(builder, def);
     if (!gsc->cameraTween)
         if (UIController* hud = hudRoot->GetComponent<UIController>())
             gsc->cameraTween = hud->refTweenFOV;

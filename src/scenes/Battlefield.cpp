@@ -3,10 +3,15 @@
 #include <cmath>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "battle/BaseDamageHandler.h"
 #include "battle/FiringPosition.h"
+#include "battle/ShieldDetection.h"
 #include "content/ParticlePresets.h"
+#include "content/ProceduralClips.h"
 #include "core/Names.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -15,6 +20,9 @@
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/ui/UIImage.h"
+#include "player/ChangeMaterial.h"
+#include "player/ObstacleExplosion.h"
+#include "player/PlayerFakeAnim.h"
 #include "scenes/SceneKit.h"
 #include "scenes/SceneSolids.h"
 
@@ -431,31 +439,61 @@ void buildCompound(GameObject* root, const LevelFile& f, const std::vector<std::
     buildFence(root);
 }
 
+// The dome over the compound: a sphere sunk into the ground so that its cap covers the bases
+// and the centre tower while the soldiers' firing spots, the tracks' ends and the side towers
+// stay outside. Its shell stops enemy fire (the player's own shots fly through it) and wears
+// the armour down through ShieldDetection.
 GameObject* buildShield(GameObject* root) {
-    GameObject* s = kit::part(root, "BaseShield", smooth(MeshBuilder::sphere(1.f, 12, 20)),
-                              glm::vec4(0.35f, 0.7f, 1.f, 0.22f), {0, 0, -4});
-    s->transform()->setLocalScale({36, 16, 26});
+    constexpr float kRadius = 40.f;
+    GameObject* s = kit::part(root, "BaseShield", smooth(MeshBuilder::sphere(1.f, 16, 28)),
+                              glm::vec4(0.35f, 0.7f, 1.f, 0.22f), {0, -21, -6});
+    s->transform()->setLocalScale(glm::vec3(kRadius));
+    s->tag = tags::Shield;
     auto* r = s->GetComponent<eng::MeshRenderer>();
     r->material.transparent = true;
     r->material.doubleSided = true;
     r->material.emissive = {0.05f, 0.12f, 0.2f};
+    addSolidSphere(s, 1.f);
+    s->AddComponent<ShieldDetection>();
     s->SetActive(false);
     return s;
 }
 
+// Rolls the cheering soldier forward when the win shows him (a scene event of his own).
+class RollOnShow : public eng::Behaviour {
+  public:
+    void Start() override { gameObject()->SendMessage("PlayRoleAnim"); }
+};
+
+// The soldier who comes out to cheer when the level is won: he rolls forward, stands with
+// his arms up, in a uniform chosen at random.
 GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     GameObject* p = group(root, "LevelUpPlayer", at, 180.f);
     const glm::vec4 uniform(0.32f, 0.38f, 0.25f, 1), skin(0.85f, 0.68f, 0.52f, 1);
-    kit::part(p, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f,
-              {0, 0.45f, 0});
-    kit::part(p, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})), uniform, {0, 1.25f, 0});
-    kit::part(p, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 1.8f, 0});
-    kit::part(p, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f,
-              {0, 1.88f, 0});
-    kit::part(p, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
-              {-0.42f, 1.75f, 0}, {0, 0, 160});
-    kit::part(p, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
-              {0.42f, 1.75f, 0}, {0, 0, -160});
+    GameObject* body = kit::node(p, "body", {0, 0.9f, 0});
+    kit::part(body, "legs", faceted(MeshBuilder::box({0.5f, 0.9f, 0.3f})), uniform * 0.8f,
+              {0, -0.45f, 0});
+    GameObject* torso = kit::part(body, "torso", faceted(MeshBuilder::box({0.6f, 0.7f, 0.35f})),
+                                  uniform, {0, 0.35f, 0});
+    kit::part(body, "head", faceted(MeshBuilder::sphere(0.2f, 4, 7)), skin, {0, 0.9f, 0});
+    kit::part(body, "helmet", faceted(MeshBuilder::sphere(0.23f, 3, 7)), uniform * 0.7f,
+              {0, 0.98f, 0});
+    kit::part(body, "arm_l", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {-0.42f, 0.85f, 0}, {0, 0, 160});
+    kit::part(body, "arm_r", faceted(MeshBuilder::box({0.16f, 0.7f, 0.16f})), uniform,
+              {0.42f, 0.85f, 0}, {0, 0, -160});
+    auto* looks = torso->AddComponent<ChangeMaterial>();
+    for (glm::vec4 c : {uniform, glm::vec4(0.62f, 0.55f, 0.38f, 1), glm::vec4(0.2f, 0.27f, 0.2f, 1),
+                        glm::vec4(0.45f, 0.47f, 0.5f, 1)}) {
+        eng::Material m;
+        m.colour = c;
+        looks->body.push_back(m);
+    }
+    auto* anim = p->AddComponent<eng::Animation>();
+    anim->playAutomatically = false;
+    anim->AddClip(ProceduralClips::rollForward());
+    p->AddComponent<PlayerFakeAnim>();
+    p->AddComponent<RollOnShow>();
     p->SetActive(false);
     return p;
 }
@@ -526,6 +564,49 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     handler->BurningSound = eng::ClipLibrary::get(clips::alarm);
     handler->Off_Burning = eng::ClipLibrary::get(clips::repair);
     return handler;
+}
+
+std::vector<ObstacleExplosion*> Battlefield::buildObstacles(const LevelFile& file,
+                                                            const LevelDef& level) {
+    std::vector<ObstacleExplosion*> out;
+    if (level.barrels.empty() && level.crates.empty()) return out;
+    GameObject* root = GameObject::Create("Obstacles");
+    auto barrel = kit::cachedMesh("field/barrel", [] {
+        MeshBuilder b;
+        b.append(MeshBuilder::cylinder(0.42f, 1.2f, 12), glm::mat4(1.f),
+                 glm::vec4(0.72f, 0.16f, 0.1f, 1));
+        for (float y : {-0.38f, 0.38f})
+            b.append(MeshBuilder::cylinder(0.44f, 0.07f, 12),
+                     glm::translate(glm::mat4(1.f), {0, y, 0}), glm::vec4(0.3f, 0.3f, 0.3f, 1));
+        b.append(MeshBuilder::cylinder(0.08f, 0.06f, 6),
+                 glm::translate(glm::mat4(1.f), {0.2f, 0.62f, 0}), glm::vec4(0.85f, 0.8f, 0.2f, 1));
+        return faceted(b.build());
+    });
+    auto crate = kit::cachedMesh("field/crate", [] {
+        MeshBuilder b;
+        b.append(MeshBuilder::box({1.1f, 1.1f, 1.1f}), glm::mat4(1.f), kWood * 1.2f);
+        for (float z : {-0.56f, 0.56f})
+            b.append(MeshBuilder::box({1.12f, 0.12f, 0.02f}),
+                     glm::translate(glm::mat4(1.f), {0, 0, z}), kWood * 0.8f);
+        return faceted(b.build());
+    });
+    auto place = [&](const std::string& at, bool explosive) {
+        auto it = file.points.find(at);
+        if (it == file.points.end()) return;
+        const float h = explosive ? 1.2f : 1.1f;
+        GameObject* o = kit::part(root, explosive ? "Barrel" : "Crate", explosive ? barrel : crate,
+                                  glm::vec4(1), it->second.pos + glm::vec3(0, h * 0.5f, 0),
+                                  {0, it->second.yaw, 0}, 0.8f);
+        o->tag = tags::Obstacle;
+        addSolidBox(o, explosive ? glm::vec3(0.9f, h, 0.9f) : glm::vec3(h), glm::vec3(0.f), false);
+        auto* ob = o->AddComponent<ObstacleExplosion>();
+        ob->Explosive = explosive;
+        ob->particleEffect = explosive ? "explosion_big" : "explosion_small";
+        out.push_back(ob);
+    };
+    for (const std::string& at : level.barrels) place(at, true);
+    for (const std::string& at : level.crates) place(at, false);
+    return out;
 }
 
 BattlefieldParts Battlefield::build(const LevelFile& file,

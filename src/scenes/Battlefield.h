@@ -13,6 +13,7 @@
 namespace dm {
 
 class BaseDamageHandler;
+class ObstacleExplosion;
 
 // What the battle scene wires after the field is built.
 struct BattlefieldParts {
@@ -31,6 +32,10 @@ class Battlefield {
     // Builds one live base at a site: tagged "Player", with its health, audio source, box
     // collider, the health fill image on its first child's first child, fire and wreck.
     static BaseDamageHandler* buildBase(const std::string& name, const BaseDef& def);
+    // Places the level's barrels (explosive) and crates at their points: "Obstacle" objects
+    // with a box collider that the player's shots break.
+    static std::vector<ObstacleExplosion*> buildObstacles(const LevelFile& file,
+                                                          const LevelDef& level);
 };
 
 }  // namespace dm

@@ -2,6 +2,7 @@
 
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace dm {
 
@@ -13,6 +14,10 @@ void addSolidBox(eng::GameObject* go, glm::vec3 size, glm::vec3 centre, bool nav
         auto* nav = go->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Obstacle, size);
         nav->center = centre;
     }
+}
+
+void addSolidSphere(eng::GameObject* go, float radius) {
+    go->AddComponent<eng::SphereCollider>()->setRadius(radius);
 }
 
 void setBoxColliderEnabled(eng::GameObject* go, bool on) {

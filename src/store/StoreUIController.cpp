@@ -204,7 +204,7 @@ void StoreUIController::BackClicked() {
     // Closing the store.
     if (UIController* hud = eng::FindObjectOfType<UIController>()) {
         gameObject()->SetActive(false);
-        hud->UpdateAllLabels();
+        hud->hideStore();  // the labels, and the blocker behind the store goes with it
         if (!hud->IsPause) {
             if (auto* set = eng::FindObjectOfType<AllGameControllers>()) set->ShowCrossHair();
             eng::Time::setTimeScale(1.f);

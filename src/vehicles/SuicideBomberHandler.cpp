@@ -85,8 +85,9 @@ void SuicideBomberHandler::Blast() {
         if (eng::GameObject* fx = eng::Instantiate(explosionEffect, transform()->position()))
             eng::Destroy(fx, 1.f);
     if (Constants::isSoundOn() && audioSou && explosionSound) audioSou->PlayOneShot(explosionSound);
+    // Only the bases still standing are hurt; a fallen base is not counted twice.
     for (auto& base : basesInGame)
-        if (base) base->BomberDamage();
+        if (base && !base->isDestroyed()) base->BomberDamage();
 }
 
 void SuicideBomberHandler::DieBomber() {

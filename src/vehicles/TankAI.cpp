@@ -11,9 +11,9 @@ namespace dm {
 
 namespace {
 
-// A path speed or a start delay of the weapon schedule: 4 or 5.
+// A path speed or a start delay of the weapon schedule: 4, 5 or 6.
 float drawSpeedOrDelay() {
-    return float(eng::Random::Range(4, 6));
+    return float(eng::Random::Between(4, 6));
 }
 
 }  // namespace
@@ -92,22 +92,22 @@ void TankAI::DoAttack() {
     }
     if (selectedType == enemyType::Aircraft) {
         const float a = drawSpeedOrDelay();
-        InvokeRepeating("shootViaRocket", a + 3.f, float(eng::Random::Range(7, 9)));
+        InvokeRepeating("shootViaRocket", a + 3.f, float(eng::Random::Between(7, 8)));
     }
     const float b = drawSpeedOrDelay();
     if (selectedType == enemyType::MainShip) {
-        InvokeRepeating("shootViaRocket", b + 3.f, float(eng::Random::Range(7, 9)));
+        InvokeRepeating("shootViaRocket", b + 3.f, float(eng::Random::Between(7, 8)));
         MainShipShoot();
         return;
     }
     InvokeRepeating("shootViaMachine", b, 0.4f);
-    InvokeRepeating("shootViaRocket", b + 3.f, float(eng::Random::Range(4, 9)));
+    InvokeRepeating("shootViaRocket", b + 3.f, float(eng::Random::Between(4, 8)));
 }
 
 void TankAI::MainShipShoot() {
     const float a = drawSpeedOrDelay();
-    InvokeRepeating("Pos1RocketFire", a + 3.f, float(eng::Random::Range(7, 9)));
-    InvokeRepeating("Pos2RocketFire", a + 3.f, float(eng::Random::Range(7, 9)));
+    InvokeRepeating("Pos1RocketFire", a + 3.f, float(eng::Random::Between(7, 8)));
+    InvokeRepeating("Pos2RocketFire", a + 3.f, float(eng::Random::Between(7, 8)));
 }
 
 void TankAI::destroyTank() {

@@ -158,6 +158,26 @@ INSTANTIATE_TEST_SUITE_P(
             "yaw limits without three entries",
             [](json& d) { d["scene"]["MinimunX"] = json::array({-60}); },
             "t.json: scene.MinimunX: the yaw limits need three entries each (centre, left, right)"},
+        BrokenCase{"a barrel on a point that does not exist",
+                   [](json& d) {
+                       level1(d)["barrels"] = json::array({"d1", "pond"});
+                   },
+                   "t.json: mission 1 level 1: barrels[1]: no point named \"pond\""},
+        BrokenCase{"a crate where a barrel stands",
+                   [](json& d) {
+                       level1(d)["barrels"] = json::array({"d1"});
+                       level1(d)["crates"] = json::array({"d2", "d1"});
+                   },
+                   "t.json: mission 1 level 1: crates[1]: \"d1\" already holds an obstacle"},
+        BrokenCase{"more barrels than the field takes",
+                   [](json& d) {
+                       level1(d)["barrels"] = json::array();
+                       for (int i = 0; i < 25; ++i) level1(d)["barrels"].push_back("s1");
+                   },
+                   "t.json: mission 1 level 1: barrels: 25 entries, at most 24"},
+        BrokenCase{"barrels that are not a list of points",
+                   [](json& d) { level1(d)["barrels"] = "d1"; },
+                   "t.json: mission 1 level 1: barrels: not a list"},
         BrokenCase{"no missions", [](json& d) { d["missions"] = json::array(); },
                    "t.json: missions: no mission"}),
     [](const auto& info) {

@@ -11,6 +11,7 @@
 #include "hud/UIController.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/kits/ProjectileLauncher.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
@@ -44,14 +45,20 @@ struct HudTest : GameFixture {
         input = eng::InputModule::find();
         inv = GameObject::Create("StoreManager")->AddComponent<dm::StoreManager>();
     }
-    // A controller set whose controller 1 is a turret with free missiles (its objects stay
-    // inactive: only the HUD's side is under test).
+    // A controller set whose controller 1 is a turret with free missiles and a missile slot
+    // that fires on every call (only the HUD's side is under test).
     void withControllers(int freeMissiles) {
         GameObject* rig = GameObject::Create("AllGameControllers");
         set = rig->AddComponent<dm::AllGameControllers>();
         GameObject* t = GameObject::Create("Turret");
-        t->SetActive(false);
         turret = t->AddComponent<dm::WeaponController>();
+        world->registerTemplate("test_missile", [](GameObject&) {});
+        GameObject* slot = GameObject::Create("MissileSlot");
+        auto* launcher = slot->AddComponent<eng::ProjectileLauncher>();
+        launcher->projectile = "test_missile";
+        launcher->fireInterval = 0.f;
+        launcher->infiniteAmmo = true;
+        turret->WeaponLists = {slot};
         turret->initialMissileCount = freeMissiles;
         set->allControllers = {nullptr, turret};
         set->currentcontrollerId = 1;
@@ -151,6 +158,7 @@ TEST_F(HudTest, LimitedMissilesSpendTheFreeOnesThenOpenTheStore) {
 }
 
 TEST_F(HudTest, EmptyStockButtonsOpenTheStorePopUpAndFullOnesUseOne) {
+    withControllers(0);
     build();
     struct Case {
         const char* button;

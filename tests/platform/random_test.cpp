@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <set>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -141,4 +143,26 @@ TEST(RandomTest, SharedStreamRepeatsFromItsSeed) {
     }
     EXPECT_EQ(Random::Range(4, 4), 4);
     EXPECT_EQ(Random::Range(1.5f, 1.5f), 1.5f);
+}
+
+// "From a to b" in the game's rules: both ends come out, nothing outside, even at the edges of
+// int where b + 1 does not fit.
+TEST(RandomTest, BetweenIncludesBothEnds) {
+    Random::seed(7);
+    struct Case {
+        int a, b;
+    };
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    for (const Case c : {Case{4, 6}, Case{-2, 1}, Case{0, 0}, Case{kMax - 2, kMax}}) {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            const int v = Random::Between(c.a, c.b);
+            ASSERT_GE(v, c.a);
+            ASSERT_LE(v, c.b);
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen.size(), size_t(c.b - c.a + 1)) << c.a << ".." << c.b;
+    }
+    EXPECT_EQ(Random::Between(5, 3), 5);
+    for (int i = 0; i < 50; ++i) (void)Random::Between(kMin, kMax);  // no overflow (sanitizers)
 }

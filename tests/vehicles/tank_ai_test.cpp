@@ -124,7 +124,7 @@ TEST_F(TankAITest, AHelicopterFliesItsPathAndStopsAtWaypointFourFacingItsBase) {
     mover->setPath(path(7, 4, "StopHeli"));
     frames(1);
     EXPECT_GE(mover->speed, 4.f);
-    EXPECT_LT(mover->speed, 6.f);
+    EXPECT_LE(mover->speed, 6.f);  // both ends of "from 4 to 6" come out
     for (int i = 0; i < 20 * 60 && !mover->isPaused(); ++i) frames(1);
     ASSERT_TRUE(mover->isPaused()) << "never stopped";
     const glm::vec3 p = heli->transform()->position();

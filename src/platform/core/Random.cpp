@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 namespace {
@@ -100,6 +101,13 @@ uint64_t Random::currentSeed() {
 
 int Random::Range(int a, int b) {
     return sharedRng().range(a, b);
+}
+int Random::Between(int a, int b) {
+    if (b <= a) return a;
+    if (b < std::numeric_limits<int>::max()) return sharedRng().range(a, b + 1);
+    // b + 1 does not fit: the whole int range is 32 raw bits, else draw one lower and add one.
+    if (a == std::numeric_limits<int>::min()) return int(uint32_t(sharedRng().next() >> 32));
+    return sharedRng().range(a - 1, b) + 1;
 }
 float Random::Range(float a, float b) {
     return sharedRng().range(a, b);

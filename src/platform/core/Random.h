@@ -34,6 +34,8 @@ class Random {
     static uint64_t currentSeed();
     // A whole number drawn uniformly from [a, b), b excluded; a when b <= a.
     static int Range(int a, int b);
+    // A whole number drawn uniformly from a to b, both ends included; a when b <= a.
+    static int Between(int a, int b);
     // A real number drawn uniformly between a and b, both ends included; a when a == b.
     static float Range(float a, float b);
     // A real number drawn uniformly from [0, 1], both ends included.
