@@ -132,6 +132,8 @@ SpawnDef readSpawn(const json& j, const std::string& where, std::vector<std::str
     r.get("Health", &s.Health);
     r.get("IsGenericShip", &s.IsGenericShip);
     r.get("ShipType", &s.ShipType);
+    r.get("heliOrigins", &s.heliOrigins);
+    r.get("heliDestinations", &s.heliDestinations);
     return s;
 }
 
