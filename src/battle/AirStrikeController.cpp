@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/GameController.h"
 #include "core/Names.h"
+#include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -64,6 +65,8 @@ eng::Sequence AirStrikeController::killEnemies() {
             if (auto* health = o->GetComponent<EnemyHealth>()) {
                 health->setAirAttack();
                 health->DamageEnemy(false, false, 0);
+            } else if (auto* older = o->GetComponent<DamageManagercs>()) {
+                older->ApplyDamage(older->HP);  // kills outright, as it does every enemy
             } else if (auto* bomber = o->GetComponent<SuicideBomberHandler>()) {
                 bomber->DieBomber();
             }

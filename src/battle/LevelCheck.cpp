@@ -1,14 +1,32 @@
 #include "battle/LevelCheck.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace dm {
 
 namespace {
 
-std::string n(int v) {
+// Counts are worked out in 64 bits: a record built in code may hold any int, and sums of
+// them must not overflow.
+using Count = long long;
+
+std::string n(Count v) {
     return std::to_string(v);
+}
+
+// The vehicles of every kind a level has to destroy.
+Count vehiclesToDestroy(const LevelDef& l) {
+    Count v = 0;
+    if (l.tankParams) v += l.tankParams->enemiesCount;
+    if (l.HeliParams) v += l.HeliParams->enemiesCount;
+    if (l.HumveeParams) v += l.HumveeParams->enemiesCount;
+    return v;
+}
+
+Count soldiersOf(const LevelDef& l) {
+    return Count(l.totalEnemies) - vehiclesToDestroy(l);
 }
 
 // The messages a waypoint may send to the vehicle that reaches it, and the one waypoint at
@@ -75,7 +93,7 @@ class Judge {
         spawnList(f + ".initialMeta", v.initialMeta, Needs::Path);
         spawnList(f + ".wavesMeta", v.wavesMeta, Needs::Path);
         if (v.enemiesCount <= 0) return;  // the kind is off: nothing spawns
-        const int N = v.enemiesCount, I = v.initialCount, T = v.totalWaves;
+        const Count N = v.enemiesCount, I = v.initialCount, T = v.totalWaves;
         if (int(v.initialMeta.size()) < I)
             fault(f + ".initialMeta",
                   n(int(v.initialMeta.size())) + " points, initialCount needs " + n(I));
@@ -85,12 +103,12 @@ class Judge {
         if (T > 1 && int(v.enemiesInWaveArray.size()) < T)
             fault(f + ".enemiesInWaveArray", n(int(v.enemiesInWaveArray.size())) +
                                                  " entries, the " + n(T) + " waves need " + n(T));
-        int spawned = I, byWaves = 0, last = 0;
-        for (int t = 1; t < T; ++t) {
-            if (t >= int(v.waveGenerationCount.size()) || t >= int(v.enemiesInWaveArray.size()))
+        Count spawned = std::max<Count>(I, 0), byWaves = 0, last = 0;
+        for (Count t = 1; t < T; ++t) {
+            if (t >= Count(v.waveGenerationCount.size()) || t >= Count(v.enemiesInWaveArray.size()))
                 break;
             if (spawned >= N) break;  // the target is out on the field already
-            const int at = v.waveGenerationCount[t];
+            const Count at = v.waveGenerationCount[size_t(t)];
             if (at <= last)
                 fault(f + ".waveGenerationCount", "wave " + n(t) + " starts at " + n(at) +
                                                       " kills, not after wave " + n(t - 1) +
@@ -100,7 +118,8 @@ class Judge {
                                                       kind + " kills but only " + n(spawned) +
                                                       " are out by then");
             last = at;
-            const int k = std::min(std::max(v.enemiesInWaveArray[t], 0), N - spawned);
+            const Count k =
+                std::min<Count>(std::max(v.enemiesInWaveArray[size_t(t)], 0), N - spawned);
             byWaves += k;
             spawned += k;
         }
@@ -113,27 +132,27 @@ class Judge {
 
     // The soldier batches: groups, fixed points, thresholds and the soldiers that come.
     void soldiers(const LevelDef& l) {
-        const int S = std::max(l.enemiesInFirstWave, 0);
-        const int H = LevelCheck::soldiersToDestroy(l);
-        const int W = l.totalEnemiesWaves;
-        const int per = l.numberOfEnemiesInWave;
-        const int F = int(l.enemyWavesMeta.size());
+        const Count S = std::max(l.enemiesInFirstWave, 0);
+        const Count H = soldiersOf(l);
+        const Count W = l.totalEnemiesWaves;
+        const Count per = l.numberOfEnemiesInWave;
+        const Count F = Count(l.enemyWavesMeta.size());
         if (l.chunks.empty() && S > 0) {
             fault("chunks", "0 groups, the first wave needs 1");
-        } else if (!l.chunks.empty() && int(l.chunks[0].size()) < S) {
+        } else if (!l.chunks.empty() && Count(l.chunks[0].size()) < S) {
             fault("chunks[0]",
                   n(int(l.chunks[0].size())) + " points, enemiesInFirstWave needs " + n(S));
         }
-        if (W > 1 && int(l.waveGenerationCount.size()) < W)
+        if (W > 1 && Count(l.waveGenerationCount.size()) < W)
             fault("waveGenerationCount", n(int(l.waveGenerationCount.size())) + " entries, the " +
                                              n(W) + " soldier waves need " + n(W));
         // Walk the later waves as the spawn sequences will.
-        int numbOfEnemy = 0, chunk = 1, last = 0, groupsNeeded = 1;
-        std::vector<int> chunkNeeds(1, S);
-        for (int w = 1; w < W && w < int(l.waveGenerationCount.size()); ++w) {
+        Count numbOfEnemy = 0, chunk = 1, last = 0, groupsNeeded = 1;
+        std::vector<Count> chunkNeeds(1, S);
+        for (Count w = 1; w < W && w < Count(l.waveGenerationCount.size()); ++w) {
             if (S + numbOfEnemy >= H) break;  // every soldier is out already
-            const int at = l.waveGenerationCount[w];
-            const int out = S + numbOfEnemy;
+            const Count at = l.waveGenerationCount[size_t(w)];
+            const Count out = S + numbOfEnemy;
             if (at <= last)
                 fault("waveGenerationCount", "wave " + n(w) + " starts at " + n(at) +
                                                  " kills, not after wave " + n(w - 1) + " at " +
@@ -143,11 +162,11 @@ class Judge {
                                                  " soldier kills but only " + n(out) +
                                                  " are out by then");
             last = at;
-            for (int i = 0; i < per; ++i) {
+            for (Count i = 0; i < per; ++i) {
                 if (numbOfEnemy >= F && numbOfEnemy + S < H) {
                     // A chunk wave from the next group, then this wave ends.
-                    int k = 0;
-                    for (int j = 0; j < per && numbOfEnemy + S < H; ++j, ++k) ++numbOfEnemy;
+                    const Count k = std::min(per, H - S - numbOfEnemy);
+                    numbOfEnemy += k;
                     chunkNeeds.resize(size_t(chunk) + 1, 0);
                     chunkNeeds[size_t(chunk)] = k;
                     groupsNeeded = chunk + 1;
@@ -161,12 +180,13 @@ class Judge {
                 break;
             }
         }
-        if (int(l.chunks.size()) < groupsNeeded) {
-            fault("chunks", n(int(l.chunks.size())) + " groups, the waves need " + n(groupsNeeded));
+        if (Count(l.chunks.size()) < groupsNeeded) {
+            fault("chunks",
+                  n(Count(l.chunks.size())) + " groups, the waves need " + n(groupsNeeded));
         }
-        for (int g = 1; g < groupsNeeded && g < int(l.chunks.size()); ++g)
-            if (int(l.chunks[size_t(g)].size()) < chunkNeeds[size_t(g)])
-                fault("chunks[" + n(g) + "]", n(int(l.chunks[size_t(g)].size())) +
+        for (Count g = 1; g < groupsNeeded && g < Count(l.chunks.size()); ++g)
+            if (Count(l.chunks[size_t(g)].size()) < chunkNeeds[size_t(g)])
+                fault("chunks[" + n(g) + "]", n(Count(l.chunks[size_t(g)].size())) +
                                                   " points, its wave needs " +
                                                   n(chunkNeeds[size_t(g)]));
         if (S + numbOfEnemy < H)
@@ -191,10 +211,9 @@ class Judge {
             fault("enemiesInFirstWave", n(l.enemiesInFirstWave) + " is below 0");
         if (!l.tankParams) fault("tankParams", "missing");
         if (!l.HeliParams) fault("HeliParams", "missing");
-        const int H = LevelCheck::soldiersToDestroy(l);
-        if (H < 0)
+        if (soldiersOf(l) < 0)
             fault("totalEnemies",
-                  n(l.totalEnemies) + " is less than the " + n(l.totalEnemies - H) + " vehicles");
+                  n(l.totalEnemies) + " is less than the " + n(vehiclesToDestroy(l)) + " vehicles");
         if (l.tankParams) vehicle("tankParams", "tanks", *l.tankParams);
         if (l.HeliParams) vehicle("HeliParams", "helicopters", *l.HeliParams);
         if (l.HumveeParams && l.HumveeParams->enemiesCount < 0)
@@ -207,7 +226,7 @@ class Judge {
         if (int(l.controllerPositions.size()) <= l.controllerId && l.controllerId >= 0)
             fault("controllerPositions", n(int(l.controllerPositions.size())) +
                                              " entries, controller " + n(l.controllerId) +
-                                             " needs " + n(l.controllerId + 1));
+                                             " needs " + n(Count(l.controllerId) + 1));
         for (size_t i = 0; i < l.controllerPositions.size(); ++i)
             needPoint("controllerPositions[" + n(int(i)) + "]", l.controllerPositions[i]);
         if (!l.targetObj.empty()) needPoint("targetObj", l.targetObj);
@@ -345,11 +364,8 @@ void checkFileParts(const LevelFile& f, const std::string& name,
 }  // namespace
 
 int LevelCheck::soldiersToDestroy(const LevelDef& l) {
-    int v = 0;
-    if (l.tankParams) v += l.tankParams->enemiesCount;
-    if (l.HeliParams) v += l.HeliParams->enemiesCount;
-    if (l.HumveeParams) v += l.HumveeParams->enemiesCount;
-    return l.totalEnemies - v;
+    return int(std::clamp<Count>(soldiersOf(l), std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max()));
 }
 
 void LevelCheck::checkLevel(const LevelFile& file, const LevelDef& level, const std::string& prefix,

@@ -1,5 +1,7 @@
 #include "battle/LevelFile.h"
 
+#include "battle/LevelSchema.h"
+
 #include "core/RunState.h"
 #include "platform/os/Paths.h"
 
@@ -16,422 +18,289 @@ using nlohmann::json;
 
 namespace {
 
-// Reads typed fields out of one JSON object, writing a fault for each wrong one; a missing
-// field keeps the value the record already has.
-class FieldReader {
-  public:
-    FieldReader(const json& obj, std::string where, std::vector<std::string>* faults)
-        : obj_(obj), where_(std::move(where)), faults_(faults) {}
+using namespace levelschema;
 
-    void fault(const std::string& field, const std::string& what) const {
-        faults_->push_back(where_ + field + ": " + what);
-    }
-    const json* find(const char* field) const {
-        if (!obj_.is_object()) return nullptr;
-        auto it = obj_.find(field);
-        return it == obj_.end() || it->is_null() ? nullptr : &*it;
-    }
-    void get(const char* field, int* out) const {
-        if (const json* v = find(field)) {
-            if (v->is_number_integer())
-                *out = v->get<int>();
-            else
-                fault(field, "not a whole number");
-        }
-    }
-    void get(const char* field, float* out) const {
-        if (const json* v = find(field)) {
-            if (v->is_number())
-                *out = v->get<float>();
-            else
-                fault(field, "not a number");
-        }
-    }
-    void get(const char* field, bool* out) const {
-        if (const json* v = find(field)) {
-            if (v->is_boolean())
-                *out = v->get<bool>();
-            else
-                fault(field, "not true or false");
-        }
-    }
-    void get(const char* field, std::string* out) const {
-        if (const json* v = find(field)) {
-            if (v->is_string())
-                *out = v->get<std::string>();
-            else
-                fault(field, "not a text");
-        }
-    }
-    void get(const char* field, std::vector<int>* out) const {
-        if (const json* v = find(field)) {
-            if (!v->is_array()) return fault(field, "not a list");
-            std::vector<int> r;
-            for (const json& e : *v) {
-                if (!e.is_number_integer())
-                    return fault(field, "holds an entry that is not a whole number");
-                r.push_back(e.get<int>());
-            }
-            *out = std::move(r);
-        }
-    }
-    void get(const char* field, std::vector<float>* out) const {
-        if (const json* v = find(field)) {
-            if (!v->is_array()) return fault(field, "not a list");
-            std::vector<float> r;
-            for (const json& e : *v) {
-                if (!e.is_number()) return fault(field, "holds an entry that is not a number");
-                r.push_back(e.get<float>());
-            }
-            *out = std::move(r);
-        }
-    }
-    void get(const char* field, std::vector<std::string>* out) const {
-        if (const json* v = find(field)) {
-            if (!v->is_array()) return fault(field, "not a list");
-            std::vector<std::string> r;
-            for (const json& e : *v) {
-                if (!e.is_string()) return fault(field, "holds an entry that is not a text");
-                r.push_back(e.get<std::string>());
-            }
-            *out = std::move(r);
-        }
-    }
-    void get(const char* field, glm::vec3* out) const {
-        if (const json* v = find(field)) {
-            if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-                !(*v)[2].is_number())
-                return fault(field, "not a list of three numbers");
-            *out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-        }
-    }
-    const std::string& where() const { return where_; }
-    std::vector<std::string>* faults() const { return faults_; }
+// --- the tables of the file's records ---
+//
+// Each record of the file is a table below: one line per field, naming its key, the member
+// it fills, its type (whole, number, flag, text, oneOf, vec3, wholeList, numberList,
+// textList, record, recordList, group, custom) and its range, and whether it is Required
+// (fields are optional unless marked: a missing one keeps the record's default). To add a
+// field: add the member to its record in LevelFile.h and one line to the table here, e.g.
+//     whole("patrolCount", &LevelDef::patrolCount, 0, kMaxEnemies),
+// A key that no table lists is refused, so a field is not read until its line is here.
+// Checks that tie fields together (counts against lists, names that must exist) belong in
+// LevelCheck.
 
-  private:
-    const json& obj_;
-    std::string where_;
-    std::vector<std::string>* faults_;
-};
+constexpr double kReach = 5000.;            // metres from the compound that any place may lie
+constexpr int kMaxEnemies = 1000;           // enemies of one kind in a level, or in one wave
+constexpr int kMaxTotal = 4 * kMaxEnemies;  // enemies of every kind in a level
+constexpr int kMaxWaves = 1000;             // waves of one kind
+constexpr size_t kMaxList = 1000;           // entries of a list of spawn points or groups
+constexpr size_t kMaxNames = 4096;          // named points, paths or bases of the battlefield
+constexpr int kMaxWaypoint = 255;           // waypoint indices of a path
+constexpr int kLastGun = 1;                 // the character's two guns: 0 and 1
+constexpr int kLastController = 4;          // controller 0 the character, 1 to 4 mounted weapons
+const Range kCoord{-kReach, kReach};
+const Range kYaw{-360., 360.};
+const Range kLevelTime{0., 3600., true};  // an hour at most
 
-SpawnDef readSpawn(const json& j, const std::string& where, std::vector<std::string>* faults) {
-    SpawnDef s;
-    if (!j.is_object()) {
-        faults->push_back(where + ": not an object");
-        return s;
-    }
-    FieldReader r(j, where + ": ", faults);
-    r.get("at", &s.at);
-    r.get("template", &s.templ);
-    r.get("path", &s.path);
-    r.get("destination", &s.destination);
-    r.get("speed", &s.speed);
-    r.get("stopPoint", &s.stopPoint);
-    r.get("delayPoint", &s.delayPoint);
-    r.get("Type", &s.Type);
-    r.get("Health", &s.Health);
-    r.get("IsGenericShip", &s.IsGenericShip);
-    r.get("ShipType", &s.ShipType);
-    r.get("heliOrigins", &s.heliOrigins);
-    r.get("heliDestinations", &s.heliDestinations);
+const Schema<SpawnDef>& spawnFields() {
+    static const Schema<SpawnDef> s = {
+        text("at", &SpawnDef::at),
+        text("template", &SpawnDef::templ),
+        text("path", &SpawnDef::path),
+        text("destination", &SpawnDef::destination),
+        number("speed", &SpawnDef::speed, {0., 100.}),
+        wholeList("stopPoint", &SpawnDef::stopPoint, 0, kMaxWaypoint, kMaxWaypoint + 1),
+        wholeList("delayPoint", &SpawnDef::delayPoint, 0, 600, kMaxWaypoint + 1),
+        whole("Type", &SpawnDef::Type, 0, 9),
+        whole("Health", &SpawnDef::Health, 1, 100000),
+        flag("IsGenericShip", &SpawnDef::IsGenericShip),
+        whole("ShipType", &SpawnDef::ShipType, 0, 2),  // 2 stands for "any other"
+        textList("heliOrigins", &SpawnDef::heliOrigins, 16),
+        textList("heliDestinations", &SpawnDef::heliDestinations, 16),
+    };
     return s;
 }
 
-std::vector<SpawnDef> readSpawnList(const FieldReader& r, const char* field) {
-    std::vector<SpawnDef> out;
-    const json* v = r.find(field);
-    if (!v) return out;
-    if (!v->is_array()) {
-        r.fault(field, "not a list");
-        return out;
-    }
-    for (size_t i = 0; i < v->size(); ++i)
-        out.push_back(
-            readSpawn((*v)[i], r.where() + field + "[" + std::to_string(i) + "]", r.faults()));
-    return out;
+const Schema<VehicleDef>& vehicleFields() {
+    static const Schema<VehicleDef> s = {
+        whole("enemiesCount", &VehicleDef::enemiesCount, 0, kMaxEnemies),
+        whole("totalWaves", &VehicleDef::totalWaves, 0, kMaxWaves),
+        whole("initialCount", &VehicleDef::initialCount, 0, kMaxEnemies),
+        whole("enemiesInWave", &VehicleDef::enemiesInWave, 0, kMaxEnemies),
+        recordList("initialMeta", &VehicleDef::initialMeta, spawnFields, kMaxList),
+        recordList("wavesMeta", &VehicleDef::wavesMeta, spawnFields, kMaxList),
+        wholeList("waveGenerationCount", &VehicleDef::waveGenerationCount, 0, kMaxEnemies,
+                  kMaxWaves),
+        wholeList("enemiesInWaveArray", &VehicleDef::enemiesInWaveArray, 0, kMaxEnemies, kMaxWaves),
+    };
+    return s;
 }
 
-std::optional<VehicleDef> readVehicle(const FieldReader& lr, const char* field) {
-    const json* v = lr.find(field);
-    if (!v) return std::nullopt;
-    if (!v->is_object()) {
-        lr.fault(field, "not an object");
-        return std::nullopt;
-    }
-    VehicleDef d;
-    FieldReader r(*v, lr.where() + field + ".", lr.faults());
-    r.get("enemiesCount", &d.enemiesCount);
-    r.get("totalWaves", &d.totalWaves);
-    r.get("initialCount", &d.initialCount);
-    r.get("enemiesInWave", &d.enemiesInWave);
-    d.initialMeta = readSpawnList(r, "initialMeta");
-    d.wavesMeta = readSpawnList(r, "wavesMeta");
-    r.get("waveGenerationCount", &d.waveGenerationCount);
-    r.get("enemiesInWaveArray", &d.enemiesInWaveArray);
-    return d;
+const Schema<GunItemDef>& gunItemFields() {
+    static const Schema<GunItemDef> s = {
+        whole("gunId", &GunItemDef::gunId, 0, kLastGun, Required),
+        whole("clipSize", &GunItemDef::clipSize, 1, 10000),
+        whole("totalAmmos", &GunItemDef::totalAmmos, 0, 1000000),
+    };
+    return s;
 }
 
-LevelDef readLevel(const json& j, const std::string& where, std::vector<std::string>* faults) {
-    LevelDef l;
-    if (!j.is_object()) {
-        faults->push_back(where + "not an object");
-        return l;
-    }
-    FieldReader r(j, where, faults);
-    r.get("isIntroNeeded", &l.isIntroNeeded);
-    r.get("totalEnemiesWaves", &l.totalEnemiesWaves);
-    r.get("numberOfEnemiesInWave", &l.numberOfEnemiesInWave);
-    r.get("enemiesInFirstWave", &l.enemiesInFirstWave);
-    r.get("totalEnemies", &l.totalEnemies);
-    r.get("isAlertNeeded", &l.isAlertNeeded);
-    r.get("isAlertNeededForTanks", &l.isAlertNeededForTanks);
-    r.get("controllerId", &l.controllerId);
-    r.get("levelTime", &l.levelTime);
-    r.get("TotalSetsOfPoints", &l.TotalSetsOfPoints);
-    r.get("InitialWaveSetsOfPoint", &l.InitialWaveSetsOfPoint);
-    if (const json* c = r.find("chunks")) {
-        if (!c->is_array()) {
-            r.fault("chunks", "not a list");
-        } else {
-            for (size_t g = 0; g < c->size(); ++g) {
-                std::string gw = where + "chunks[" + std::to_string(g) + "]";
-                const json& group = (*c)[g];
-                // A group is either a list of points or {"positionMeta": [...]}.
-                const json* list = &group;
-                if (group.is_object() && group.contains("positionMeta"))
-                    list = &group["positionMeta"];
-                std::vector<SpawnDef> pts;
-                if (!list->is_array()) {
-                    faults->push_back(gw + ": not a list");
-                } else {
-                    for (size_t i = 0; i < list->size(); ++i)
-                        pts.push_back(
-                            readSpawn((*list)[i], gw + "[" + std::to_string(i) + "]", faults));
-                }
-                l.chunks.push_back(std::move(pts));
-            }
-        }
-    }
-    l.enemyMetas = readSpawnList(r, "enemyMetas");
-    l.enemyWavesMeta = readSpawnList(r, "enemyWavesMeta");
-    r.get("playerSpawningPoints", &l.playerSpawningPoints);
-    if (r.find("levelFailedStrings")) {
-        std::vector<std::string> s;
-        r.get("levelFailedStrings", &s);
-        l.levelFailedStrings = std::move(s);
-    }
-    r.get("waveGenerationCount", &l.waveGenerationCount);
-    r.get("levelDescription", &l.levelDescription);
-    l.tankParams = readVehicle(r, "tankParams");
-    l.HeliParams = readVehicle(r, "HeliParams");
-    l.HumveeParams = readVehicle(r, "HumveeParams");
-    r.get("controllerPositions", &l.controllerPositions);
-    r.get("targetObj", &l.targetObj);
-    r.get("initialMissilesCount", &l.initialMissilesCount);
-    if (const json* g = r.find("gun")) {
-        if (!g->is_object()) {
-            r.fault("gun", "not an object");
-        } else {
-            FieldReader gr(*g, where + "gun.", faults);
-            gr.get("defaultGunsIds", &l.defaultGunsIds);
-            if (const json* items = gr.find("gunItems")) {
-                if (!items->is_array()) {
-                    gr.fault("gunItems", "not a list");
-                } else {
-                    for (size_t i = 0; i < items->size(); ++i) {
-                        GunItemDef it;
-                        FieldReader ir((*items)[i],
-                                       where + "gun.gunItems[" + std::to_string(i) + "].", faults);
-                        ir.get("gunId", &it.gunId);
-                        ir.get("clipSize", &it.clipSize);
-                        ir.get("totalAmmos", &it.totalAmmos);
-                        l.gunItems.push_back(it);
-                    }
-                }
-            }
-        }
-    }
-    r.get("NumberOfBase", &l.NumberOfBase);
-    r.get("bases", &l.bases);
-    r.get("barrels", &l.barrels);
-    r.get("crates", &l.crates);
-    r.get("introPath", &l.introPath);
-    if (const json* a = r.find("alertSentinel")) {
-        if (!a->is_object()) {
-            r.fault("alertSentinel", "not an object");
-        } else {
-            SentinelDef sentinel;
-            FieldReader ar(*a, where + "alertSentinel.", faults);
-            for (auto& [field, value] : a->items())
-                if (field != "at" && field != "after")
-                    ar.fault(field, "not a field of the sentinel");
-            ar.get("at", &sentinel.at);
-            ar.get("after", &sentinel.after);
-            l.alertSentinel = sentinel;
-        }
-    }
-    return l;
+// The "gun" object of a level: its fields go into the level record.
+const Schema<LevelDef>& gunFields() {
+    static const Schema<LevelDef> s = {
+        wholeList("defaultGunsIds", &LevelDef::defaultGunsIds, 0, kLastGun, kLastGun + 1),
+        recordList("gunItems", &LevelDef::gunItems, gunItemFields, 16),
+    };
+    return s;
 }
 
-ZoneDef readZone(const FieldReader& sr, const char* field) {
-    ZoneDef z;
-    if (const json* v = sr.find(field)) {
-        FieldReader zr(*v, sr.where() + field + ".", sr.faults());
-        if (!v->is_object()) {
-            sr.fault(field, "not an object");
-            return z;
-        }
-        zr.get("point", &z.point);
-        zr.get("radius", &z.radius);
-    }
-    return z;
+// A soldier group of "chunks": a list of spawn points or {"positionMeta": [...]}.
+struct ChunkGroup {
+    std::vector<SpawnDef> positionMeta;
+};
+
+const Schema<ChunkGroup>& chunkFields() {
+    static const Schema<ChunkGroup> s = {
+        recordList("positionMeta", &ChunkGroup::positionMeta, spawnFields, kMaxList, Required),
+    };
+    return s;
 }
 
-void readAll(const json& root, const std::string& name, LevelFile* f,
-             std::vector<std::string>* faults) {
-    if (!root.is_object()) {
-        faults->push_back(name + ": the file is not a JSON object");
-        return;
+bool readSpawnPoints(const json& v, const Where& at, const Faults& f, std::vector<SpawnDef>* out) {
+    if (v.is_object()) {
+        ChunkGroup g;
+        if (!readRecord(v, at, f, chunkFields(), &g)) return false;
+        *out = std::move(g.positionMeta);
+        return true;
     }
-    const std::string top = name + ": ";
-    if (auto it = root.find("points"); it != root.end()) {
-        if (!it->is_object()) {
-            faults->push_back(top + "points: not an object");
-        } else {
-            for (auto& [k, v] : it->items()) {
-                PointDef p;
-                FieldReader r(v, top + "points." + k + ".", faults);
-                if (v.is_array()) {  // [x, y, z] or [x, y, z, yaw]
-                    if ((v.size() == 3 || v.size() == 4) &&
-                        std::all_of(v.begin(), v.end(),
-                                    [](const json& e) { return e.is_number(); })) {
-                        p.pos = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-                        if (v.size() == 4) p.yaw = v[3].get<float>();
-                    } else {
-                        faults->push_back(top + "points." + k +
-                                          ": not [x, y, z] or [x, y, z, yaw]");
-                        continue;
-                    }
-                } else if (v.is_object()) {
-                    r.get("pos", &p.pos);
-                    r.get("yaw", &p.yaw);
-                } else {
-                    faults->push_back(top + "points." + k + ": not a point");
-                    continue;
-                }
-                f->points[k] = p;
-            }
-        }
+    return readList<SpawnDef>(
+        v, at, f, kMaxList, std::nullopt,
+        [](const json& e, const Where& w, const Faults& ff, SpawnDef* s) {
+            return readRecord(e, w, ff, spawnFields(), s);
+        },
+        out);
+}
+
+const Schema<SentinelDef>& sentinelFields() {
+    static const Schema<SentinelDef> s = {
+        text("at", &SentinelDef::at),
+        number("after", &SentinelDef::after, {0., 3600.}),
+    };
+    return s;
+}
+
+const Schema<LevelDef>& levelFields() {
+    static const Schema<LevelDef> s = {
+        flag("isIntroNeeded", &LevelDef::isIntroNeeded),
+        whole("totalEnemiesWaves", &LevelDef::totalEnemiesWaves, 1, kMaxWaves),
+        whole("numberOfEnemiesInWave", &LevelDef::numberOfEnemiesInWave, 0, kMaxEnemies),
+        whole("enemiesInFirstWave", &LevelDef::enemiesInFirstWave, 0, kMaxEnemies),
+        whole("totalEnemies", &LevelDef::totalEnemies, 0, kMaxTotal),
+        flag("isAlertNeeded", &LevelDef::isAlertNeeded),
+        flag("isAlertNeededForTanks", &LevelDef::isAlertNeededForTanks),
+        whole("controllerId", &LevelDef::controllerId, 0, kLastController),
+        number("levelTime", &LevelDef::levelTime, kLevelTime),
+        whole("TotalSetsOfPoints", &LevelDef::TotalSetsOfPoints, 0, int(kMaxList)),
+        whole("InitialWaveSetsOfPoint", &LevelDef::InitialWaveSetsOfPoint, 0, int(kMaxList)),
+        custom<LevelDef>("chunks",
+                         [](const json& v, const Where& at, const Faults& f, LevelDef& l) {
+                             readList<std::vector<SpawnDef>>(v, at, f, kMaxList, std::nullopt,
+                                                             readSpawnPoints, &l.chunks);
+                         }),
+        recordList("enemyMetas", &LevelDef::enemyMetas, spawnFields, kMaxList),
+        recordList("enemyWavesMeta", &LevelDef::enemyWavesMeta, spawnFields, kMaxList),
+        textList("playerSpawningPoints", &LevelDef::playerSpawningPoints, 64),
+        custom<LevelDef>("levelFailedStrings",
+                         [](const json& v, const Where& at, const Faults& f, LevelDef& l) {
+                             std::vector<std::string> texts;
+                             if (readList<std::string>(
+                                     v, at, f, 64, std::nullopt,
+                                     [](const json& e, const Where& w, const Faults& ff,
+                                        std::string* out) { return readText(e, w, ff, 1000, out); },
+                                     &texts))
+                                 l.levelFailedStrings = std::move(texts);
+                         }),
+        wholeList("waveGenerationCount", &LevelDef::waveGenerationCount, 0, kMaxTotal, kMaxWaves),
+        text("levelDescription", &LevelDef::levelDescription, Optional, 1000),
+        record("tankParams", &LevelDef::tankParams, vehicleFields, Required),
+        record("HeliParams", &LevelDef::HeliParams, vehicleFields, Required),
+        record("HumveeParams", &LevelDef::HumveeParams, vehicleFields),
+        textList("controllerPositions", &LevelDef::controllerPositions, kLastController + 1),
+        text("targetObj", &LevelDef::targetObj),
+        wholeList("initialMissilesCount", &LevelDef::initialMissilesCount, 0, 999,
+                  kLastController + 1),
+        group("gun", gunFields),
+        whole("NumberOfBase", &LevelDef::NumberOfBase, 0, 64),
+        textList("bases", &LevelDef::bases, 64),
+        textList("barrels", &LevelDef::barrels, 24),
+        textList("crates", &LevelDef::crates, 24),
+        text("introPath", &LevelDef::introPath),
+        record("alertSentinel", &LevelDef::alertSentinel, sentinelFields),
+    };
+    return s;
+}
+
+const Schema<MissionDef>& missionFields() {
+    static const Schema<MissionDef> s = {
+        text("name", &MissionDef::name),
+        recordList("levels", &MissionDef::levels, levelFields, 100, Required),
+    };
+    return s;
+}
+
+const Schema<PointDef>& pointFields() {
+    static const Schema<PointDef> s = {
+        vec3("pos", &PointDef::pos, kCoord, Required),
+        number("yaw", &PointDef::yaw, kYaw),
+    };
+    return s;
+}
+
+// A point is {"pos": [x, y, z], "yaw": a} or the short [x, y, z] or [x, y, z, yaw].
+bool readPoint(const json& v, const Where& at, const Faults& f, PointDef* p) {
+    if (v.is_object()) return readRecord(v, at, f, pointFields(), p);
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        return f.add(at, "not [x, y, z] or [x, y, z, yaw]"), false;
+    bool ok = true;
+    for (size_t i = 0; i < 3; ++i)
+        ok = readNumber(v[i], at.index(i), f, kCoord, &p->pos[int(i)]) && ok;
+    if (v.size() == 4) ok = readNumber(v[3], at.index(3), f, kYaw, &p->yaw) && ok;
+    return ok;
+}
+
+const Schema<BaseDef>& baseFields() {
+    static const Schema<BaseDef> s = {
+        vec3("pos", &BaseDef::pos, kCoord, Required),
+        number("yaw", &BaseDef::yaw, kYaw),
+        number("health", &BaseDef::health, {0., 100000., true}),
+        oneOf("model", &BaseDef::model, {"bunker", "depot", "tower"}),
+    };
+    return s;
+}
+
+const Schema<ZoneDef>& zoneFields() {
+    static const Schema<ZoneDef> s = {
+        text("point", &ZoneDef::point),
+        number("radius", &ZoneDef::radius, {0., 1000., true}),
+    };
+    return s;
+}
+
+const Schema<BattleSceneDef>& sceneFields() {
+    static const Schema<BattleSceneDef> s = {
+        text("centerPosition", &BattleSceneDef::centerPosition),
+        text("leftPosition", &BattleSceneDef::leftPosition),
+        text("rightPosition", &BattleSceneDef::rightPosition),
+        numberList("MinimunX", &BattleSceneDef::MinimunX, kYaw, 3),
+        numberList("MaximumX", &BattleSceneDef::MaximumX, kYaw, 3),
+        textList("bomberStarts", &BattleSceneDef::bomberStarts, 64),
+        textList("bomberDestinations", &BattleSceneDef::bomberDestinations, 64),
+        textList("airStrikeTargets", &BattleSceneDef::airStrikeTargets, 64),
+        record("centerZone", &BattleSceneDef::centerZone, zoneFields),
+        record("leftZone", &BattleSceneDef::leftZone, zoneFields),
+        record("rightZone", &BattleSceneDef::rightZone, zoneFields),
+    };
+    return s;
+}
+
+// A path is its list of point names, or {"points": [...], "messages": [...]} with the
+// message each waypoint sends to the vehicle that reaches it.
+struct PathDef {
+    std::vector<std::string> points, messages;
+};
+
+const Schema<PathDef>& pathFields() {
+    static const Schema<PathDef> s = {
+        textList("points", &PathDef::points, kMaxWaypoint + 1, Required, 128),
+        textList("messages", &PathDef::messages, kMaxWaypoint + 1, Optional, 64),
+    };
+    return s;
+}
+
+void readPaths(const json& v, const Where& at, const Faults& f, LevelFile& file) {
+    std::map<std::string, PathDef> paths;
+    readNamed<PathDef>(
+        v, at, f, kMaxNames,
+        [](const json& e, const Where& w, const Faults& ff, PathDef* out) {
+            if (e.is_object()) return readRecord(e, w, ff, pathFields(), out);
+            return readList<std::string>(
+                e, w, ff, kMaxWaypoint + 1, std::nullopt,
+                [](const json& n, const Where& nw, const Faults& nf, std::string* o) {
+                    return readText(n, nw, nf, 128, o);
+                },
+                &out->points);
+        },
+        &paths);
+    for (auto& [name, p] : paths) {
+        if (v[name].is_object()) file.pathMessages[name] = std::move(p.messages);
+        file.paths[name] = std::move(p.points);
     }
-    if (auto it = root.find("paths"); it != root.end()) {
-        if (!it->is_object()) {
-            faults->push_back(top + "paths: not an object");
-        } else {
-            auto names = [](const json& v, std::vector<std::string>* out) {
-                if (!v.is_array()) return false;
-                for (const json& e : v) {
-                    if (!e.is_string()) return false;
-                    out->push_back(e.get<std::string>());
-                }
-                return true;
-            };
-            for (auto& [k, v] : it->items()) {
-                // A path is its list of point names, or {"points": [...], "messages": [...]}
-                // with the message each waypoint sends to the vehicle that reaches it.
-                std::vector<std::string> pts, messages;
-                const std::string where = top + "paths." + k;
-                if (v.is_object()) {
-                    bool sound = true;
-                    for (auto& [field, value] : v.items())
-                        if (field != "points" && field != "messages") {
-                            faults->push_back(where + "." + field + ": not a field of a path");
-                            sound = false;
-                        }
-                    const auto p = v.find("points");
-                    if (p == v.end() || !names(*p, &pts)) {
-                        faults->push_back(where + ".points: not a list of point names");
-                        continue;
-                    }
-                    const auto m = v.find("messages");
-                    if (m != v.end() && !names(*m, &messages)) {
-                        faults->push_back(where + ".messages: not a list of message names");
-                        sound = false;
-                    }
-                    if (sound) f->pathMessages[k] = std::move(messages);
-                } else if (!names(v, &pts)) {
-                    faults->push_back(where + ": not a list of point names");
-                    continue;
-                }
-                f->paths[k] = std::move(pts);
-            }
-        }
-    }
-    if (auto it = root.find("bases"); it != root.end()) {
-        if (!it->is_object()) {
-            faults->push_back(top + "bases: not an object");
-        } else {
-            for (auto& [k, v] : it->items()) {
-                BaseDef b;
-                if (!v.is_object()) {
-                    faults->push_back(top + "bases." + k + ": not an object");
-                    continue;
-                }
-                FieldReader r(v, top + "bases." + k + ".", faults);
-                r.get("pos", &b.pos);
-                r.get("yaw", &b.yaw);
-                r.get("health", &b.health);
-                r.get("model", &b.model);
-                f->bases[k] = b;
-            }
-        }
-    }
-    if (auto it = root.find("scene"); it != root.end()) {
-        FieldReader r(*it, top + "scene.", faults);
-        if (!it->is_object()) {
-            faults->push_back(top + "scene: not an object");
-        } else {
-            BattleSceneDef& s = f->scene;
-            r.get("centerPosition", &s.centerPosition);
-            r.get("leftPosition", &s.leftPosition);
-            r.get("rightPosition", &s.rightPosition);
-            r.get("MinimunX", &s.MinimunX);
-            r.get("MaximumX", &s.MaximumX);
-            r.get("bomberStarts", &s.bomberStarts);
-            r.get("bomberDestinations", &s.bomberDestinations);
-            r.get("airStrikeTargets", &s.airStrikeTargets);
-            s.centerZone = readZone(r, "centerZone");
-            s.leftZone = readZone(r, "leftZone");
-            s.rightZone = readZone(r, "rightZone");
-        }
-    }
-    auto it = root.find("missions");
-    if (it == root.end() || !it->is_array()) {
-        faults->push_back(top + "missions: missing or not a list");
-        return;
-    }
-    for (size_t m = 0; m < it->size(); ++m) {
-        const json& mj = (*it)[m];
-        MissionDef md;
-        std::string mw = top + "mission " + std::to_string(m + 1) + ": ";
-        if (!mj.is_object()) {
-            faults->push_back(mw + "not an object");
-            f->missions.push_back(md);
-            continue;
-        }
-        FieldReader mr(mj, mw, faults);
-        mr.get("name", &md.name);
-        const json* levels = mr.find("levels");
-        if (!levels || !levels->is_array()) {
-            mr.fault("levels", "missing or not a list");
-        } else {
-            for (size_t l = 0; l < levels->size(); ++l)
-                md.levels.push_back(readLevel(
-                    (*levels)[l],
-                    mw.substr(0, mw.size() - 2) + " level " + std::to_string(l + 1) + ": ",
-                    faults));
-        }
-        f->missions.push_back(std::move(md));
-    }
+}
+
+const Schema<LevelFile>& fileFields() {
+    static const Schema<LevelFile> s = {
+        whole("version", &LevelFile::version, 1, 1),
+        custom<LevelFile>("points",
+                          [](const json& v, const Where& at, const Faults& f, LevelFile& file) {
+                              readNamed<PointDef>(v, at, f, kMaxNames, readPoint, &file.points);
+                          }),
+        custom<LevelFile>("paths", readPaths),
+        custom<LevelFile>("bases",
+                          [](const json& v, const Where& at, const Faults& f, LevelFile& file) {
+                              readNamed<BaseDef>(
+                                  v, at, f, 64,
+                                  [](const json& e, const Where& w, const Faults& ff, BaseDef* b) {
+                                      return readRecord(e, w, ff, baseFields(), b);
+                                  },
+                                  &file.bases);
+                          }),
+        record("scene", &LevelFile::scene, sceneFields),
+        recordList("missions", &LevelFile::missions, missionFields, 100, Required),
+    };
+    return s;
 }
 
 }  // namespace
@@ -441,9 +310,13 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
     LevelFile f;
     std::vector<std::string> local;
     if (!faults) faults = &local;
+    const Faults out(name, faults);
     try {
-        json root = json::parse(text);
-        readAll(root, name, &f, faults);
+        const json root = parseChecked(text, out);
+        if (!root.is_object())
+            out.add(Where(), "the file is not a JSON object");
+        else
+            readRecord(root, Where(), out, fileFields(), &f);
     } catch (const json::exception& e) {
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] " prefix.

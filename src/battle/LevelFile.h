@@ -137,6 +137,7 @@ struct BattleSceneDef {
 
 // The whole file.
 struct LevelFile {
+    int version = 1;  // the format of the file
     std::map<std::string, PointDef> points;
     std::map<std::string, std::vector<std::string>> paths;  // path name -> point names
     // Path name -> the message a mover sends on reaching each waypoint ("" none); only the

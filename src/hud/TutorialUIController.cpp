@@ -1,6 +1,8 @@
 #include "hud/TutorialUIController.h"
 
+#include "battle/GameSceneController.h"
 #include "core/Constants.h"
+#include "core/GameController.h"
 #include "player/JoystickEnabler.h"
 
 namespace dm {
@@ -13,9 +15,18 @@ void showStep(const std::vector<eng::Ref<eng::GameObject>>& steps, int index, bo
         steps[size_t(index)]->SetActive(on);
 }
 
+// A card that stopped the clock after the level was won or lost would hold the closing
+// sequence (and the way back to the menu) for good: once the level is decided no card opens.
+bool levelDecided() {
+    GameController* gc = GameController::InstanceIfExists();
+    GameSceneController* gsc = gc ? gc->gameSceneController.get() : nullptr;
+    return gsc && (gsc->isGameOver || gsc->isGameCompleted);
+}
+
 }  // namespace
 
 void TutorialUIController::ShowTutorial() {
+    if (levelDecided()) return;
     Time::setTimeScale(0.f);
     showStep(steps, Constants::GetCurrentTutorialStep() - 1, true);
 }
@@ -50,6 +61,7 @@ void TutorialUIController::ClickAt(const std::string& action) {
 }
 
 void TutorialUIController::ActiveAfterDelay() {
+    if (levelDecided()) return;
     Time::setTimeScale(0.f);
     showStep(steps, id, true);
 }

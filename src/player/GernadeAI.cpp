@@ -1,6 +1,7 @@
 #include "player/GernadeAI.h"
 
 #include "core/Names.h"
+#include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
@@ -29,8 +30,12 @@ void GernadeAI::Damage() {
     // 2.
     for (eng::Collider* c : eng::Physics::OverlapSphere(pos, range)) {
         eng::GameObject* root = c->transform()->root()->gameObject();
-        if (root->CompareTag(tags::Enemy))
-            if (auto* eh = root->GetComponent<EnemyHealth>()) eh->DamageEnemy(false, false, 0);
+        if (root->CompareTag(tags::Enemy)) {
+            if (auto* eh = root->GetComponent<EnemyHealth>())
+                eh->DamageEnemy(false, false, 0);
+            else if (auto* older = root->GetComponent<DamageManagercs>())
+                older->ApplyDamage(float(EnemyHealth::rocketDamageAt(0)));
+        }
         if (eng::Rigidbody* rb = c->attachedRigidbody())
             if (rb != body.get()) rb->AddExplosionForce(30.f, pos, 30.f, 3.f);
     }

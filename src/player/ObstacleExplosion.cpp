@@ -1,6 +1,7 @@
 #include "player/ObstacleExplosion.h"
 
 #include "core/Names.h"
+#include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -30,11 +31,14 @@ void ObstacleExplosion::ExplosionDamage() {
     const glm::vec3 pos = transform()->position();
     for (eng::Collider* c : eng::Physics::OverlapSphere(pos, ExplosionRadius)) {
         eng::GameObject* root = c->transform()->root()->gameObject();
-        if (root->CompareTag(tags::Enemy))
+        if (root->CompareTag(tags::Enemy)) {
             if (auto* eh = root->GetComponent<EnemyHealth>()) {
                 eh->setAirAttack();
                 eh->DamageEnemy(false, false, 0);
+            } else if (auto* older = root->GetComponent<DamageManagercs>()) {
+                older->ApplyDamage(older->HP);  // kills outright, as it does every enemy
             }
+        }
         if (eng::Rigidbody* rb = c->attachedRigidbody())
             rb->AddExplosionForce(200.f, pos, ExplosionRadius, 3.f);
     }

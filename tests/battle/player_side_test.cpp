@@ -12,6 +12,7 @@
 #include "infantry/TargetLookAt.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/ChangeMaterial.h"
 #include "player/GernadeAI.h"
 #include "player/ObstacleExplosion.h"
@@ -58,15 +59,17 @@ TEST_F(PlayerSide, TheShieldKeepsTheBasesWholeWhileTheArmourLasts) {
 
     const float full = h->remainingArmourValue;
     EXPECT_FLOAT_EQ(full, 100.f);
-    float shielded = 0.f, armourMidway = full;
+    float shielded = 0.f, armourMidway = full, whileShielded = start;
     while (gsc()->shieldObj->activeSelf() && shielded < 100.f) {
         runStoppingBombers(0.5f);
         shielded += 0.5f;
         if (shielded == 20.f) armourMidway = h->remainingArmourValue;
+        // The bases as long as the dome still stands (fire after it drops may reach them).
+        if (gsc()->shieldObj->activeSelf()) whileShielded = basesHealth();
     }
     ASSERT_GT(shielded, 20.f);
     EXPECT_LT(armourMidway, full) << "the bar runs down while the shield takes the fire";
-    EXPECT_FLOAT_EQ(basesHealth(), start) << "nothing reached the bases through the shield";
+    EXPECT_FLOAT_EQ(whileShielded, start) << "nothing reached the bases through the shield";
     if (!gsc()->shieldObj->activeSelf()) {
         EXPECT_FLOAT_EQ(h->remainingArmourValue, 0.f);
         EXPECT_FALSE(h->playerArmourSlider->transform()->parent()->gameObject()->activeSelf());
@@ -277,6 +280,9 @@ TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
         eng::Instantiate("gernade", soldier->transform()->position() + glm::vec3(1.f, 0.4f, 0.f),
                          eng::Transform::lookRotation({0.f, -1.f, 0.f}, {0.f, 0.f, 1.f}));
     g->GetComponent<GernadeAI>()->force = 20.f;  // a gentle drop
+    // Held where it lands: a grenade bouncing off the soldier's body may roll out of range,
+    // and how far depends on every other body in the world.
+    if (auto* body = g->GetComponent<eng::Rigidbody>()) body->setIsKinematic(true);
     run(3.2f);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->isDied() || target->health < health);

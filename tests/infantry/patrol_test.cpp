@@ -28,6 +28,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/time/Time.h"
 #include "player/AllGameControllers.h"
+#include "player/GernadeAI.h"
 #include "player/WeaponController.h"
 #include "support/GameFixture.h"
 
@@ -418,4 +419,19 @@ TEST_F(ShippedPatrols, TheFirstSoldierWaveBringsTheLevelsPatrols) {
         ASSERT_NE(mover->path(), nullptr) << "handed its spawn point's path";
         EXPECT_EQ(mover->path()->gameObject()->name.rfind("Path_walk_", 0), 0u);
     }
+}
+
+TEST_F(PatrolBattle, AGrenadeBlastKillsAnOlderSoldierAndTheKillCountsOnce) {
+    enter(level(json::array({fixedSoldier("older_soldier", "beat")})));
+    auto older = sendFixedWave("older_soldier", 1);
+    ASSERT_EQ(older.size(), 1u);
+    auto* e = older[0]->GetComponent<Enemy>();
+    const int kills = soldierKills();
+    eng::GameObject* g = eng::Instantiate("gernade", older[0]->transform()->position());
+    ASSERT_NE(g, nullptr);
+    g->GetComponent<GernadeAI>()->Damage();  // goes off where it lies
+    EXPECT_TRUE(e->isDied) << "a blast takes a rocket's 150";
+    EXPECT_EQ(soldierKills(), kills + 1);
+    run(1.f);
+    EXPECT_EQ(soldierKills(), kills + 1);
 }

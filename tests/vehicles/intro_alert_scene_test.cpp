@@ -144,7 +144,7 @@ TEST(VehicleLevelData, AFlagWhoseObjectTheLevelLacksIsRefused) {
         {"a lookout that calls at once", withLookout(0.5f),
          at + "alertSentinel.after: 0.500000 is not from 1 s to below the level's time"},
         {"an unknown lookout field", oddLookout,
-         at + "alertSentinel.fuse: not a field of the sentinel"},
+         at + "alertSentinel.fuse: unknown field"},
     };
     for (const Case& c : cases) {
         const auto faults = checkFaults(c.doc);
@@ -177,8 +177,8 @@ TEST(VehicleLevelData, WaypointMessagesAreKnownOnePerWaypointAndWhereTheyAct) {
         {pathWith(json::array({"", "", "StopHeli", ""})),
          "t.json: paths.road.messages[2]: \"StopHeli\" acts only at waypoint 4"},
         {pathWith(json::array({"", 3, "", ""})),
-         "t.json: paths.road.messages: not a list of message names"},
-        {extra, "t.json: paths.road.speed: not a field of a path"},
+         "t.json: paths.road.messages[1]: not a text"},
+        {extra, "t.json: paths.road.speed: unknown field"},
     };
     for (const Case& c : cases) {
         const auto faults = checkFaults(c.doc);
