@@ -239,9 +239,10 @@ void buildBattleScene() {
     }
     const LevelDef& def = file.missions[size_t(mission) - 1].levels[size_t(level) - 1];
 
-    BattlefieldParts field =
-        Battlefield::build(file, def.bases, mission, EnvironmentHandler::textureSetFor(level));
-    GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>();
+    BattlefieldParts field = Battlefield::build(file, def.bases, mission);
+    Battlefield::wireEnvironment(
+        *GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>(), field,
+        mission);
     Battlefield::buildObstacles(file, def);
     LevelBuilder builder(file);
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);

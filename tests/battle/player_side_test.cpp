@@ -1,11 +1,12 @@
 // The player's side of a shipped battle, headless: the base shield that the armour puts up,
 // the barrels and crates of the field, grenades, the air strike, the arrow and the cheering
-// soldier.
+// soldier, the season of the field.
 #include <gtest/gtest.h>
 
 #include "ShippedBattle.h"
 #include "battle/AirStrikeController.h"
 #include "battle/AirStrikePositionHandler.h"
+#include "battle/EnvironmentHandler.h"
 #include "battle/ShieldDetection.h"
 #include "core/Names.h"
 #include "infantry/EnemyHealth.h"
@@ -286,4 +287,49 @@ TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
     run(3.2f);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->isDied() || target->health < health);
+}
+
+// The ground's season by level comes from the environment handler: the moor's grass early,
+// snow in levels 6 to 10, desert from 11, each piece keeping its shade; disabled, the handler
+// gives the grass back.
+TEST_F(PlayerSide, TheEnvironmentGivesTheFieldItsSeasonByLevel) {
+    struct Case {
+        int level;
+        glm::vec4 EnvironmentHandler::*floor;
+        glm::vec4 EnvironmentHandler::*bags;
+    };
+    const Case cases[] = {
+        {2, &EnvironmentHandler::grassFloorTexture, &EnvironmentHandler::grassTantTexture},
+        {7, &EnvironmentHandler::snowFloorTexture, &EnvironmentHandler::snowTantTexture},
+        {12, &EnvironmentHandler::desertFloorTexture, &EnvironmentHandler::desertTantTexture}};
+    for (const Case& c : cases) {
+        enter(1, c.level);
+        auto* env = eng::FindObjectOfType<EnvironmentHandler>();
+        ASSERT_NE(env, nullptr);
+        EXPECT_EQ(env->CurrentLevel, c.level);
+        ASSERT_GT(env->floorMaterial->users(), 1u);
+        ASSERT_GT(env->tantMaterial->users(), 1u);
+        auto colourOf = [](const char* name) {
+            eng::GameObject* go = eng::GameObject::Find(name);
+            return go ? go->GetComponent<eng::MeshRenderer>()->material.colour : glm::vec4(-1.f);
+        };
+        EXPECT_EQ(colourOf("Ground"), env->*c.floor) << c.level;
+        // The darker grass patches stay darker shades of the ground in every season.
+        const glm::vec3 ground(colourOf("Ground"));
+        int darker = 0;
+        for (eng::MeshRenderer* r : eng::FindObjectsOfType<eng::MeshRenderer>()) {
+            if (r->gameObject()->name != "GrassPatch") continue;
+            const glm::vec3 patch(r->material.colour);
+            darker += glm::distance(glm::normalize(patch), glm::normalize(ground)) < 1e-3f &&
+                      glm::length(patch) < glm::length(ground) * 0.95f;
+        }
+        if (!EnvironmentHandler::textureSetFor(c.level).empty()) EXPECT_GT(darker, 5) << c.level;
+        const glm::vec4 bag = colourOf("Sandbag");
+        EXPECT_NEAR(
+            glm::distance(glm::normalize(glm::vec3(bag)), glm::normalize(glm::vec3(env->*c.bags))),
+            0.f, 1e-3f)
+            << c.level;
+        env->setEnabled(false);
+        EXPECT_EQ(colourOf("Ground"), env->grassFloorTexture) << c.level;
+    }
 }
