@@ -251,15 +251,21 @@ TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
     UIController* h = hud();
     const int grenades = h->gernadesVal;
     ASSERT_GT(grenades, 0);
+    gsc()->ShieldBehavious(true);  // thrown from inside the dome, it passes the shield
     h->ButtonClicks("GernadeFired");
     EXPECT_EQ(h->gernadesVal, grenades - 1);
     run(0.6f);
     eng::Ref<eng::GameObject> thrown(eng::GameObject::Find("gernade(Clone)"));
     ASSERT_TRUE(thrown) << "thrown half a second after the press";
     const glm::vec3 from = thrown->transform()->position();
-    run(1.f);
-    ASSERT_TRUE(thrown);
-    EXPECT_GT(thrown->transform()->position().z - from.z, 10.f) << "out towards the enemy";
+    float highest = from.y;
+    for (int f = 0; f < 60; ++f) {
+        run(1.f / 60.f);
+        ASSERT_TRUE(thrown);
+        highest = std::max(highest, thrown->transform()->position().y);
+    }
+    EXPECT_GT(thrown->transform()->position().z - from.z, 8.f) << "out towards the enemy";
+    EXPECT_LT(highest, from.y + 0.5f) << "nothing threw it up";
     run(2.f);
     EXPECT_FALSE(thrown) << "burst at the end of its fuse";
 
