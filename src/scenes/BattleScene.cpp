@@ -111,7 +111,7 @@ AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
     // The planes cross the field from west to east over the middle of the zones, low
     // enough to be seen from the towers.
     strike->airStrikeParent = "air_strike_planes";
-    strike->planesPosition = {-120.f, 30.f, 90.f};
+    strike->planesPosition = {-120.f, 20.f, 90.f};
     strike->planesEuler = {0.f, 90.f, 0.f};
     return strike;
 }
