@@ -16,6 +16,7 @@ struct Collision;
 struct RaycastHit;
 class NavMeshAgent;
 class Camera;
+class MeshRenderer;
 class Animator;
 class ParticleSystem;
 class WaypointPath;

@@ -6,6 +6,7 @@
 #include "battle/BaseDamageHandler.h"
 #include "battle/BattleRecord.h"
 #include "battle/FiringPosition.h"
+#include "battle/LevelManager.h"
 #include "battle/LevelOrganiser.h"
 #include "battle/MissionHandler.h"
 #include "battle/MissionOrganiser.h"
@@ -363,6 +364,7 @@ eng::Sequence GameSceneController::WinningSequence() {
     gc->IsLevelUp = true;
     gc->IsLevelFail = false;
     recordOutcome("won");
+    if (LevelManager* stats = LevelManager::Instance()) stats->PostAWin(selectedlevel);
     eng::World::current().loadScene(scenes::MainMenu);
 }
 
@@ -440,6 +442,7 @@ void GameSceneController::EndContinue() {
     gc->IsLevelUp = false;
     gc->IsLevelFail = true;
     recordOutcome("lost");
+    if (LevelManager* stats = LevelManager::Instance()) stats->PostAFail(selectedlevel);
     eng::World::current().loadScene(scenes::MainMenu);
 }
 

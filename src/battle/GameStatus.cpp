@@ -2,7 +2,9 @@
 
 #include "core/Constants.h"
 #include "core/Names.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
+#include "platform/ui/TweenPosition.h"
 #include "platform/ui/UIText.h"
 
 namespace dm {
@@ -56,9 +58,25 @@ void GameStatus::RepairingHealthDialogue() {
     Invoke("PlayReverse", 2.f);
 }
 
+void GameStatus::OnEnable() {
+    if (eng::GameObject* slide = firstChild()) {
+        if (auto* anim = slide->GetComponent<eng::Animator>()) anim->SetBool("PlayReverse", false);
+        if (auto* tween = slide->GetComponent<eng::TweenPosition>()) tween->PlayForward();
+    }
+}
+
 void GameStatus::PlayReverse() {
-    // The slide-out animation of the panel's first child plays here once animators exist.
+    // The slide-out of the panel's first child: an animator's "PlayReverse", or its tween run
+    // backwards.
+    if (eng::GameObject* slide = firstChild()) {
+        if (auto* anim = slide->GetComponent<eng::Animator>()) anim->SetBool("PlayReverse", true);
+        if (auto* tween = slide->GetComponent<eng::TweenPosition>()) tween->PlayReverse();
+    }
     Invoke("HidePanel", 1.5f);
+}
+
+eng::GameObject* GameStatus::firstChild() {
+    return transform()->childCount() > 0 ? transform()->GetChild(0)->gameObject() : nullptr;
 }
 
 void GameStatus::HidePanel() {

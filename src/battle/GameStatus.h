@@ -29,6 +29,8 @@ class GameStatus : public eng::Behaviour {
 
     // Finds the audio source on the panel's root.
     void Start() override;
+    // Slides the panel's first child in.
+    void OnEnable() override;
     // The start alert.
     void StartMessage();
     // A base-attack message (index as sent by the bases).
@@ -39,6 +41,9 @@ class GameStatus : public eng::Behaviour {
     void PlayReverse();
     // Hides the panel.
     void HidePanel();
+
+  private:
+    eng::GameObject* firstChild();
 };
 
 }  // namespace dm

@@ -5,7 +5,8 @@
 
 namespace dm {
 
-// A light rigid body and a small capsule collider for a thrown grenade.
+// A rigid body of a hand grenade's weight and a small capsule collider for a thrown grenade
+// that the base shield lets through.
 void addGrenadeBody(eng::GameObject& go);
 
 }  // namespace dm

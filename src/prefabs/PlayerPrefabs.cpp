@@ -586,7 +586,7 @@ PlayerRig buildPlayerRig() {
         zoom->setEnabled(false);
 
         // The arrow over the deck that points at the level's target, once the battle shows it.
-        eng::GameObject* arrow = child(root, "TargetArrow", {0.f, 2.9f, 3.f});
+        eng::GameObject* arrow = child(root, "TargetArrow", {0.f, 3.3f, 8.f});
         {
             eng::MeshBuilder b;
             b.append(eng::MeshBuilder::cylinder(0.05f, 0.5f, 8), alongZ({0.f, 0.f, -0.1f}));

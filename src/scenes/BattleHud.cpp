@@ -7,14 +7,20 @@
 
 #include "battle/GameStatus.h"
 #include "battle/LevelDescriptionPanel.h"
+#include "content/GameVoiceSets.h"
 #include "core/Names.h"
 #include "hud/BaseUI.h"
+#include "hud/FadeInImage.h"
+#include "hud/GetParticleOnCanvas.h"
 #include "hud/GiftUIController.h"
 #include "hud/HoldButton.h"
 #include "hud/RunTimePopHandler.h"
+#include "hud/TimeScaleDisabler.h"
+#include "hud/TimeScaleOnEnable.h"
 #include "hud/TutorialUIController.h"
 #include "hud/UIController.h"
 #include "infantry/RunHandler.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/kits/Joystick.h"
@@ -100,6 +106,7 @@ class HudBinder {
     void continuePanel();
     void tutorial();
     void pause();
+    void buttonEffects();
 };
 
 void HudBinder::topBar() {
@@ -183,16 +190,51 @@ void HudBinder::characterPanel() {
     l.bind("CharacterControls/JoyStick", hud->JoyStick);
     l.get<VirtualJoystick>("CharacterControls/JoyStick");
     if (auto* e = l.add<JoystickEnabler>("CharacterControls")) e->joystick = hud->JoyStick;
+    // No stick while the battle is stopped (pause, store, tutorial cards, gifts).
+    if (auto* d = l.add<TimeScaleDisabler>("CharacterControls")) d->JoyStick = hud->JoyStick;
     dispatch("CharacterControls/CharacterFireBtn");
     dispatch("CharacterControls/GunChangeBtn");
     for (const char* c : {"CharacterFireBtn", "GunChangeBtn"})
         hud->ControllerButtons.push_back(l.find(std::string("CharacterControls/") + c));
 }
 
+void HudBinder::buttonEffects() {
+    auto* fx = l.add<GetParticleOnCanvas>("");
+    if (!fx) return;
+    // Effect 0 is kept free; the support buttons burst a star when pressed.
+    fx->Particle_effects.push_back("button_burst");
+    fx->effect_spawner.emplace_back();
+    const std::string bar = "TurretControls/SupportBar/";
+    for (const std::string path :
+         {bar + "AirStrikeBtn", bar + "MediPackBtn", bar + "GrenadeBtn", bar + "playerArmourButton",
+          std::string("TurretControls/MissileBtn")}) {
+        const int action = int(fx->Particle_effects.size());
+        fx->Particle_effects.push_back("button_burst");
+        fx->effect_spawner.emplace_back(l.find(path));
+        click<GetParticleOnCanvas>(path, fx,
+                                   [action](GetParticleOnCanvas& g) { g.GetEffect(action); });
+    }
+}
+
 void HudBinder::panels() {
     // Status line under the top bar.
     if (auto* gs = l.add<GameStatus>("GameStatusPanel")) {
         l.bind("GameStatusPanel/GameStatusLabel", gs->GameStatusLabel);
+        gs->GameStatusTexts = voice::baseAttackCaptions();
+        for (const auto& set : voice::baseAttackSets()) {
+            BaseSounds& sounds = gs->BaseVoices.emplace_back();
+            for (const std::string& c : set) sounds.sounds.push_back(ClipLibrary::get(c));
+        }
+        for (const std::string& c : voice::repairLines())
+            gs->RepairVoices.push_back(ClipLibrary::get(c));
+        // The caption slides in from the left with each message and out again before the
+        // panel hides.
+        if (auto* slide = l.add<TweenPosition>("GameStatusPanel/GameStatusLabel")) {
+            slide->from = glm::vec3(-1000.f, 0.f, 0.f);
+            slide->to = glm::vec3(0.f);
+            slide->duration = 0.4f;
+            slide->ignoreTimeScale = false;
+        }
         hud->GameStatusPanel = gs;
     }
 
@@ -203,6 +245,7 @@ void HudBinder::panels() {
                                  [](RunTimePopHandler& p) { p.OnClick(); });
         l.bind("RunTimePopUp/TutorialOk", rp->btn);
         l.bind("RunTimePopUp", rp->pos);
+        rp->winStrings = voice::winStrings();
         hud->runtimePopUp = rp;
     }
 
@@ -230,6 +273,7 @@ void HudBinder::panels() {
         l.bind(card + "NormalGiftButtons", gu->normalGiftBtnsPanel);
         l.bind(card + "VideoGiftButtons/GiftVideo", gu->videoBtn);
         l.bind(card + "VideoGiftButtons", gu->withVideoBtnsPanel);
+        l.add<TimeScaleOnEnable>("GiftPanel");  // the battle waits while the gift is shown
         hud->GiftUI = gu;
     }
 
@@ -239,6 +283,8 @@ void HudBinder::panels() {
           [](UIController& h) { h.storePopUpCancel(0); });
     l.bind("StorePopUp", hud->storePopUpUI);
     l.bind("FadeIn", hud->FadeIn);
+    // The fade darkens over 1.5 s, the time the closing sequences give it.
+    if (auto* fade = l.add<FadeInImage>("FadeIn")) fade->FadeValue = 1.f / 75.f;
     l.bind("Loading", hud->loading);
 }
 
@@ -412,6 +458,7 @@ GameObject* buildBattleHud(std::vector<std::string>* faults) {
     b.turretPanel();
     b.machinePanel();
     b.map();
+    b.buttonEffects();
     // One panel per controller of the rig: the character, the turret with its launcher, and
     // the three mounted weapons, which share one panel.
     GameObject* character = l.find("CharacterControls");

@@ -1,6 +1,7 @@
 #include "scenes/BattleScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/AirStrikeController.h"
 #include "battle/AirStrikePositionHandler.h"
@@ -9,15 +10,22 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelBuilder.h"
 #include "battle/LevelCheck.h"
+#include "battle/LevelManager.h"
+#include "battle/ShowGameStatus.h"
+#include "content/GameVoiceSets.h"
 #include "core/GameController.h"
+#include "core/SoundController.h"
 #include "hud/UIController.h"
+#include "infantry/DamageSideDetection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/os/Log.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/TweenFOV.h"
 #include "player/AllGameControllers.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/PlayerHealth.h"
 #include "player/PlayerTankStartingPos.h"
 #include "scenes/Battlefield.h"
 #include "scenes/LevelProps.h"
@@ -25,6 +33,7 @@
 
 #include "core/Names.h"
 #include "prefabs/EnemyPrefabs.h"
+#include "prefabs/HudPrefabs.h"
 #include "prefabs/PlayerPrefabs.h"
 #include "scenes/BattleHud.h"
 
@@ -149,9 +158,47 @@ void wireController(GameSceneController* gsc, LevelBuilder& b, const LevelFile& 
     gsc->cameraTween = rig.zoom;
 }
 
+// Zones on the ground in front of each firing position: a soldier closing in on one makes
+// that position's button blink (unless the player stands there).
+constexpr float kSideZoneReach = 25.f;   // metres from the position along the way it faces
+constexpr float kSideZoneRadius = 12.f;  // metres
+
+void placeSideDetectors(GameSceneController* gsc) {
+    for (const FiringPositionRow& row : kFiringPositions) {
+        GameObject* position = gsc->positionObject(row.position).get();
+        if (!position) continue;
+        const float yaw = glm::radians(row.yaw);
+        glm::vec3 at = position->transform()->position() +
+                       kSideZoneReach * glm::vec3(std::sin(yaw), 0.f, std::cos(yaw));
+        at.y = 0.f;
+        GameObject* zone = GameObject::Create(row.hitName);
+        zone->transform()->setPosition(at);
+        auto* shape = zone->AddComponent<eng::SphereCollider>();
+        shape->setRadius(kSideZoneRadius);
+        shape->setIsTrigger(true);
+        zone->AddComponent<DamageSideDetection>();
+    }
+}
+
+// The player character's voice lines: male at the centre, female at the sides.
+void placeVoices() {
+    GameObject* go = GameObject::Create("Soundhandler");
+    auto* source = go->AddComponent<eng::AudioSource>();
+    source->playOnAwake = false;
+    auto* voices = go->AddComponent<Soundhandler>();
+    for (const std::string& c : voice::maleLines())
+        voices->maleVoices.push_back(eng::ClipLibrary::get(c));
+    for (const std::string& c : voice::femaleLines())
+        voices->femaleVoices.push_back(eng::ClipLibrary::get(c));
+    voices->audioSourceForVoices = source;
+    voices->btn_click = eng::ClipLibrary::get(clips::button_click);
+    voices->enemyDie = eng::ClipLibrary::get(clips::soldier_die_1);
+}
+
 }  // namespace
 
 void registerBattleTemplates(eng::TemplateRegistry& r) {
+    if (!r.has("hit_flash")) registerHudTemplates(r);
     if (r.has("wave_soldier") && r.has("bullet_normal")) return;
     registerEnemyTemplates(r);
     registerPlayerTemplates(r);
@@ -192,15 +239,20 @@ void buildBattleScene() {
     }
     const LevelDef& def = file.missions[size_t(mission) - 1].levels[size_t(level) - 1];
 
-    BattlefieldParts field =
-        Battlefield::build(file, def.bases, mission, EnvironmentHandler::textureSetFor(level));
-    GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>();
+    BattlefieldParts field = Battlefield::build(file, def.bases, mission);
+    Battlefield::wireEnvironment(
+        *GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>(), field,
+        mission);
     Battlefield::buildObstacles(file, def);
     LevelBuilder builder(file);
     for (const auto& [name, base] : field.bases) builder.addBase(name, base);
     builder.setAirStrike(buildAirStrike(builder, file));
 
     PlayerRig rig = buildPlayerRig();
+    // A hurt player sees the screen flash red.
+    if (rig.root)
+        if (auto* body = rig.root->GetComponentInChildren<PlayerHealth>(true))
+            body->painFadeObject = "hit_flash";
     // The sights stay hidden behind the briefing; the battle shows them when it starts.
     if (rig.controllers) rig.controllers->HideCrossHair();
     if (!rig.root) {
@@ -234,9 +286,15 @@ void buildBattleScene() {
             watched = it->second->transform();
     gsc->introSceneObject = buildLevelIntro(builder, def, watched);
     buildAlertSentinel(builder, def);
-    if (!gsc->cameraTween)
-        if (UIController* hud = hudRoot->GetComponent<UIController>())
-            gsc->cameraTween = hud->refTweenFOV;
+    if (UIController* hud = hudRoot->GetComponent<UIController>()) {
+        // The zoom while firing is the rig's camera tween, which the positions retune.
+        if (!hud->refTweenFOV) hud->refTweenFOV = rig.zoom;
+        if (!gsc->cameraTween) gsc->cameraTween = hud->refTweenFOV;
+    }
+    host->AddComponent<ShowGameStatus>();
+    host->AddComponent<LevelManager>();
+    placeSideDetectors(gsc);
+    placeVoices();
 
     // Each level's battlefield keeps its mesh between runs; a changed layout builds it anew.
     nav.cacheName = "battle-m" + std::to_string(mission) + "-l" + std::to_string(level);

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "battle/BaseDamageHandler.h"
+#include "battle/EnvironmentHandler.h"
 #include "battle/FiringPosition.h"
 #include "battle/ShieldDetection.h"
 #include "content/ParticlePresets.h"
@@ -131,25 +132,33 @@ class BaseHealthBar : public eng::Behaviour {
 
 // --- pieces of the field ------------------------------------------------------------------
 
-// Ground colours of the level's look: the moor's grass, snow or desert sand.
+// The scene's own ground colours: the moor's grass by day, a little bluer at dusk. The
+// seasons of the later levels are the environment handler's (wireEnvironment).
 struct Palette {
     glm::vec4 ground, patch, leaf;
 };
 
-Palette paletteFor(const std::string& set, int mission) {
-    if (set == "snow")
-        return {{0.86f, 0.88f, 0.9f, 1}, {0.74f, 0.77f, 0.8f, 1}, {0.2f, 0.3f, 0.25f, 1}};
-    if (set == "desert")
-        return {{0.76f, 0.66f, 0.46f, 1}, {0.68f, 0.56f, 0.37f, 1}, {0.36f, 0.4f, 0.22f, 1}};
+Palette paletteFor(int mission) {
     if (mission == 2)
         return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f};
     return {kGrass, kGrassDark, kLeaf};
+}
+
+// The shared materials of the field being built, filled as the pieces are made.
+SceneryMaterials* gWearing = nullptr;
+
+// Puts a freshly made piece on one of the shared materials (its grass colour given).
+void wear(SharedMaterialPtr SceneryMaterials::*which, GameObject* piece, const glm::vec4& grass) {
+    if (gWearing && piece)
+        if (SharedMaterial* m = (gWearing->*which).get())
+            m->add(piece->GetComponent<eng::MeshRenderer>(), grass);
 }
 
 void buildGround(GameObject* root, int mission, const Palette& look) {
     const glm::vec4 grass = look.ground;
     GameObject* ground =
         kit::part(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
+    wear(&SceneryMaterials::floor, ground, grass);
     ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
                                              glm::vec3(300, 0, 340));
     addSolidBox(ground, {700, 2, 700}, {0, -1, 0}, false);
@@ -162,6 +171,7 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         GameObject* g =
             kit::part(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
                       {0, sc.range(0, 360), 0});
+        if (i % 3 != 0) wear(&SceneryMaterials::floor, g, grass);  // bare earth stays
         g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
     }
     // The compound's trodden ground.
@@ -208,13 +218,15 @@ void buildFence(GameObject* root) {
         for (int i = 0; i <= posts; ++i) {
             glm::vec2 p = a + d * (float(i) / float(posts));
             if (gate && std::fabs(p.x) < 4.5f) continue;  // the gate
-            kit::part(fence, "FencePost", post, kWood, {p.x, 1.1f, p.y});
+            wear(&SceneryMaterials::longBuilding,
+                 kit::part(fence, "FencePost", post, kWood, {p.x, 1.1f, p.y}), kWood);
             if (i == posts) break;
             glm::vec2 q = a + d * ((float(i) + 0.5f) / float(posts));
             if (gate && std::fabs(q.x) < 5.f) continue;
             for (float h : {0.7f, 1.6f}) {
                 GameObject* rl =
                     kit::part(fence, "FenceRail", rail, kWood * 1.15f, {q.x, h, q.y}, {0, yaw, 0});
+                wear(&SceneryMaterials::longBuilding, rl, kWood);
                 rl->transform()->setLocalScale({len / float(posts), 1, 1});
             }
         }
@@ -236,8 +248,10 @@ void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
     for (int layer = 0; layer < 2; ++layer)
         for (int i = 0; i < bags - layer; ++i) {
             float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
-            kit::part(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
-                      {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90});
+            wear(&SceneryMaterials::tant,
+                 kit::part(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
+                           {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90}),
+                 kSand);
         }
     solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
 }
@@ -275,10 +289,13 @@ void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float 
 }
 
 // The model of a base site (bunker, depot or radar post) under parent, facing +Z.
-void baseModel(GameObject* parent, const std::string& kind) {
+void baseModel(GameObject* parent, const std::string& kind,
+               SharedMaterialPtr SceneryMaterials::*concrete) {
     if (kind == "depot") {
-        kit::part(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
-                  {0, 2.25f, 0}, {}, 6);
+        wear(concrete,
+             kit::part(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
+                       {0, 2.25f, 0}, {}, 6),
+             kConcrete);
         kit::part(parent, "Roof", faceted(MeshBuilder::cylinder(3.5f, 9.4f, 10)), kMetal,
                   {0, 3.6f, 0}, {0, 0, 90});
         kit::part(parent, "Door", faceted(MeshBuilder::box({3.4f, 3.2f, 0.2f})), kOlive,
@@ -287,17 +304,23 @@ void baseModel(GameObject* parent, const std::string& kind) {
             kit::part(parent, "FuelTank", faceted(MeshBuilder::cylinder(1.1f, 3.6f, 10)),
                       kOlive * 1.1f, {x, 1.1f, -5.2f}, {0, 0, 90}, 1.5f);
     } else if (kind == "tower") {
-        kit::part(parent, "Hut", faceted(MeshBuilder::box({5, 3, 5})), kConcrete, {0, 1.5f, 0}, {},
-                  4);
+        wear(concrete,
+             kit::part(parent, "Hut", faceted(MeshBuilder::box({5, 3, 5})), kConcrete, {0, 1.5f, 0},
+                       {}, 4),
+             kConcrete);
         kit::part(parent, "Mast", faceted(MeshBuilder::cylinder(0.25f, 9, 8)), kMetal,
                   {0, 7.5f, 0});
         kit::part(parent, "Dish", faceted(MeshBuilder::cone(1.8f, 0.8f, 10)), kConcrete * 1.1f,
                   {0, 11.8f, 0.4f}, {-70, 0, 0});
     } else {
-        kit::part(parent, "Block", faceted(MeshBuilder::box({8, 3.4f, 6})), kConcrete, {0, 1.7f, 0},
-                  {}, 5.5f);
-        kit::part(parent, "Slab", faceted(MeshBuilder::box({8.8f, 0.6f, 6.8f})), kConcreteDark,
-                  {0, 3.7f, 0});
+        wear(concrete,
+             kit::part(parent, "Block", faceted(MeshBuilder::box({8, 3.4f, 6})), kConcrete,
+                       {0, 1.7f, 0}, {}, 5.5f),
+             kConcrete);
+        wear(concrete,
+             kit::part(parent, "Slab", faceted(MeshBuilder::box({8.8f, 0.6f, 6.8f})), kConcreteDark,
+                       {0, 3.7f, 0}),
+             kConcrete);
         kit::part(parent, "Slit", faceted(MeshBuilder::box({5, 0.45f, 0.2f})),
                   glm::vec4(0.08f, 0.08f, 0.08f, 1), {0, 2.5f, 3.02f});
         kit::part(parent, "Door", faceted(MeshBuilder::box({1.6f, 2.3f, 0.2f})), kOlive,
@@ -398,7 +421,7 @@ void buildCompound(GameObject* root, const LevelFile& f, const std::vector<std::
     for (const auto& [name, def] : f.bases) {
         if (std::find(live.begin(), live.end(), name) != live.end()) continue;  // built live
         GameObject* site = group(c, "Site_" + name, def.pos, def.yaw);
-        baseModel(site, def.model);
+        baseModel(site, def.model, &SceneryMaterials::building);
         solid(site, baseSize(def.model), {0, baseSize(def.model).y * 0.5f, 0});
     }
     auto point = [&](const std::string& n) {
@@ -524,7 +547,7 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     show->bar = front;
 
     GameObject* intact = group(base, "Intact");
-    baseModel(intact, def.model);
+    baseModel(intact, def.model, &SceneryMaterials::base);
     GameObject* wreck = group(base, "Destroyed");
     auto rubble = faceted(MeshBuilder::box({1.6f, 1.f, 1.4f}));
     Scatter sc{uint32_t(name.size() * 97u)};
@@ -610,10 +633,16 @@ std::vector<ObstacleExplosion*> Battlefield::buildObstacles(const LevelFile& fil
 }
 
 BattlefieldParts Battlefield::build(const LevelFile& file,
-                                    const std::vector<std::string>& liveBases, int mission,
-                                    const std::string& textureSet) {
-    const Palette look = paletteFor(textureSet, mission);
+                                    const std::vector<std::string>& liveBases, int mission) {
+    const Palette look = paletteFor(mission);
     BattlefieldParts parts;
+    SceneryMaterials& m = parts.materials;
+    for (SharedMaterialPtr* p : {&m.building, &m.tant, &m.longBuilding, &m.floor, &m.base})
+        *p = std::make_shared<SharedMaterial>();
+    struct Wearing {
+        explicit Wearing(SceneryMaterials* m) { gWearing = m; }
+        ~Wearing() { gWearing = nullptr; }
+    } wearing(&m);
     GameObject* root = GameObject::Create("Battlefield");
     root->AddComponent<BattleSky>()->mission = mission;
     buildGround(root, mission, look);
@@ -629,6 +658,32 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
     parts.shield = buildShield(root);
     parts.levelUpPlayer = buildCheeringSoldier(root, {3, 0, 14});
     return parts;
+}
+
+void Battlefield::wireEnvironment(EnvironmentHandler& h, const BattlefieldParts& parts,
+                                  int mission) {
+    const SceneryMaterials& m = parts.materials;
+    h.buildingMaterial = m.building;
+    h.tantMaterial = m.tant;
+    h.longBuildingMaterial = m.longBuilding;
+    h.floorMaterial = m.floor;
+    h.baseMaterial = m.base;
+    // The scene's own (grass) look, snow under a white sky, and the desert's sand and dust.
+    h.grassFloorTexture = paletteFor(mission).ground;
+    h.snowFloorTexture = {0.86f, 0.88f, 0.9f, 1};
+    h.desertFloorTexture = {0.76f, 0.66f, 0.46f, 1};
+    h.grassTantTexture = kSand;
+    h.snowTantTexture = {0.8f, 0.8f, 0.78f, 1};
+    h.desertTantTexture = {0.8f, 0.71f, 0.5f, 1};
+    h.grass_L_B_Texture = kWood;
+    h.snow_L_B_Texture = {0.5f, 0.43f, 0.37f, 1};
+    h.desert_L_B_Texture = {0.56f, 0.43f, 0.29f, 1};
+    h.grassBuildingTexture = kConcrete;
+    h.snowBuildingTexture = {0.83f, 0.85f, 0.89f, 1};
+    h.desertBuildingsTexture = {0.75f, 0.65f, 0.5f, 1};
+    h.grassBaseTexture = kConcrete;
+    h.snowBaseTexture = {0.8f, 0.82f, 0.87f, 1};
+    h.desertBaseTexture = {0.72f, 0.62f, 0.47f, 1};
 }
 
 }  // namespace dm

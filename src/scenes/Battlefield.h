@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/EnvironmentHandler.h"
 #include "battle/LevelFile.h"
 #include "platform/scene/World.h"
 
@@ -15,8 +16,18 @@ namespace dm {
 class BaseDamageHandler;
 class ObstacleExplosion;
 
+// The materials the scenery shares, for the environment handler's seasons.
+struct SceneryMaterials {
+    SharedMaterialPtr building;      // the sites that are not live bases
+    SharedMaterialPtr tant;          // the sandbags
+    SharedMaterialPtr longBuilding;  // the compound's fence
+    SharedMaterialPtr floor;         // the ground and its grass patches
+    SharedMaterialPtr base;          // the live bases
+};
+
 // What the battle scene wires after the field is built.
 struct BattlefieldParts {
+    SceneryMaterials materials;                       // what the environment re-textures
     std::map<std::string, BaseDamageHandler*> bases;  // the live bases, by site name
     eng::GameObject* shield = nullptr;                // the dome over the compound (inactive)
     eng::GameObject* levelUpPlayer = nullptr;         // the cheering soldier (inactive)
@@ -24,11 +35,15 @@ struct BattlefieldParts {
 
 class Battlefield {
   public:
-    // Builds the field of a level file; the sites named in liveBases become live bases, the
-    // other sites stand as scenery. mission picks the light (1 day, 2 dusk) and textureSet
-    // the ground ("snow", "desert" or "" for the moor's grass).
+    // Builds the field of a level file in its own (grass) look; the sites named in liveBases
+    // become live bases, the other sites stand as scenery. mission picks the light (1 day,
+    // 2 dusk).
     static BattlefieldParts build(const LevelFile& file, const std::vector<std::string>& liveBases,
-                                  int mission, const std::string& textureSet = "");
+                                  int mission);
+    // Hands the field's shared materials and their grass, snow and desert looks to the
+    // environment handler, which picks the season by level.
+    static void wireEnvironment(EnvironmentHandler& handler, const BattlefieldParts& parts,
+                                int mission);
     // Builds one live base at a site: tagged "Player", with its health, audio source, box
     // collider, the health fill image on its first child's first child, fire and wreck.
     static BaseDamageHandler* buildBase(const std::string& name, const BaseDef& def);

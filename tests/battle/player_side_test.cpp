@@ -1,17 +1,19 @@
 // The player's side of a shipped battle, headless: the base shield that the armour puts up,
 // the barrels and crates of the field, grenades, the air strike, the arrow and the cheering
-// soldier.
+// soldier, the season of the field.
 #include <gtest/gtest.h>
 
 #include "ShippedBattle.h"
 #include "battle/AirStrikeController.h"
 #include "battle/AirStrikePositionHandler.h"
+#include "battle/EnvironmentHandler.h"
 #include "battle/ShieldDetection.h"
 #include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "infantry/TargetLookAt.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/ChangeMaterial.h"
 #include "player/GernadeAI.h"
 #include "player/ObstacleExplosion.h"
@@ -58,15 +60,17 @@ TEST_F(PlayerSide, TheShieldKeepsTheBasesWholeWhileTheArmourLasts) {
 
     const float full = h->remainingArmourValue;
     EXPECT_FLOAT_EQ(full, 100.f);
-    float shielded = 0.f, armourMidway = full;
+    float shielded = 0.f, armourMidway = full, whileShielded = start;
     while (gsc()->shieldObj->activeSelf() && shielded < 100.f) {
         runStoppingBombers(0.5f);
         shielded += 0.5f;
         if (shielded == 20.f) armourMidway = h->remainingArmourValue;
+        // The bases as long as the dome still stands (fire after it drops may reach them).
+        if (gsc()->shieldObj->activeSelf()) whileShielded = basesHealth();
     }
     ASSERT_GT(shielded, 20.f);
     EXPECT_LT(armourMidway, full) << "the bar runs down while the shield takes the fire";
-    EXPECT_FLOAT_EQ(basesHealth(), start) << "nothing reached the bases through the shield";
+    EXPECT_FLOAT_EQ(whileShielded, start) << "nothing reached the bases through the shield";
     if (!gsc()->shieldObj->activeSelf()) {
         EXPECT_FLOAT_EQ(h->remainingArmourValue, 0.f);
         EXPECT_FALSE(h->playerArmourSlider->transform()->parent()->gameObject()->activeSelf());
@@ -247,15 +251,21 @@ TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
     UIController* h = hud();
     const int grenades = h->gernadesVal;
     ASSERT_GT(grenades, 0);
+    gsc()->ShieldBehavious(true);  // thrown from inside the dome, it passes the shield
     h->ButtonClicks("GernadeFired");
     EXPECT_EQ(h->gernadesVal, grenades - 1);
     run(0.6f);
     eng::Ref<eng::GameObject> thrown(eng::GameObject::Find("gernade(Clone)"));
     ASSERT_TRUE(thrown) << "thrown half a second after the press";
     const glm::vec3 from = thrown->transform()->position();
-    run(1.f);
-    ASSERT_TRUE(thrown);
-    EXPECT_GT(thrown->transform()->position().z - from.z, 10.f) << "out towards the enemy";
+    float highest = from.y;
+    for (int f = 0; f < 60; ++f) {
+        run(1.f / 60.f);
+        ASSERT_TRUE(thrown);
+        highest = std::max(highest, thrown->transform()->position().y);
+    }
+    EXPECT_GT(thrown->transform()->position().z - from.z, 8.f) << "out towards the enemy";
+    EXPECT_LT(highest, from.y + 0.5f) << "nothing threw it up";
     run(2.f);
     EXPECT_FALSE(thrown) << "burst at the end of its fuse";
 
@@ -277,7 +287,55 @@ TEST_F(PlayerSide, AGrenadeIsThrownBurstsAfterItsFuseAndHurtsTheSoldierNearIt) {
         eng::Instantiate("gernade", soldier->transform()->position() + glm::vec3(1.f, 0.4f, 0.f),
                          eng::Transform::lookRotation({0.f, -1.f, 0.f}, {0.f, 0.f, 1.f}));
     g->GetComponent<GernadeAI>()->force = 20.f;  // a gentle drop
+    // Held where it lands: a grenade bouncing off the soldier's body may roll out of range,
+    // and how far depends on every other body in the world.
+    if (auto* body = g->GetComponent<eng::Rigidbody>()) body->setIsKinematic(true);
     run(3.2f);
     ASSERT_TRUE(target);
     EXPECT_TRUE(target->isDied() || target->health < health);
+}
+
+// The ground's season by level comes from the environment handler: the moor's grass early,
+// snow in levels 6 to 10, desert from 11, each piece keeping its shade; disabled, the handler
+// gives the grass back.
+TEST_F(PlayerSide, TheEnvironmentGivesTheFieldItsSeasonByLevel) {
+    struct Case {
+        int level;
+        glm::vec4 EnvironmentHandler::*floor;
+        glm::vec4 EnvironmentHandler::*bags;
+    };
+    const Case cases[] = {
+        {2, &EnvironmentHandler::grassFloorTexture, &EnvironmentHandler::grassTantTexture},
+        {7, &EnvironmentHandler::snowFloorTexture, &EnvironmentHandler::snowTantTexture},
+        {12, &EnvironmentHandler::desertFloorTexture, &EnvironmentHandler::desertTantTexture}};
+    for (const Case& c : cases) {
+        enter(1, c.level);
+        auto* env = eng::FindObjectOfType<EnvironmentHandler>();
+        ASSERT_NE(env, nullptr);
+        EXPECT_EQ(env->CurrentLevel, c.level);
+        ASSERT_GT(env->floorMaterial->users(), 1u);
+        ASSERT_GT(env->tantMaterial->users(), 1u);
+        auto colourOf = [](const char* name) {
+            eng::GameObject* go = eng::GameObject::Find(name);
+            return go ? go->GetComponent<eng::MeshRenderer>()->material.colour : glm::vec4(-1.f);
+        };
+        EXPECT_EQ(colourOf("Ground"), env->*c.floor) << c.level;
+        // The darker grass patches stay darker shades of the ground in every season.
+        const glm::vec3 ground(colourOf("Ground"));
+        int darker = 0;
+        for (eng::MeshRenderer* r : eng::FindObjectsOfType<eng::MeshRenderer>()) {
+            if (r->gameObject()->name != "GrassPatch") continue;
+            const glm::vec3 patch(r->material.colour);
+            darker += glm::distance(glm::normalize(patch), glm::normalize(ground)) < 1e-3f &&
+                      glm::length(patch) < glm::length(ground) * 0.95f;
+        }
+        if (!EnvironmentHandler::textureSetFor(c.level).empty()) EXPECT_GT(darker, 5) << c.level;
+        const glm::vec4 bag = colourOf("Sandbag");
+        EXPECT_NEAR(
+            glm::distance(glm::normalize(glm::vec3(bag)), glm::normalize(glm::vec3(env->*c.bags))),
+            0.f, 1e-3f)
+            << c.level;
+        env->setEnabled(false);
+        EXPECT_EQ(colourOf("Ground"), env->grassFloorTexture) << c.level;
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/GameSceneController.h"
+#include "battle/GameStatus.h"
 #include "battle/LevelFile.h"
 #include "battle/TestLevelFile.h"
 #include "core/GameController.h"
@@ -15,6 +16,9 @@
 #include "platform/automation/Script.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/FieldOfViewTarget.h"
+#include "platform/ui/TweenFOV.h"
+#include "platform/ui/UIText.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
 
@@ -122,4 +126,91 @@ TEST_F(BattlePanels, TheStoreFromThePausePanelReturnsToThePausePanelAndResumeRes
               "");
     EXPECT_FALSE(hud->IsPause);
     EXPECT_TRUE(listening());
+}
+
+namespace {
+
+struct BattleRunning : BattlePanels {
+    // The battle scene, its briefing closed by its start button.
+    void start(const json& doc = battle_test::goodFile()) {
+        enter(doc);
+        ASSERT_EQ(script("tap StartButton\nwait 0.5\n"), "");
+        ASSERT_TRUE(gsc->isGameStarted);
+        clipsPlayed();
+    }
+    bool blinking(const std::string& button) {
+        eng::GameObject* b = eng::GameObject::Find(button);
+        return b && b->transform()->childCount() > 1 &&
+               b->transform()->GetChild(1)->gameObject()->activeSelf();
+    }
+    static int countStartingWith(const std::vector<std::string>& clips, const std::string& p) {
+        int n = 0;
+        for (const std::string& c : clips) n += c.rfind(p, 0) == 0;
+        return n;
+    }
+    std::string caption() {
+        return hud->GameStatusPanel && hud->GameStatusPanel->GameStatusLabel
+                   ? hud->GameStatusPanel->GameStatusLabel->text
+                   : "<none>";
+    }
+    bool statusShown() {
+        return hud->GameStatusPanel && hud->GameStatusPanel->gameObject()->activeInHierarchy();
+    }
+};
+
+}  // namespace
+
+// A soldier that walks into the zone in front of a position makes that position's button
+// blink, unless the player stands there; moving there stops it.
+TEST_F(BattleRunning, ASoldierClosingInOnAPositionBlinksItsButton) {
+    start();
+    struct Case {
+        const char* zone;
+        const char* button;
+        bool blinks;  // the player is at the centre
+    };
+    for (const Case& c : {Case{"center", "centerButton", false}, Case{"left", "leftButton", true},
+                          Case{"right", "rightButton", true}}) {
+        eng::GameObject* zone = eng::GameObject::Find(c.zone);
+        ASSERT_NE(zone, nullptr) << c.zone;
+        eng::Instantiate("wave_soldier", zone->transform()->position());
+        frames(6);
+        EXPECT_EQ(blinking(c.button), c.blinks) << c.zone;
+    }
+    EXPECT_TRUE(gsc->isLeftBlinking);
+    hud->ChangePosition(1);
+    frames(2);
+    EXPECT_FALSE(blinking("leftButton"));
+    EXPECT_TRUE(blinking("rightButton"));
+}
+
+// The voice lines start 3 s into the level: male at the centre, female at a side.
+TEST_F(BattleRunning, VoiceLinesFollowTheFiringPosition) {
+    start();
+    frames(int(3.2f * 60));
+    std::vector<std::string> played = clipsPlayed();
+    EXPECT_EQ(countStartingWith(played, "voice_male_"), 1);
+    EXPECT_EQ(countStartingWith(played, "voice_female_"), 0);
+    hud->ChangePosition(-1);
+    frames(5 * 60);
+    played = clipsPlayed();
+    EXPECT_EQ(countStartingWith(played, "voice_female_"), 1);
+    EXPECT_EQ(countStartingWith(played, "voice_male_"), 0);
+}
+
+// Holding fire zooms the camera in (the rig's tween, retuned by the position); letting go
+// zooms back out.
+TEST_F(BattleRunning, HoldingFireZoomsTheCameraIn) {
+    start();
+    ASSERT_TRUE(hud->refTweenFOV);
+    eng::FieldOfViewTarget* fov = hud->refTweenFOV->target();
+    ASSERT_NE(fov, nullptr);
+    const float wide = fov->fieldOfView();
+    hud->ButtonClicks("FireDown");
+    frames(40);
+    EXPECT_NEAR(fov->fieldOfView(), 30.f, 0.5f);
+    EXPECT_LT(fov->fieldOfView(), wide);
+    hud->ButtonClicks("FireUp");
+    frames(40);
+    EXPECT_NEAR(fov->fieldOfView(), 37.f, 0.5f);
 }

@@ -41,6 +41,7 @@ TEST_F(PopUpTest, MessagesByIdShowTheirTextAndOnlyThePraiseClosesItself) {
         {2, "Game Over!!! \n Enemies have destroyed your base....."},
         {4, "Time is over!!!"},
         {3, "weldone boy!!!"}};
+    pop().winStrings.clear();  // the fallback of a HUD without win announcements
     for (auto [id, text] : ids) {
         hud->ShowRunTimePopup(id);
         EXPECT_EQ(pop().text->text, text) << id;
