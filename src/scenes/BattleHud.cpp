@@ -181,7 +181,9 @@ void HudBinder::machinePanel() {
     // compass that turns with the machine's aim.
     dispatch("MachineControls/MachineFireBtn");
     dispatch("MachineControls/MachineMissileBtn");
-    l.bind("MachineControls/Compass/CompassImage", hud->CompassImage);
+    // The needle (an arrow drawn pointing right) starts pointing up.
+    if (l.bind("MachineControls/Compass/CompassImage", hud->CompassImage))
+        hud->CompassImage->transform()->setLocalEulerAngles({0.f, 0.f, 90.f});
     for (const char* c : {"MachineFireBtn", "MachineMissileBtn"})
         hud->ControllerButtons.push_back(l.find(std::string("MachineControls/") + c));
 }

@@ -260,8 +260,9 @@ TEST_F(PatrolBattle, AnOlderSoldierTakesThePlayersBulletsOnItsOwnHitPoints) {
     const int kills = soldierKills();
     auto shoot = [&] {
         const glm::vec3 at = o->transform()->position() + glm::vec3(0.f, 1.f, 0.f);
-        eng::GameObject* bullet = eng::Instantiate("bullet_normal", at + glm::vec3(0.f, 0.f, -6.f));
-        ASSERT_NE(bullet, nullptr);
+        eng::Ref<eng::GameObject> bullet(
+            eng::Instantiate("bullet_normal", at + glm::vec3(0.f, 0.f, -6.f)));
+        ASSERT_TRUE(bullet);
         bullet->transform()->setForward({0.f, 0.f, 1.f});
         for (int i = 0; i < 30 && bullet && !bullet->destroyPending(); ++i) frames(1);
     };

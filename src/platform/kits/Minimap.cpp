@@ -50,6 +50,7 @@ void Minimap::draw(const UiDrawContext& ctx) const {
         ctx.make(UiDrawCommand::Sprite, glm::vec4(centre.x - s * 0.5f, centre.y - s * 0.5f, s, s),
                  glm::vec4(1.f) * tint);
     me.sprite = "arrow";
+    me.rotationDeg += 90.f;  // the arrow is drawn pointing right; forward is up the map
     ctx.add(me);
 }
 
