@@ -33,6 +33,15 @@ constexpr int kQueryNodes = 16384;
 constexpr int kMaxPathPolys = 2048;
 constexpr int kMaxCorners = 1024;
 constexpr int kFirstCrowdCapacity = 64;
+// The crowd sorts its agents into a grid for the neighbour search, with cells three times the
+// radius it is given. Cells of three agent radii make a search (twelve radii each way) walk
+// some eighty cells and meet each agent in up to four of them, which in a dense crowd costs
+// as much as the steering; cells of nine radii keep a search to nine to sixteen. The agents
+// found are the same while fewer than 32 stand in the searched cells (the crowd stops
+// collecting there). The crowd also widens the box in which a joining agent finds its
+// polygon by the same factor; agents join at a point already on the mesh, so they land on
+// the polygon under them either way.
+constexpr float kCrowdGridRadiusScale = 3.f;
 
 const float* ptr(const glm::vec3& v) {
     return &v.x;
@@ -101,7 +110,7 @@ struct NavigationWorld::Impl {
     bool makeCrowd(int cap) {
         freeCrowd();
         crowd = dtAllocCrowd();
-        if (!crowd || !crowd->init(cap, maxAgentRadius, mesh)) {
+        if (!crowd || !crowd->init(cap, maxAgentRadius * kCrowdGridRadiusScale, mesh)) {
             freeCrowd();
             return false;
         }
