@@ -16,6 +16,7 @@
 #include "platform/kits/WaypointPath.h"
 #include "platform/os/Log.h"
 #include "player/AllGameControllers.h"
+#include "vehicles/HeliAI.h"
 #include "vehicles/TankAI.h"
 
 namespace dm {
@@ -103,6 +104,11 @@ eng::GameObject* spawnVehicle(const EnemyMetaCopy& e) {
         ai->delayPoint = e.delayPoint;
     }
     if (auto* h = go->GetComponent<EnemyHealth>()) h->health = e.Health;
+    // A chasing helicopter's start and destination points come with its spawn point.
+    if (auto* heli = go->GetComponent<HeliAI>()) {
+        if (!e.heliOrigins.empty()) heli->heli_origin = e.heliOrigins;
+        if (!e.heliDestinations.empty()) heli->heli_dest = e.heliDestinations;
+    }
     return go;
 }
 
