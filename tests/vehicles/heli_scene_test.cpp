@@ -5,6 +5,8 @@
 
 #include "VehicleBattle.h"
 #include "battle/BaseDamageHandler.h"
+#include "battle/LevelCheck.h"
+#include "battle/LevelFile.h"
 #include "platform/kits/WaypointMover.h"
 #include "player/UniversalController.h"
 #include "vehicles/HeliAI.h"
@@ -100,4 +102,27 @@ TEST_F(VehicleBattle, TheVipHelicopterEntersChasesAndDropsParatroopers) {
     run(10.f);
     EXPECT_EQ(heli->GetComponent<ParaDrop>()->dropped, 2);
     EXPECT_LT(heli->transform()->position().z, zAtChase - 40.f) << "it chases its points";
+}
+
+TEST(VehicleLevelData, AHelicoptersPointsMustBeOnTheField) {
+    auto faultsOf = [](const json& doc) {
+        std::vector<std::string> faults;
+        LevelFile f = LevelFileReader::parse(doc.dump(), "t.json", &faults);
+        if (faults.empty())
+            faults = LevelCheck::check(f, "t.json", [](const std::string&) { return true; });
+        return faults;
+    };
+    json doc = vipFile();
+    EXPECT_TRUE(faultsOf(doc).empty());
+    auto& vip = doc["missions"][0]["levels"][0]["HeliParams"]["initialMeta"][0];
+    vip["heliOrigins"][1] = "nowhere";
+    vip["heliDestinations"] = "hover_1";
+    const auto faults = faultsOf(doc);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults[0].find("heliDestinations"), std::string::npos) << faults[0];
+    vip["heliDestinations"] = json::array({"hover_1"});
+    EXPECT_EQ(faultsOf(doc),
+              std::vector<std::string>{
+                  "t.json: mission 1 level 1: HeliParams.initialMeta[0].heliOrigins[1]: "
+                  "no point named \"nowhere\""});
 }
