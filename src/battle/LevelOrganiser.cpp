@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/BattleRecord.h"
 #include "battle/EnemyMeta.h"
 #include "battle/GameSceneController.h"
 #include "core/GameController.h"
@@ -65,6 +66,7 @@ eng::GameObject* spawn(const EnemyMetaCopy& e) {
     }
     eng::GameObject* go = eng::Instantiate(e.template_);
     if (!go) return nullptr;
+    BattleRecord::noteSpawned(e.template_);
     go->transform()->setPosition(e.enemyTransform->position());
     go->transform()->setEulerAngles(e.enemyTransform->eulerAngles());
     return go;

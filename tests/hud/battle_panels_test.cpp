@@ -460,3 +460,26 @@ TEST_F(BattleRunning, APressedSupportButtonBurstsAStar) {
     frames(40);
     EXPECT_EQ(GameObject::Find("button_burst(Clone)"), nullptr);
 }
+
+// The first arrival at the left position praises the player and brings up the hint card,
+// which a tap puts away; the right one has its own message; a second arrival says nothing.
+TEST_F(BattleRunning, TheSidePositionsSpeakOnTheFirstArrivalOnly) {
+    start();
+    auto popUpText = [&] { return hud->runtimePopUp->text->text; };
+    auto popUpShown = [&] { return hud->runtimePopUp->gameObject()->activeSelf(); };
+    EXPECT_FALSE(popUpShown());
+    ASSERT_EQ(script("tap leftButton\nframes 3\n"
+                     "expect.visible RunTimePopUp\nexpect.visible FlankHint\n"),
+              "");
+    EXPECT_EQ(popUpText(), "weldone boy!!!");
+    EXPECT_EQ(script("wait 0.5\ntap FlankHint\nexpect.hidden FlankHint\n"
+                     "wait 3\nexpect.hidden RunTimePopUp\n"
+                     "tap rightButton\nframes 3\nexpect.visible RunTimePopUp\n"),
+              "");
+    EXPECT_EQ(popUpText(), "Hold the right flank!!!");
+    EXPECT_EQ(script("wait 4\nexpect.hidden RunTimePopUp\n"
+                     "tap centerButton\nframes 3\ntap leftButton\nframes 3\n"
+                     "expect.hidden RunTimePopUp\nexpect.hidden FlankHint\n"),
+              "");
+    EXPECT_FALSE(gsc->isGameOver);
+}
