@@ -117,6 +117,26 @@ pt("lookout_west", -56, 0, 160, 160)
 # Late levels open quietly: the enemy advances and holds its fire until the lookout calls.
 ALERTS = {(1, 13): 15, (1, 14): 18, (1, 15): 20, (2, 13): 15, (2, 14): 18, (2, 15): 20}
 
+# --- the VIP helicopter: it flies in from one of the far ends, hovers at the 5th point of its
+# route, and once alerted chases between three points in front of the compound, dropping two
+# paratroopers. It comes with the first helicopters of the late levels, as one of their number.
+pt("vip_hover_1", -26, 24, 96)
+pt("vip_hover_2", 0, 27, 112)
+pt("vip_hover_3", 26, 24, 96)
+VIP_LEVELS = {(1, 14), (1, 15), (2, 13), (2, 14), (2, 15)}
+
+
+def add_vip(heli, level):
+    """The first of the level's initial helicopters becomes the VIP one, and every initial
+    helicopter is sure to come (no spare point left to draw)."""
+    first = heli["initialMeta"][0]
+    first.update({"at": "air_far_0", "template": "vip_helicopter", "path": "air_far",
+                  "Health": health_for(level, "helicopter") * 3 // 2,
+                  "heliOrigins": ["air_west_0", "air_east_0", "air_far_0"],
+                  "heliDestinations": ["vip_hover_1", "vip_hover_2", "vip_hover_3"]})
+    heli["initialMeta"] = heli["initialMeta"][:heli["initialCount"]]
+
+
 # --- bombers, air strike --------------------------------------------------------------
 pt("bomber_start_w", -45, 0, 125, 160)
 pt("bomber_start_e", 45, 0, 125, 200)
@@ -258,6 +278,8 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
     """One level. tanks and helis are (count, initial, waves, per_wave)."""
     t = vehicle("tank", *tanks, n, seed=n + mission, humvees=(n >= 5))
     h = vehicle("helicopter", *helis, n, seed=n)
+    if (mission, n) in VIP_LEVELS:
+        add_vip(h, n)
     total = soldiers + tanks[0] + helis[0]
     offset = (n * 5 + mission * 3) % len(SPAWNS)
     groups = []

@@ -17,6 +17,12 @@ nlohmann::json byKind(const std::array<int, 3>& v) {
     return {{"soldiers", v[0]}, {"tanks", v[1]}, {"helicopters", v[2]}};
 }
 
+nlohmann::json byEnemyKind(const std::array<int, kEnemyKinds>& v) {
+    nlohmann::json j = nlohmann::json::object();
+    for (int k = 0; k < kEnemyKinds; ++k) j[enemyKindName(EnemyKind(k))] = v[size_t(k)];
+    return j;
+}
+
 }  // namespace
 
 std::string battleResultNow() {
@@ -55,6 +61,11 @@ void registerBattleScriptCommands() {
         j["health"] = std::round(double(r.healthFraction()) * 1000.0) / 1000.0;
         j["mission"] = r.mission;
         j["level"] = r.level;
+        j["spawned"] = byEnemyKind(r.spawned);
+        j["killed"] = byEnemyKind(r.killed);
+        nlohmann::json used = nlohmann::json::object();
+        for (int u = 0; u < kPaidUses; ++u) used[paidUseName(PaidUse(u))] = r.used[size_t(u)];
+        j["used"] = used;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "battle/AirStrikeController.h"
 
 #include "battle/AirStrikePositionHandler.h"
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
@@ -23,6 +24,7 @@ void AirStrikeController::ShowAirstrike() {
     StoreManager* store = GameController::Instance()->storeManager.get();
     if (!store) store = eng::FindObjectOfType<StoreManager>();
     if (store) store->GiveAirStrike(-1);
+    BattleRecord::noteUsed(PaidUse::AirStrike);
     airstrikeTime = eng::Time::time();
     if (!blast.empty() && eng::World::current().hasTemplate(blast))
         for (const auto& t : targets)

@@ -22,6 +22,8 @@ EnemyMetaCopy EnemyMeta::copy() const {
     c.IsGenericShip = IsGenericShip;
     c.ShipType = ShipType;
     c.destinationPoint = destinationPoint;
+    c.heliOrigins = heliOrigins;
+    c.heliDestinations = heliDestinations;
     return c;
 }
 

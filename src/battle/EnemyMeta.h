@@ -22,6 +22,8 @@ struct EnemyMetaCopy {
     bool IsGenericShip = false;                             // vehicle type comes from ShipType
     int ShipType = 0;                           // 0 gives type 1, 1 gives type 3, else type 5
     eng::Ref<eng::Transform> destinationPoint;  // where a spawned soldier walks and fires
+    std::vector<eng::Ref<eng::Transform>> heliOrigins;       // a chasing helicopter's starts
+    std::vector<eng::Ref<eng::Transform>> heliDestinations;  // and the points it chases
 };
 
 class EnemyMeta : public eng::Behaviour {
@@ -37,10 +39,12 @@ class EnemyMeta : public eng::Behaviour {
     bool IsGenericShip = false;                             // vehicle type comes from ShipType
     int ShipType = 0;                           // 0 gives type 1, 1 gives type 3, else type 5
     eng::Ref<eng::Transform> destinationPoint;  // where a spawned soldier walks and fires
+    std::vector<eng::Ref<eng::Transform>> heliOrigins;       // a chasing helicopter's starts
+    std::vector<eng::Ref<eng::Transform>> heliDestinations;  // and the points it chases
 
     // Points both transforms at this object when neither is set.
     void Awake() override;
-    // All eleven fields as a plain record.
+    // Every field as a plain record.
     EnemyMetaCopy copy() const;
 };
 

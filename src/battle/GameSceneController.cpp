@@ -573,7 +573,8 @@ void GameSceneController::InstantiateBomber(bool isfirstwave) {
 }
 
 void GameSceneController::SendBomber() {
-    if (!bomber.empty() && eng::World::current().hasTemplate(bomber)) eng::Instantiate(bomber);
+    if (!bomber.empty() && eng::World::current().hasTemplate(bomber) && eng::Instantiate(bomber))
+        BattleRecord::noteSpawned(bomber);
 }
 
 void GameSceneController::PlayBomberSound(bool isDie) {

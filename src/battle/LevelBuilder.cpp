@@ -91,6 +91,10 @@ eng::Ref<EnemyMeta> LevelBuilder::meta(eng::GameObject* parent, const std::strin
     m->Health = s.Health;
     m->IsGenericShip = s.IsGenericShip;
     m->ShipType = s.ShipType;
+    for (const std::string& p : s.heliOrigins)
+        if (eng::Transform* t = point(p)) m->heliOrigins.emplace_back(t);
+    for (const std::string& p : s.heliDestinations)
+        if (eng::Transform* t = point(p)) m->heliDestinations.emplace_back(t);
     return m;
 }
 

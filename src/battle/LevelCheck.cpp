@@ -74,6 +74,10 @@ class Judge {
         else if (s.destination.empty() && needs == Needs::Destination)
             fault(field + ".destination", "no point given");
         if (s.Health <= 0) fault(field + ".Health", n(s.Health) + " is not above 0");
+        for (size_t i = 0; i < s.heliOrigins.size(); ++i)
+            needPoint(field + ".heliOrigins[" + n(int(i)) + "]", s.heliOrigins[i]);
+        for (size_t i = 0; i < s.heliDestinations.size(); ++i)
+            needPoint(field + ".heliDestinations[" + n(int(i)) + "]", s.heliDestinations[i]);
     }
     void spawnList(const std::string& field, const std::vector<SpawnDef>& list, Needs needs) {
         for (size_t i = 0; i < list.size(); ++i)

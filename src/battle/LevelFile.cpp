@@ -58,6 +58,8 @@ const Schema<SpawnDef>& spawnFields() {
         whole("Health", &SpawnDef::Health, 1, 100000),
         flag("IsGenericShip", &SpawnDef::IsGenericShip),
         whole("ShipType", &SpawnDef::ShipType, 0, 2),  // 2 stands for "any other"
+        textList("heliOrigins", &SpawnDef::heliOrigins, 16),
+        textList("heliDestinations", &SpawnDef::heliDestinations, 16),
     };
     return s;
 }

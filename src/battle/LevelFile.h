@@ -40,6 +40,8 @@ struct SpawnDef {
     int Health = 0;                                         // starting health
     bool IsGenericShip = false;                             // vehicle type from ShipType
     int ShipType = 0;                                       // vehicle type selector
+    std::vector<std::string> heliOrigins;                   // a chasing helicopter's start points
+    std::vector<std::string> heliDestinations;              // the points it chases once alerted
 };
 
 // The data of one vehicle kind in a level.
@@ -100,7 +102,7 @@ struct LevelDef {
     std::vector<std::string> bases;    // base names of the battlefield
     std::vector<std::string> barrels;  // points where explosive barrels stand
     std::vector<std::string> crates;   // points where breakable crates stand
-    std::string introPath;           // path the intro's camera flies ("" the level has no intro)
+    std::string introPath;             // path the intro's camera flies ("" the level has no intro)
     std::optional<SentinelDef> alertSentinel;  // the lookout of an alert level
 };
 

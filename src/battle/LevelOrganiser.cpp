@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/BattleRecord.h"
 #include "battle/EnemyMeta.h"
 #include "battle/GameSceneController.h"
 #include "core/GameController.h"
@@ -15,6 +16,7 @@
 #include "platform/kits/WaypointPath.h"
 #include "platform/os/Log.h"
 #include "player/AllGameControllers.h"
+#include "vehicles/HeliAI.h"
 #include "vehicles/TankAI.h"
 
 namespace dm {
@@ -64,6 +66,7 @@ eng::GameObject* spawn(const EnemyMetaCopy& e) {
     }
     eng::GameObject* go = eng::Instantiate(e.template_);
     if (!go) return nullptr;
+    BattleRecord::noteSpawned(e.template_);
     go->transform()->setPosition(e.enemyTransform->position());
     go->transform()->setEulerAngles(e.enemyTransform->eulerAngles());
     return go;
@@ -101,6 +104,11 @@ eng::GameObject* spawnVehicle(const EnemyMetaCopy& e) {
         ai->delayPoint = e.delayPoint;
     }
     if (auto* h = go->GetComponent<EnemyHealth>()) h->health = e.Health;
+    // A chasing helicopter's start and destination points come with its spawn point.
+    if (auto* heli = go->GetComponent<HeliAI>()) {
+        if (!e.heliOrigins.empty()) heli->heli_origin = e.heliOrigins;
+        if (!e.heliDestinations.empty()) heli->heli_dest = e.heliDestinations;
+    }
     return go;
 }
 

@@ -8,6 +8,7 @@
 
 #include "ads/IntegrationManager.h"
 #include "battle/AirStrikeController.h"
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "battle/GameStatus.h"
 #include "battle/LevelDescriptionPanel.h"
@@ -527,6 +528,7 @@ void UIController::ButtonClicks(const std::string& action) {
         if (StoreManager* s = inventory()) s->SetSelectedArmour(-1);  // the armour is used up
         if (SoundController* s = sound()) s->PlayStoreProduct();
         if (GameSceneController* g = battle()) g->ShieldBehavious(true);
+        BattleRecord::noteUsed(PaidUse::Armour);
     } else if (action == "GunChange") {
         ChangeGun();
     } else if (action == "SkipIntro") {
@@ -632,6 +634,7 @@ void UIController::SliencerClick() {
     if (RunHandler* r = eng::FindObjectOfType<RunHandler>()) {
         r->HasSilencer();
         s->GiveMissile(-1);
+        BattleRecord::noteUsed(PaidUse::Silencer);
         updateMissileCount();
     }
 }
@@ -705,6 +708,7 @@ void UIController::checkAvailableRockets() {
         // A missile is paid for only when it leaves: a press inside the launcher's interval
         // fires nothing and costs nothing.
         s->GiveMissile(-1);
+        BattleRecord::noteUsed(PaidUse::Missile);
     }
     updateMissileCount();
 }
@@ -717,10 +721,14 @@ void UIController::checkAvailableRocketsWithInitialCount() {
     if (m + i <= 0) {
         ShowStorePopUp();
     } else if (i <= 0) {
-        if (fireSlot(0)) s->GiveMissile(-1);
+        if (fireSlot(0)) {
+            s->GiveMissile(-1);
+            BattleRecord::noteUsed(PaidUse::Missile);
+        }
     } else if (fireSlot(0)) {
         // The level's free missiles go first, and only one that leaves is used up.
         c->initialMissileCount -= 1;
+        BattleRecord::noteUsed(PaidUse::Missile);
         if (refAllGameControllers) refAllGameControllers->FireRocketLauncher();
     }
     updateLimitedMissileCount();
@@ -732,6 +740,7 @@ void UIController::checkGernadeCountTofire() {
         if (playerAnimator) playerAnimator->PlayGernadeAnimation();
         Invoke("GernadeFired", 0.5f);
         --gernadesVal;
+        BattleRecord::noteUsed(PaidUse::Grenade);
     }
     updateGernadeCount();
 }
@@ -761,6 +770,7 @@ void UIController::MediPackTapped() {
         if (GameSceneController* g = battle()) g->RefillHealth();
         if (SoundController* snd = sound()) snd->PlayStoreProduct();
         s->GiveMediPack(-1);
+        BattleRecord::noteUsed(PaidUse::Kit);
     }
     updateMediPackCount();
 }

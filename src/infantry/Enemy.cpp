@@ -1,5 +1,6 @@
 #include "infantry/Enemy.h"
 
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "core/Names.h"
 #include "infantry/BattleRefs.h"
@@ -88,6 +89,7 @@ void Enemy::GetHit(float damage) {
         // soldier target includes every soldier its waves bring.
         gameObject()->tag = tags::Untagged;
         Dead();
+        BattleRecord::noteKilled(transform()->root()->gameObject()->name);
         if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(0);
     } else if (animator) {
         animator->SetTrigger("GetHit");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "core/GameController.h"
 #include "infantry/BattleRefs.h"
@@ -238,8 +239,10 @@ void EnemyBehavior::canDie() {
     if (auto* box = GetComponent<eng::BoxCollider>()) box->setEnabled(false);
     // One death, one kill: when the soldier's health is what died, it reports the kill.
     const EnemyHealth* health = GetComponent<EnemyHealth>();
-    if (!(health && health->isDied()))
+    if (!(health && health->isDied())) {
+        BattleRecord::noteKilled(transform()->root()->gameObject()->name);
         if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(0);
+    }
     current_status = EnemyStatus::Die;
     CancelInvoke();
     StopHoMove();

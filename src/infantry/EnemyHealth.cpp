@@ -1,5 +1,6 @@
 #include "infantry/EnemyHealth.h"
 
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelOrganiser.h"
 #include "core/Constants.h"
@@ -221,6 +222,7 @@ void EnemyHealth::fallDown() {
 }
 
 void EnemyHealth::reportKill(int kind) {
+    BattleRecord::noteKilled(transform()->root()->gameObject()->name);
     if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(kind);
 }
 

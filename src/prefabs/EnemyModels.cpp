@@ -1,5 +1,6 @@
 #include "prefabs/EnemyModels.h"
 
+#include <cmath>
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -345,6 +346,22 @@ DM_SHARED_MESH(wreck, made([](MeshBuilder& b) {
                         {0.10f, 0.09f, 0.08f, 1.f});
                    for (float side : {-1.f, 1.f})
                        box(b, {side * 1.85f, 0.55f, 0.f}, {0.75f, 0.9f, 6.9f}, kBlack);
+               }))
+
+// A parachute: a wide low dome of white and orange panels with its lines down to the harness.
+DM_SHARED_MESH(parachuteCanopy, made([](MeshBuilder& b) {
+                   b.append(MeshBuilder::sphere(1.f, 6, 10),
+                            TS({0.f, 0.f, 0.f}, {3.2f, 1.1f, 3.2f}), vec4(0.92f, 0.9f, 0.86f, 1.f));
+                   b.append(MeshBuilder::cylinder(1.f, 0.3f, 10),
+                            TS({0.f, -0.15f, 0.f}, {3.0f, 1.f, 3.0f}), vec4(0.9f, 0.45f, 0.15f, 1.f));
+                   for (float a : {45.f, 135.f, 225.f, 315.f}) {
+                       const float r = glm::radians(a);
+                       const vec3 top{2.6f * std::sin(r), -0.3f, 2.6f * std::cos(r)};
+                       const vec3 mid = top * 0.5f + vec3(0.f, -1.6f, 0.f);
+                       const float tilt = glm::degrees(std::atan2(2.6f * 0.5f, 2.6f));
+                       boxR(b, mid, {0.03f, 3.0f, 0.03f},
+                            {tilt * std::cos(r), 0.f, -tilt * std::sin(r)}, kBlack);
+                   }
                }))
 
 }  // namespace dm::models

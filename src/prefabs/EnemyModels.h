@@ -65,6 +65,9 @@ MeshPtr mainShipGun();
 MeshPtr tracer(float length, float thickness);
 MeshPtr rocket();
 
+// A parachute's canopy (centre of the dome at the origin) with its lines.
+MeshPtr parachuteCanopy();
+
 // A burnt-out wreck left by a tank.
 MeshPtr wreck();
 

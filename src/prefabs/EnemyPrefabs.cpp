@@ -8,6 +8,7 @@
 #include "content/ProceduralClips.h"
 #include "core/Names.h"
 #include "infantry/BaseEnemyAnimController.h"
+#include "infantry/BattleRefs.h"
 #include "infantry/CharacterEnemyFiring.h"
 #include "infantry/DamageByEnemy.h"
 #include "infantry/DamageManagercs.h"
@@ -36,12 +37,15 @@
 #include "prefabs/EnemyBodies.h"
 #include "prefabs/EnemyModels.h"
 #include "scenes/SceneKit.h"
+#include "vehicles/DisableParachut.h"
 #include "vehicles/HeliAI.h"
 #include "vehicles/HeliWeaponsController.h"
+#include "vehicles/ParaDrop.h"
 #include "vehicles/RotateTyres.h"
 #include "vehicles/SuicideBomberAnimController.h"
 #include "vehicles/SuicideBomberHandler.h"
 #include "vehicles/TankAI.h"
+#include "vehicles/VIPHeli.h"
 
 namespace dm {
 
@@ -544,6 +548,44 @@ void buildHelicopter(eng::GameObject& go) {
     loopSound(go, clips::rotor_loop, 0.6f);
 }
 
+// Alerts its own enemy (as the older tank switch does) on the first frame on which the battle
+// lets the enemy attack: the VIP helicopter starts its fire and, later, its chase.
+class AlertWithTheBattle : public eng::Behaviour {
+  public:
+    void Update() override {
+        if (done_ || !battleAllowsAttacks(findBattleController())) return;
+        done_ = true;
+        if (auto* health = GetComponent<EnemyHealth>()) health->alertSelf();
+        if (auto* drop = GetComponent<ParaDrop>()) drop->arm();
+    }
+
+  private:
+    bool done_ = false;
+};
+
+// The VIP helicopter: a darker gunship that comes from one of its start points, fires on the
+// helicopter timers once alerted, then chases its destination points and drops paratroopers.
+void buildVipHelicopter(eng::GameObject& go) {
+    buildHelicopter(go);
+    if (eng::Transform* body = go.transform()->Find("body"))
+        if (auto* r = body->gameObject()->GetComponent<eng::MeshRenderer>())
+            r->material.colour = {0.42f, 0.4f, 0.46f, 1.f};
+    go.AddComponent<VIPHeli>();
+    go.AddComponent<ParaDrop>()->trooper = "paratrooper";
+    go.AddComponent<AlertWithTheBattle>();
+}
+
+// A soldier coming down under a parachute: on the ground the parachute goes and a wave
+// soldier takes over from the figure.
+void buildParatrooper(eng::GameObject& go) {
+    soldierBody(go, false);
+    eng::GameObject* canopy = child(go, "parachute", {0.f, 4.2f, 0.f});
+    part(*canopy, "canopy", {0.f, 0.f, 0.f}, models::parachuteCanopy());
+    go.AddComponent<DisableParachut>()->parachut = canopy;
+    auto* fall = go.AddComponent<ParachuteFall>();
+    fall->soldier = "wave_soldier";
+}
+
 void buildEnemyShip(eng::GameObject& go) {
     draw(go, models::shipHull(), 3.5f);
     eng::GameObject* gun = part(go, "turret", {0.f, 1.3f, 2.2f}, models::shipGun());
@@ -660,6 +702,8 @@ void registerEnemyTemplates(eng::TemplateRegistry& r) {
     r.add("tank", buildTank);
     r.add("humvee", buildHumvee);
     r.add("helicopter", buildHelicopter);
+    r.add("vip_helicopter", buildVipHelicopter);
+    r.add("paratrooper", buildParatrooper);
     r.add("enemy_ship", buildEnemyShip);
     r.add("aircraft", buildAircraft);
     r.add("main_ship", buildMainShip);

@@ -14,6 +14,7 @@
 #include "hud/GetParticleOnCanvas.h"
 #include "hud/GiftUIController.h"
 #include "hud/HoldButton.h"
+#include "hud/PanelClick.h"
 #include "hud/RunTimePopHandler.h"
 #include "hud/TimeScaleDisabler.h"
 #include "hud/TimeScaleOnEnable.h"
@@ -285,6 +286,9 @@ void HudBinder::panels() {
           [](UIController& h) { h.storePopUpCancel(0); });
     l.bind("StorePopUp", hud->storePopUpUI);
     l.bind("FadeIn", hud->FadeIn);
+    // A hint card that the field reveals; a tap anywhere on it puts it away.
+    if (auto* hint = l.add<PanelClick>("FlankHint"))
+        click<PanelClick>("FlankHint", hint, [](PanelClick& p) { p.GetClick(); });
     // The fade darkens over 1.5 s, the time the closing sequences give it.
     if (auto* fade = l.add<FadeInImage>("FadeIn")) fade->FadeValue = 1.f / 75.f;
     l.bind("Loading", hud->loading);

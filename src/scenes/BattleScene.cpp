@@ -15,12 +15,15 @@
 #include "content/GameVoiceSets.h"
 #include "core/GameController.h"
 #include "core/SoundController.h"
+#include "hud/ObjectEnabler.h"
+#include "hud/PopUpPoints.h"
 #include "hud/UIController.h"
 #include "infantry/DamageSideDetection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/os/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/TweenFOV.h"
 #include "player/AllGameControllers.h"
@@ -108,7 +111,7 @@ AirStrikeController* buildAirStrike(LevelBuilder& b, const LevelFile& f) {
     // The planes cross the field from west to east over the middle of the zones, low
     // enough to be seen from the towers.
     strike->airStrikeParent = "air_strike_planes";
-    strike->planesPosition = {-120.f, 30.f, 90.f};
+    strike->planesPosition = {-120.f, 20.f, 90.f};
     strike->planesEuler = {0.f, 90.f, 0.f};
     return strike;
 }
@@ -177,6 +180,48 @@ void placeSideDetectors(GameSceneController* gsc) {
         shape->setRadius(kSideZoneRadius);
         shape->setIsTrigger(true);
         zone->AddComponent<DamageSideDetection>();
+    }
+}
+
+// What lets the field's trigger zones notice the player: a small trigger riding on the
+// player's rig (or stand-in), tagged as the player. Shots pass through triggers.
+void placePlayerPresence(GameObject* player) {
+    if (!player) return;
+    GameObject* presence = GameObject::Create("PlayerPresence");
+    presence->tag = tags::Player;
+    presence->transform()->SetParent(player->transform(), false);
+    auto* shape = presence->AddComponent<eng::SphereCollider>();
+    shape->setRadius(0.5f);
+    shape->setIsTrigger(true);
+    auto* body = presence->AddComponent<eng::Rigidbody>();
+    body->setIsKinematic(true);
+    body->setUseGravity(false);
+}
+
+// Zones at the side positions: the first arrival at each raises a message, and the left one
+// also brings up the hint card about blinking positions.
+constexpr float kFieldZoneRadius = 2.f;  // metres around the position
+
+void placeFieldZones(GameSceneController* gsc, GameObject* hudRoot) {
+    struct Zone {
+        FiringPosition at;
+        const char* msg;  // empty: the checkpoint praise
+        bool revealsHint;
+    };
+    const Zone zones[] = {{FiringPosition::Left, "", true},
+                          {FiringPosition::Right, "Hold the right flank!!!", false}};
+    eng::Transform* hint = hudRoot ? hudRoot->transform()->Find("FlankHint") : nullptr;
+    for (const Zone& z : zones) {
+        GameObject* position = gsc->positionObject(z.at).get();
+        if (!position) continue;
+        GameObject* zone = GameObject::Create(std::string("PopUpZone") + rowOf(z.at).label);
+        zone->transform()->setPosition(position->transform()->position());
+        auto* shape = zone->AddComponent<eng::SphereCollider>();
+        shape->setRadius(kFieldZoneRadius);
+        shape->setIsTrigger(true);
+        zone->AddComponent<PopUpPoints>()->msg = z.msg;
+        if (z.revealsHint && hint)
+            zone->AddComponent<ObjectEnabler>()->objToShow = {hint->gameObject()};
     }
 }
 
@@ -295,6 +340,8 @@ void buildBattleScene() {
     host->AddComponent<LevelManager>();
     placeSideDetectors(gsc);
     placeVoices();
+    placePlayerPresence(gsc->CurrentPlayer.get());
+    placeFieldZones(gsc, hudRoot);
 
     // Each level's battlefield keeps its mesh between runs; a changed layout builds it anew.
     nav.cacheName = "battle-m" + std::to_string(mission) + "-l" + std::to_string(level);

@@ -13,7 +13,11 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/kits/WaypointMover.h"
 #include "platform/kits/WaypointPath.h"
+#include "platform/ui/TweenPosition.h"
+#include "platform/ui/TweenRotation.h"
+#include "prefabs/EnemyModels.h"
 #include "scenes/SceneKit.h"
+#include "vehicles/HeliMoveForward.h"
 
 namespace dm {
 
@@ -25,10 +29,20 @@ constexpr float kIntroFlight = 10.5f;
 // The intro's camera: shows the intro panel (with its skip button) while the intro plays and
 // keeps watching the compound as it flies.
 class IntroFlight : public eng::Behaviour {
-  public:
-    eng::Ref<eng::Transform> watch;  // what the camera keeps in view
+    ENG_METHODS(IntroFlight, eng::Behaviour) { t.add("turnFlyBy", &IntroFlight::turnFlyBy); }
+    eng::Ref<eng::Transform> watch;   // what the camera keeps in view
+    eng::Ref<eng::GameObject> flyBy;  // the helicopter that crosses the intro
     void OnEnable() override {
         if (UIController* hud = eng::FindObjectOfType<UIController>()) hud->ShowIntroPanel();
+    }
+    // The fly-by starts once the whole intro is awake.
+    void Start() override {
+        if (flyBy) flyBy->SendMessage("moveForwardHeli");
+        Invoke("turnFlyBy", 5.f);
+    }
+    // The fly-by banks away as it leaves.
+    void turnFlyBy() {
+        if (flyBy) flyBy->SendMessage("rotateHeli");
     }
     void LateUpdate() override {
         if (watch) transform()->LookAt(watch.get());
@@ -61,6 +75,25 @@ class AlarmFuse : public eng::Behaviour {
     bool gone_ = false;
 };
 
+// A helicopter that crosses the far right of the field during the intro and is gone after.
+eng::GameObject* buildFlyBy(eng::GameObject* intro) {
+    eng::GameObject* heli = kit::node(intro, "FlyByHelicopter");
+    eng::GameObject* body = kit::part(heli, "body", models::heliBody());
+    kit::part(body, "rotor", models::heliRotor(), glm::vec4(1.f), {0.f, 1.9f, 0.5f});
+    heli->transform()->setLocalEulerAngles({0.f, 90.f, 0.f});
+    auto* move = heli->AddComponent<eng::TweenPosition>();
+    move->ignoreTimeScale = false;
+    move->setEnabled(false);
+    auto* turn = heli->AddComponent<eng::TweenRotation>();
+    turn->from = {0.f, 90.f, 0.f};
+    turn->to = {0.f, 60.f, -12.f};
+    turn->duration = 4.f;
+    turn->ignoreTimeScale = false;
+    turn->setEnabled(false);
+    heli->AddComponent<HeliMoveForward>();
+    return heli;
+}
+
 }  // namespace
 
 eng::GameObject* buildLevelIntro(LevelBuilder& builder, const LevelDef& level,
@@ -77,7 +110,9 @@ eng::GameObject* buildLevelIntro(LevelBuilder& builder, const LevelDef& level,
     camera->fieldOfView = 45.f;
     camera->farClipPlane = 900.f;
     camera->depth = 5.f;  // over the player's camera while the intro plays
-    cam->AddComponent<IntroFlight>()->watch = lookAt;
+    auto* flight = cam->AddComponent<IntroFlight>();
+    flight->watch = lookAt;
+    flight->flyBy = buildFlyBy(intro);
     auto* mover = cam->AddComponent<eng::WaypointMover>();
     mover->lookAhead = false;
     mover->speed = mover->baseSpeed = std::max(path->length() / kIntroFlight, 1.f);

@@ -3,7 +3,7 @@
 namespace dm {
 
 void DisableParachut::disableParachutt() {
-    // to do
+    if (parachut) parachut->SetActive(false);
 }
 
 }  // namespace dm

@@ -5,7 +5,10 @@
 namespace dm {
 
 class DisableParachut : public eng::Behaviour {
-  public:
+    ENG_METHODS(DisableParachut, eng::Behaviour) {
+        t.add("disableParachutt", &DisableParachut::disableParachutt);
+    }
+
     eng::Ref<eng::GameObject> parachut;  // the parachute
 
     // Hides the parachute.

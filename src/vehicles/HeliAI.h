@@ -11,6 +11,7 @@ class HeliAI : public eng::Behaviour {
     ENG_METHODS(HeliAI, eng::Behaviour) {
         t.add("heliFire", &HeliAI::heliFire);
         t.add("canChase", &HeliAI::canChase);
+        t.add("heli_canStart", &HeliAI::heli_canStart);
     }
 
     bool canUpdate = false;                             // the chase is active

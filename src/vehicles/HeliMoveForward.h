@@ -7,6 +7,8 @@ namespace dm {
 class HeliMoveForward : public eng::Behaviour {
     ENG_METHODS(HeliMoveForward, eng::Behaviour) {
         t.add("DestroyHeli", &HeliMoveForward::DestroyHeli);
+        t.add("moveForwardHeli", &HeliMoveForward::moveForwardHeli);
+        t.add("rotateHeli", &HeliMoveForward::rotateHeli);
     }
 
     // Starts the fly-by and destroys the object 17 s later.

@@ -1,6 +1,7 @@
 #include "vehicles/SuicideBomberHandler.h"
 
 #include "battle/BaseDamageHandler.h"
+#include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
 #include "core/Constants.h"
 #include "core/Names.h"
@@ -80,6 +81,7 @@ void SuicideBomberHandler::waitForblast() {
 }
 
 void SuicideBomberHandler::Blast() {
+    blasted = true;
     DieBomber();
     if (!explosionEffect.empty())
         if (eng::GameObject* fx = eng::Instantiate(explosionEffect, transform()->position()))
@@ -91,6 +93,8 @@ void SuicideBomberHandler::Blast() {
 }
 
 void SuicideBomberHandler::DieBomber() {
+    // Shot down or caught by an air strike, not gone off: the player's kill.
+    if (!isDie && !blasted) BattleRecord::noteKilled(transform()->root()->gameObject()->name);
     if (suicideBomb) suicideBomb->SetActive(false);
     isDie = true;
     if (navMeshAgent && navMeshAgent->isActiveAndEnabled()) {

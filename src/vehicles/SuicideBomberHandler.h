@@ -22,17 +22,18 @@ class SuicideBomberHandler : public eng::Behaviour {
     eng::Ref<SuicideBomberAnimController> animController;  // animation switch
     eng::Ref<eng::NavMeshAgent> navMeshAgent;              // moves the bomber
     bool isDie = false;                                    // dead (shot or exploded)
-    bool isStartBombTime = false;                          // stopped, the countdown runs
-    eng::Ref<eng::Transform> destiPosition;                // the target point
-    float moveSpeed = 7.5f;                                // running speed
-    float baseDamage = 20.f;                               // not read
-    eng::Ref<eng::AudioSource> audioSou;                   // the bomber's own audio source
-    std::vector<eng::ClipPtr> bombSound;                   // ticking sounds
-    eng::ClipPtr dieSound;                                 // death cry
-    eng::ClipPtr explosionSound;                           // blast
-    int hitsToDie = 30;                                    // hits left
-    eng::Ref<eng::UIImage> healthbar;                      // fill of the health bar
-    int initialHits = 0;                                   // full hits, copied at start
+    bool blasted = false;                    // went off at its target (no kill of the player's)
+    bool isStartBombTime = false;            // stopped, the countdown runs
+    eng::Ref<eng::Transform> destiPosition;  // the target point
+    float moveSpeed = 7.5f;                  // running speed
+    float baseDamage = 20.f;                 // not read
+    eng::Ref<eng::AudioSource> audioSou;     // the bomber's own audio source
+    std::vector<eng::ClipPtr> bombSound;     // ticking sounds
+    eng::ClipPtr dieSound;                   // death cry
+    eng::ClipPtr explosionSound;             // blast
+    int hitsToDie = 30;                      // hits left
+    eng::Ref<eng::UIImage> healthbar;        // fill of the health bar
+    int initialHits = 0;                     // full hits, copied at start
     std::vector<eng::Ref<BaseDamageHandler>> basesInGame;  // the bases it damages
     std::string explosionEffect;                           // blast effect template
     eng::Ref<GameSceneController> gameSceneController;     // the battle controller

@@ -1,9 +1,11 @@
 #include "vehicles/VIPHeli.h"
 
+#include "player/UniversalController.h"
+
 namespace dm {
 
 void VIPHeli::Start() {
-    // to do
+    UniversalController::Instance()->VIP_heli = this;
 }
 
 }  // namespace dm

@@ -11,6 +11,7 @@
 #include "core/Names.h"
 #include "infantry/EnemyHealth.h"
 #include "infantry/TargetLookAt.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -166,6 +167,7 @@ TEST_F(PlayerSide, TheStrikePlanesCrossTheZoneAndTheEnemiesThereDie) {
     ASSERT_NE(store, nullptr);
     store->GiveAirStrike(1);
     const int owned = store->GetAirStrikeCount();
+    eng::AudioSystem::get().clearPlayed();
     hud()->AirstrikeCalled();
     EXPECT_EQ(store->GetAirStrikeCount(), owned - 1);
 
@@ -182,6 +184,15 @@ TEST_F(PlayerSide, TheStrikePlanesCrossTheZoneAndTheEnemiesThereDie) {
         }
     }
     ASSERT_TRUE(seen);
+    // The strike's sound at the camera and the roar of the planes' pass, from the planes.
+    bool strikeHeard = false, planesHeard = false;
+    for (const eng::PlayedClip& p : eng::AudioSystem::get().played()) {
+        strikeHeard = strikeHeard || p.clip == clips::air_strike;
+        planesHeard =
+            planesHeard || (p.clip == clips::jet_flyby && p.source == "air_strike_planes(Clone)");
+    }
+    EXPECT_TRUE(strikeHeard);
+    EXPECT_TRUE(planesHeard);
     EXPECT_GT(glm::distance(first, last), 150.f) << "the planes fly";
     EXPECT_TRUE(overZone);
     EXPECT_EQ(eng::GameObject::Find("air_strike_planes(Clone)"), nullptr);

@@ -3,26 +3,39 @@
 // out-of-stock pop-up and from the pause panel, and the way back to a running battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "battle/BaseDamageHandler.h"
 #include "battle/GameSceneController.h"
 #include "battle/GameStatus.h"
 #include "battle/LevelFile.h"
+#include "battle/LevelManager.h"
+#include "battle/ShowGameStatus.h"
 #include "battle/TestLevelFile.h"
+#include "content/GameVoiceSets.h"
 #include "core/GameController.h"
+#include "hud/PopUpPoints.h"
+#include "hud/RunTimePopHandler.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Script.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/FieldOfViewTarget.h"
 #include "platform/ui/TweenFOV.h"
+#include "platform/ui/TweenPosition.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "player/PlayerHealth.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
 
 using namespace dm;
+using eng::GameObject;
 using nlohmann::json;
 
 namespace {
@@ -33,10 +46,11 @@ struct BattlePanels : GameFixture {
     UIController* hud = nullptr;
 
     // The battle scene on a level file, run to its briefing.
-    void enter(const json& doc = battle_test::goodFile()) {
+    void enter(const json& doc = battle_test::goodFile(), bool tutorialDone = true) {
         eng::Input::setScreenSize(1920, 1080);
         LevelFileReader::setDefaultPath(dir.write("levels.json", doc.dump()));
-        eng::Prefs::SetInt("tutorialCompleted", 1);  // no tutorial card stopping the clock
+        // No tutorial card stopping the clock unless a test asks for it.
+        eng::Prefs::SetInt("tutorialCompleted", tutorialDone ? 1 : 0);
         createPersistentObjects();
         world->loadSceneNow("Drenmoor");
         frames(180);
@@ -213,4 +227,259 @@ TEST_F(BattleRunning, HoldingFireZoomsTheCameraIn) {
     hud->ButtonClicks("FireUp");
     frames(40);
     EXPECT_NEAR(fov->fieldOfView(), 37.f, 0.5f);
+}
+
+namespace {
+
+json twoBases() {
+    json doc = battle_test::goodFile();
+    auto& level = doc["missions"][0]["levels"][0];
+    level["bases"] = json::array({"hq", "store"});
+    level["NumberOfBase"] = 2;
+    return doc;
+}
+
+json onFoot() {
+    json doc = battle_test::goodFile();
+    doc["missions"][0]["levels"][0]["controllerId"] = 0;
+    return doc;
+}
+
+}  // namespace
+
+// The start alert comes 1.5 s after the controls, with a voice; the caption slides out 2 s
+// later and the panel hides 1.5 s after that.
+TEST_F(BattleRunning, TheStartAlertSpeaksSlidesOutAndHides) {
+    enter();
+    ASSERT_EQ(script("tap StartButton\n"), "");
+    clipsPlayed();
+    frames(int(1.6f * 60));
+    EXPECT_TRUE(statusShown());
+    EXPECT_EQ(caption(), "Alert!!! \n Enemy incoming");
+    EXPECT_EQ(countStartingWith(clipsPlayed(), "voice_alert_"), 1);
+    auto* slide = hud->GameStatusPanel->GameStatusLabel->GetComponent<eng::TweenPosition>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->direction(), 1);
+    frames(2 * 60);
+    EXPECT_EQ(slide->direction(), -1) << "sliding out";
+    EXPECT_TRUE(statusShown());
+    frames(int(1.6f * 60));
+    EXPECT_FALSE(statusShown());
+}
+
+// Each stage of damage to a base has its caption and the voice of the chosen set; a lost
+// base has its own call, played even with sound off; a repair is announced.
+struct BaseMessages : BattleRunning, ::testing::WithParamInterface<bool> {};
+
+TEST_P(BaseMessages, AreAnnouncedWithTheirCaptionsAndVoices) {
+    const bool soundOn = GetParam();
+    start(twoBases());
+    eng::Prefs::SetInt("sound", soundOn ? 0 : 1);
+    eng::Prefs::SetInt("MedicPackCount", 1);
+    frames(6 * 60);  // past the start alert
+    clipsPlayed();
+    gsc->Players[0]->DamageBase(20.f, false);  // at or below full / 1.15
+    EXPECT_TRUE(statusShown());
+    EXPECT_EQ(caption(), "Your base is \n under attack!!!");
+    gsc->Players[0]->DamageBase(80.f, false);  // a third, a quarter, half, then lost
+    EXPECT_EQ(caption(), "Your base is destroyed");
+    std::vector<std::string> heard = clipsPlayed();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "voice_base_down"), 1);
+    EXPECT_FALSE(gsc->isGameOver);
+    frames(5 * 60);
+    EXPECT_FALSE(statusShown());
+    gsc->Players[1]->DamageBase(10.f, false);  // too little for a message; the kit mends it
+    ASSERT_EQ(script("tap MediPackBtn\n"), "");
+    EXPECT_TRUE(statusShown());
+    EXPECT_EQ(caption(), "Repairing \n your Base...!!!");
+    for (const std::string& c : clipsPlayed()) heard.push_back(c);
+    // First damage, the three later stages and the repair each speak when sound is on.
+    EXPECT_EQ(countStartingWith(heard, "voice_alert_") + countStartingWith(heard, "voice_repair_"),
+              soundOn ? 5 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, BaseMessages, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
+
+// The battle's object carries the status companion, and the level's statistics count a won
+// level once the battle hands over to the menu.
+TEST_F(BattleRunning, AWonLevelIsCountedWhenTheMenuTakesOver) {
+    start();
+    auto* companion = gsc->GetComponent<ShowGameStatus>();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_EQ(companion->gameSceneController.get(), gsc);
+    for (int i = 0; i < 6; ++i) gsc->IncrementEnemiesCountWithType(0);
+    gsc->IncrementEnemiesCountWithType(1);
+    gsc->IncrementEnemiesCountWithType(1);
+    ASSERT_TRUE(gsc->isGameCompleted);
+    frames(3 * 60);  // the win pop-up carries one of the battle's announcements
+    const std::string said = hud->runtimePopUp->text->text;
+    const auto& wins = voice::winStrings();
+    EXPECT_NE(std::find(wins.begin(), wins.end(), said), wins.end()) << said;
+    EXPECT_FALSE(eng::Prefs::HasKey("Level_1_Win"));
+    frames(20 * 60);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_EQ(eng::Prefs::GetInt("Level_1_Win", 0), 1);
+    EXPECT_FALSE(eng::Prefs::HasKey("Level_1_Fail"));
+}
+
+TEST_F(BattleRunning, ALevelGivenUpAfterTheContinueOfferIsCountedAsLost) {
+    json doc = battle_test::goodFile();
+    doc["missions"][0]["levels"][0]["levelTime"] = 2;
+    start(doc);
+    frames(3 * 60);
+    ASSERT_TRUE(gsc->isGameOver);
+    EXPECT_FALSE(eng::Prefs::HasKey("Level_1_Fail")) << "a continue may still save it";
+    frames(14 * 60);
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_EQ(eng::Prefs::GetInt("Level_1_Fail", 0), 1);
+}
+
+TEST(LevelManagerTest, TheRatioIsWinsOverFailsInWholeNumbersAndOneWithoutFails) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    LevelManager stats;
+    struct Case {
+        int level, wins, fails, ratio;
+        bool stored;
+    };
+    for (const Case& c : {Case{1, 7, 2, 3, true}, Case{2, 5, 0, 1, false}, Case{3, 1, 3, 0, true},
+                          Case{4, 0, 0, 1, false}}) {
+        for (int i = 0; i < c.wins; ++i) stats.PostAWin(c.level);
+        for (int i = 0; i < c.fails; ++i) stats.PostAFail(c.level);
+        EXPECT_EQ(stats.GetWinFailRatio(c.level), c.ratio) << c.level;
+        EXPECT_EQ(eng::Prefs::HasKey("WinLostRatio_Level_" + std::to_string(c.level)), c.stored);
+        if (c.stored)
+            EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("WinLostRatio_Level_" + std::to_string(c.level)),
+                            float(c.ratio));
+    }
+}
+
+// Every panel that stops the battle gives it back: time scale 0 while it is up, 1 once its
+// button closes it, and the movement stick hidden while time stands still.
+struct PausingPanel {
+    const char* what;
+    std::function<void(UIController&)> open;  // in code when no button of the HUD opens it
+    const char* openScript;
+    const char* closeScript;
+};
+
+struct PausingPanels : BattleRunning, ::testing::WithParamInterface<PausingPanel> {};
+
+TEST_P(PausingPanels, StopTheBattleAndGiveItBack) {
+    const PausingPanel& c = GetParam();
+    const bool tutorial = std::string(c.what) == "tutorial";
+    enter(onFoot(), !tutorial);
+    ASSERT_EQ(script("tap StartButton\nwait 2\n"), "");
+    GameObject* stick = hud->JoyStick.get();
+    ASSERT_NE(stick, nullptr);
+    if (!tutorial) EXPECT_TRUE(stick->activeInHierarchy());
+    if (c.open) c.open(*hud);
+    EXPECT_EQ(script(std::string(c.openScript) + "expect.timescale 0\nframes 2\n"), "");
+    EXPECT_FALSE(stick->activeSelf()) << "no stick while time stands still";
+    EXPECT_EQ(script(std::string(c.closeScript) + "expect.timescale 1\nframes 2\n"), "");
+    EXPECT_TRUE(stick->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PausingPanels,
+    ::testing::Values(PausingPanel{"pause", nullptr, "tap PauseButton\nexpect.visible PauseUI\n",
+                                   "tap ResumeButton\n"},
+                      PausingPanel{"back_key", nullptr, "key Escape\nexpect.visible PauseUI\n",
+                                   "tap ResumeButton\n"},
+                      PausingPanel{"store_offer",
+                                   [](UIController& h) { h.ButtonClicks("AirStrike"); },
+                                   "expect.visible StorePopUp\n", "tap StorePopUpCancel\n"},
+                      PausingPanel{"store", [](UIController& h) { h.ButtonClicks("AirStrike"); },
+                                   "tap StorePopUpOpen\nexpect.visible StorePanel\n",
+                                   "tap StoreBack\nexpect.hidden StoreBlocker\n"},
+                      PausingPanel{"gift", [](UIController& h) { h.GiveGift(3); },
+                                   "expect.visible GiftPanel\n",
+                                   "tap GiftOk\nexpect.hidden GiftPanel\n"},
+                      PausingPanel{"event_message",
+                                   [](UIController& h) {
+                                       GameObject* zone = GameObject::Create("EventZone");
+                                       zone->AddComponent<PopUpPoints>();
+                                       h.ShowRunTimePopup("Take the turret", zone);
+                                   },
+                                   "expect.visible TutorialOk\n", "wait 0.5\ntap TutorialOk\n"},
+                      PausingPanel{"tutorial", nullptr, "expect.visible TutorialStep1\n",
+                                   "tap TutorialButton\nexpect.hidden TutorialStep1\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The gift window holds time while it is shown, even when something restarts it.
+TEST_F(BattleRunning, TheGiftWindowKeepsTimeStoppedUntilItsOk) {
+    start();
+    hud->GiveGift(1);
+    frames(2);
+    eng::Time::setTimeScale(1.f);
+    frames(2);
+    EXPECT_EQ(eng::Time::timeScale(), 0.f);
+    EXPECT_EQ(script("tap GiftOk\nwait 1\nexpect.timescale 1\n"), "");
+}
+
+// A player hurt to low health sees a red flash over the whole screen for a second.
+TEST_F(BattleRunning, AHurtPlayerSeesTheScreenFlashRed) {
+    start(onFoot());
+    auto* body = eng::FindObjectOfType<PlayerHealth>();
+    ASSERT_NE(body, nullptr);
+    for (int hit = 0; hit < 4; ++hit) body->DamagePlayer(85.f, false);  // the fourth counts
+    frames(2);
+    GameObject* flash = GameObject::Find("hit_flash(Clone)");
+    ASSERT_NE(flash, nullptr);
+    auto* img = flash->GetComponent<eng::UIImage>();
+    ASSERT_NE(img, nullptr);
+    EXPECT_NEAR(img->color.x, 0.75f, 1e-4f);
+    EXPECT_FLOAT_EQ(img->color.y, 0.f);
+    EXPECT_NEAR(img->color.w, 1.f - 5.f / 60.f, 1e-3f);
+    EXPECT_FALSE(img->raycastTarget) << "the HUD stays usable under the flash";
+    frames(60);
+    EXPECT_EQ(GameObject::Find("hit_flash(Clone)"), nullptr);
+}
+
+// The closing fade darkens a little every physics step and is dark after 1.5 s.
+TEST_F(BattleRunning, TheFadeDarkensOverTheClosingSequencesTime) {
+    start();
+    hud->ActiveFadeIn();
+    auto* img = hud->FadeIn->GetComponent<eng::UIImage>();
+    ASSERT_NE(img, nullptr);
+    frames(30);  // 25 physics steps of 0.02 s
+    EXPECT_NEAR(img->color.w, 25.f / 75.f, 0.03f);
+    frames(60);
+    EXPECT_NEAR(img->color.w, 1.f, 1e-4f);
+}
+
+// A pressed support button bursts a star on itself, also while the store offer stops time.
+TEST_F(BattleRunning, APressedSupportButtonBurstsAStar) {
+    start();
+    ASSERT_EQ(script("tap MediPackBtn\nexpect.timescale 0\n"), "");
+    GameObject* button = GameObject::Find("MediPackBtn");
+    ASSERT_NE(button, nullptr);
+    GameObject* burst = GameObject::Find("button_burst(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_EQ(burst->transform()->parent(), button->transform());
+    frames(40);
+    EXPECT_EQ(GameObject::Find("button_burst(Clone)"), nullptr);
+}
+
+// The first arrival at the left position praises the player and brings up the hint card,
+// which a tap puts away; the right one has its own message; a second arrival says nothing.
+TEST_F(BattleRunning, TheSidePositionsSpeakOnTheFirstArrivalOnly) {
+    start();
+    auto popUpText = [&] { return hud->runtimePopUp->text->text; };
+    auto popUpShown = [&] { return hud->runtimePopUp->gameObject()->activeSelf(); };
+    EXPECT_FALSE(popUpShown());
+    ASSERT_EQ(script("tap leftButton\nframes 3\n"
+                     "expect.visible RunTimePopUp\nexpect.visible FlankHint\n"),
+              "");
+    EXPECT_EQ(popUpText(), "weldone boy!!!");
+    EXPECT_EQ(script("wait 0.5\ntap FlankHint\nexpect.hidden FlankHint\n"
+                     "wait 3\nexpect.hidden RunTimePopUp\n"
+                     "tap rightButton\nframes 3\nexpect.visible RunTimePopUp\n"),
+              "");
+    EXPECT_EQ(popUpText(), "Hold the right flank!!!");
+    EXPECT_EQ(script("wait 4\nexpect.hidden RunTimePopUp\n"
+                     "tap centerButton\nframes 3\ntap leftButton\nframes 3\n"
+                     "expect.hidden RunTimePopUp\nexpect.hidden FlankHint\n"),
+              "");
+    EXPECT_FALSE(gsc->isGameOver);
 }

@@ -109,3 +109,18 @@ TEST_F(BomberBattle, TheBarFacesThePlayerAndTheArrowPointsDown) {
     EXPECT_GT(glm::dot(bar->forward(), to), 0.99f);
     EXPECT_NEAR(bomber->arrow->transform()->localEulerAngles().x, 90.f, 0.5f);
 }
+
+TEST_F(VehicleBattle, ABomberSentBeforeTheBattleStartsStandsStillUntilItDoes) {
+    GameSceneController* gsc = enter(threeBaseFile());
+    ASSERT_NE(gsc, nullptr);
+    clearField();
+    gsc->SendBomber();
+    run(3.f);  // the briefing is up: the battle has not started
+    auto bombers = eng::FindObjectsOfType<SuicideBomberHandler>();
+    ASSERT_EQ(bombers.size(), 1u);
+    SuicideBomberHandler* bomber = bombers[0];
+    EXPECT_TRUE(bomber->isStart);
+    EXPECT_LT(glm::distance(bomber->transform()->position(), glm::vec3(0, 0, 45)), 0.5f);
+    gsc->startGame();
+    ASSERT_TRUE(runUntil(20.f, [&] { return bomber->isStartBombTime; })) << "never ran";
+}

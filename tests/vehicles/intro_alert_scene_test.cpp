@@ -71,8 +71,16 @@ TEST_F(VehicleBattle, TheIntroFliesItsPathAndEndsInTheBriefingByItself) {
     eng::Camera* cam = gsc->introSceneObject->GetComponentInChildren<eng::Camera>();
     ASSERT_NE(cam, nullptr);
     const glm::vec3 from = cam->transform()->position();
+    // A helicopter crosses the intro: it waits at its start, then flies off east and banks.
+    eng::GameObject* flyBy = eng::GameObject::Find("FlyByHelicopter");
+    ASSERT_NE(flyBy, nullptr);
+    EXPECT_LT(glm::distance(flyBy->transform()->position(), glm::vec3(212.35f, 53.f, 39.75f)),
+              1e-3f);
     run(4.f);
     EXPECT_GT(glm::distance(cam->transform()->position(), from), 10.f) << "the camera flies";
+    run(3.f);  // about 3 s into the fly-by's 15 s leg to x = 500
+    EXPECT_NEAR(flyBy->transform()->position().x, 212.35f + 287.65f * 3.f / 15.f, 25.f);
+    EXPECT_NE(flyBy->transform()->localEulerAngles().z, 0.f) << "it banks as it leaves";
 
     // Eleven seconds after it began (at 1.1 s of the set-up) the briefing takes over.
     ASSERT_TRUE(runUntil(8.f, [&] { return briefingShown(); })) << "stuck before the briefing";

@@ -62,7 +62,8 @@ TEST_F(TankAITest, WeaponSchedulesStartOnceOnTheFirstAllowedFrame) {
         TankAI* ai = vehicle(r.templ, {0.f, 0.f, 0.f});
         const size_t idle = world->scheduler().pendingInvocations();
         frames(30);
-        EXPECT_EQ(world->scheduler().pendingInvocations(), idle) << r.templ << " fires before the alert";
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle)
+            << r.templ << " fires before the alert";
         EXPECT_FALSE(ai->canFind);
 
         runBattle();
@@ -70,7 +71,8 @@ TEST_F(TankAITest, WeaponSchedulesStartOnceOnTheFirstAllowedFrame) {
         EXPECT_TRUE(ai->canFind);
         EXPECT_EQ(world->scheduler().pendingInvocations(), idle + size_t(r.timers)) << r.templ;
         frames(10);
-        EXPECT_EQ(world->scheduler().pendingInvocations(), idle + size_t(r.timers)) << "started once";
+        EXPECT_EQ(world->scheduler().pendingInvocations(), idle + size_t(r.timers))
+            << "started once";
 
         battle->isGameOver = true;  // the battle is lost: the gun and rocket timers stop
         frames(1);
