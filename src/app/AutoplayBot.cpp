@@ -1,8 +1,12 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "battle/AirStrikeController.h"
+#include "battle/AirStrikePositionHandler.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelDescriptionPanel.h"
 #include "core/GameController.h"
@@ -10,6 +14,7 @@
 #include "hud/BattleControls.h"
 #include "hud/UIController.h"
 #include "infantry/DamageManagercs.h"
+#include "infantry/EnemyBehavior.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
@@ -18,7 +23,9 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiSystem.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/PlayerAnimationHandler.h"
 #include "store/StoreManager.h"
+#include "vehicles/SuicideBomberHandler.h"
 
 namespace dm {
 using namespace eng;
@@ -50,6 +57,27 @@ bool livingEnemy(GameObject* g) {
     if (EnemyHealth* h = healthOf(g)) return !h->isDied();
     const DamageManagercs* older = g->GetComponent<DamageManagercs>();
     return older && older->HP > 0.f;
+}
+
+// A soldier on foot (the kind a grenade is for), as opposed to a vehicle.
+bool onFoot(GameObject* g) {
+    if (EnemyHealth* h = healthOf(g)) return h->selectedType == EnemyHealth::enemyType::character;
+    return g->GetComponent<DamageManagercs>() != nullptr;
+}
+
+float flatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The living enemies of the field, each once (an enemy's tagged parts share its root).
+std::vector<GameObject*> livingEnemies() {
+    std::vector<GameObject*> out;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy)) {
+        if (!livingEnemy(g)) continue;
+        GameObject* root = g->transform()->root()->gameObject();
+        if (std::find(out.begin(), out.end(), root) == out.end()) out.push_back(root);
+    }
+    return out;
 }
 
 // Yaw and pitch (degrees) from a point to a target, yaw relative to a base yaw.
@@ -193,6 +221,8 @@ void AutoplayBot::playBattle() {
         controls.useKit(Kit::MediPack);
     }
 
+    useSupport(gsc, ui, now);
+
     if (!best) {
         if (ui->isFire) controls.fire(Trigger::Release);
         return;
@@ -221,6 +251,105 @@ void AutoplayBot::playBattle() {
     if (armoured && onTarget && store && store->GetMissileCount() > 0 && now - lastRocket_ > 2.f) {
         lastRocket_ = now;
         controls.fire(Trigger::Rocket);
+    }
+}
+
+void AutoplayBot::useSupport(GameSceneController* gsc, UIController* ui, float now) {
+    BattleControls& controls = *ui;
+    StoreManager* store = GameController::Instance()->storeManager.get();
+    const std::vector<GameObject*> enemies = livingEnemies();
+    std::vector<SuicideBomberHandler*> bombers;
+    for (SuicideBomberHandler* b : FindObjectsOfType<SuicideBomberHandler>())
+        if (!b->isDie) bombers.push_back(b);
+
+    // Air strike: the zone of the current firing position holds a crowd, armour or a bomber
+    // (a vehicle counts as two, a bomber, which hurts every base, as four).
+    AirStrikeController* strike = GameController::Instance()->airStrikeController.get();
+    if (strike && store && store->GetAirStrikeCount() > 0 && now - lastStrike_ > 6.f) {
+        const int pos = gsc->CurrentPlayerPos;
+        AirStrikePositionHandler* zone = pos == 1    ? strike->leftPosition.get()
+                                         : pos == -1 ? strike->rightPosition.get()
+                                                     : strike->centerPosition.get();
+        if (zone) {
+            const glm::vec3 c = zone->transform()->position();
+            int weight = 0;
+            for (GameObject* e : enemies)
+                if (flatDistance(e->transform()->position(), c) <= zone->radius)
+                    weight += onFoot(e) ? 1 : 2;
+            for (SuicideBomberHandler* b : bombers)
+                if (flatDistance(b->transform()->position(), c) <= zone->radius) weight += 4;
+            if (weight >= 5) {
+                lastStrike_ = now;
+                controls.useKit(Kit::AirStrike);
+            }
+        }
+    }
+
+    // Grenade: three or more soldiers bunched together where a throw lands, some 10 to 40 m
+    // out along the character's throwing line (its forward, a little to the right).
+    if (ui->gernadesVal > 0 && ui->playerAnimator && now - lastGrenade_ > 3.f) {
+        const Transform* thrower = ui->playerAnimator->transform();
+        glm::vec3 line = thrower->forward() + 0.28f * thrower->right();
+        line.y = 0.f;
+        if (glm::length(line) > 0.01f) {
+            line = glm::normalize(line);
+            const glm::vec3 from = thrower->position();
+            for (GameObject* e : enemies) {
+                if (!onFoot(e)) continue;
+                glm::vec3 d = e->transform()->position() - from;
+                d.y = 0.f;
+                const float along = glm::dot(d, line);
+                const float aside = glm::length(d - along * line);
+                if (along < 10.f || along > 40.f || aside > 8.f) continue;
+                int near = 0;
+                for (GameObject* o : enemies)
+                    if (onFoot(o) &&
+                        flatDistance(o->transform()->position(), e->transform()->position()) <= 8.f)
+                        ++near;
+                if (near >= 3) {
+                    lastGrenade_ = now;
+                    controls.useKit(Kit::Grenade);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Armour: the bases lost a tenth of their health within five seconds (or stand below
+    // half and are still being hit) and the shield is not up yet.
+    if (now - lastSample_ >= 1.f) {
+        lastSample_ = now;
+        for (int i = 5; i > 0; --i) healthAt_[i] = healthAt_[i - 1];
+        healthAt_[0] = gsc->PlayerHealth_;
+        if (healthAt_[5] == 0.f)
+            std::fill(std::begin(healthAt_), std::end(healthAt_), healthAt_[0]);
+    }
+    const float lost = healthAt_[5] - gsc->PlayerHealth_;
+    const bool shieldUp = gsc->shieldObj && gsc->shieldObj->activeInHierarchy();
+    if (ui->playerArmourButton && ui->playerArmourButton->activeInHierarchy() && !shieldUp &&
+        gsc->InitialHealth > 0.f && now - lastArmour_ > 5.f &&
+        (lost >= 0.1f * gsc->InitialHealth ||
+         (lost > 0.f && gsc->PlayerHealth_ < 0.5f * gsc->InitialHealth))) {
+        lastArmour_ = now;
+        controls.useKit(Kit::Armour);
+    }
+
+    // Silencer: two or more patrols close enough to hear the gun but not yet in range to
+    // engage; while the gun is silenced its fire does not draw them in. It costs a missile,
+    // so one is kept back for armour.
+    if (ui->isFire && !ui->IsSilencer && store && store->GetMissileCount() >= 2 &&
+        now - lastSilencer_ > 16.f && gsc->CurrentPlayer) {
+        const glm::vec3 me = gsc->CurrentPlayer->transform()->position();
+        int listening = 0;
+        for (EnemyBehavior* p : FindObjectsOfType<EnemyBehavior>()) {
+            if (p->IsDied) continue;
+            const float d = glm::distance(p->transform()->position(), me);
+            if (d > p->attackDistance && d <= p->hearingDistance) ++listening;
+        }
+        if (listening >= 2) {
+            lastSilencer_ = now;
+            tapNamed("SilencerBtn");
+        }
     }
 }
 

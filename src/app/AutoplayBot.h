@@ -23,6 +23,8 @@ class AutoplayBot : public eng::Behaviour {
 
   private:
     void playBattle();
+    // Grenades, air strikes, armour and the silencer, each when the field calls for it.
+    void useSupport(class GameSceneController* gsc, UIController* ui, float now);
     void tapNamed(const std::string& name);
     bool sawBattle_ = false;
     bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
@@ -30,6 +32,9 @@ class AutoplayBot : public eng::Behaviour {
     float nextDecision_ = 0.f;
     float startDelay_ = -1.f;
     float lastRocket_ = -100.f, lastMedi_ = -100.f, lastMove_ = -100.f, lastTap_ = -100.f;
+    float lastStrike_ = -100.f, lastGrenade_ = -100.f, lastArmour_ = -100.f, lastSilencer_ = -100.f;
+    float healthAt_[6] = {};  // the bases' health at each of the last six seconds
+    float lastSample_ = -100.f;
     bool cooling_ = false;
     eng::Ref<eng::GameObject> target_;
     eng::Ref<UIController> hud_;  // found once per battle, not every frame

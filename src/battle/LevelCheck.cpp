@@ -274,14 +274,11 @@ class Judge {
         obstacles(l);
     }
 
-    // Barrels and crates: at most kMaxObstacles of each, each on a point of its own.
+    // Barrels and crates: each on a point of its own (the reader caps how many).
     void obstacles(const LevelDef& l) {
-        constexpr size_t kMaxObstacles = 24;
         std::set<std::string> taken;
         using List = std::pair<const char*, const std::vector<std::string>*>;
         for (const auto& [field, at] : {List{"barrels", &l.barrels}, List{"crates", &l.crates}}) {
-            if (at->size() > kMaxObstacles)
-                fault(field, n(int(at->size())) + " entries, at most " + n(int(kMaxObstacles)));
             for (size_t i = 0; i < at->size(); ++i) {
                 const std::string where = std::string(field) + "[" + n(int(i)) + "]";
                 needPoint(where, (*at)[i]);

@@ -40,6 +40,9 @@ void ParaDrop::arm() {
 
 void ParaDrop::Update() {
     if (clock_ < 0.f || dropped >= troops || trooper.empty()) return;
+    // Nobody jumps into a battle that is over.
+    const GameSceneController* c = findBattleController();
+    if (c && (c->isGameOver || c->isGameCompleted)) return;
     clock_ += eng::Time::deltaTime();
     if (clock_ < after + between * float(dropped)) return;
     if (!eng::World::current().hasTemplate(trooper)) return;
