@@ -411,6 +411,85 @@ TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     EXPECT_FALSE(Physics::CheckSphere(glm::vec3(4, 0, 0), 1.f, notLayer8));
 }
 
+// Projectiles cast hundreds of short rays a step; after the first few the rays look up boxes
+// in a grid of the broadphase. Every change of the world between two rays must show in the
+// next one: a box moved, switched off or added, and a body the step moved.
+TEST_F(PhysicsTest, ManyShortRaysSeeEachChangeOfTheWorldAtOnce) {
+    ground();
+    std::vector<GameObject*> posts;
+    for (int i = 0; i < 10; ++i)
+        posts.push_back(box("Post" + std::to_string(i), glm::vec3(-45.f + 10.f * float(i), 1, 0),
+                            glm::vec3(1, 2, 1)));
+    GameObject* ballGo = ball("Ball", glm::vec3(30, 0.5f, 20));
+    steps(2);
+    const glm::vec3 dx(1, 0, 0);
+    // The first thing a 3 m ray along x from 2 m before post i meets, and where.
+    auto firstAlong = [&](int i, float y = 1.f) -> std::pair<GameObject*, float> {
+        std::vector<RaycastHit> hits =
+            Physics::RaycastAll(glm::vec3(-47.f + 10.f * float(i), y, 0), dx, 3.f);
+        if (hits.empty()) return {nullptr, 0.f};
+        return {hits[0].collider->gameObject(), hits[0].distance};
+    };
+    auto sweepAll = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int round = 0; round < 5; ++round)  // well past the rays that build the grid
+            for (int i = 0; i < 10; ++i) {
+                auto [hit, d] = firstAlong(i);
+                if (!posts[size_t(i)]->activeSelf()) {
+                    EXPECT_EQ(hit, nullptr) << i;
+                    continue;
+                }
+                EXPECT_EQ(hit, posts[size_t(i)]) << i;
+                EXPECT_NEAR(d, 1.5f, 1e-3f) << i;
+            }
+        // Straight down, the ground (a box wider than any cell) is under every post.
+        std::vector<RaycastHit> down =
+            Physics::RaycastAll(glm::vec3(12, 3, 7), -glm::vec3(0, 1, 0), 4.f);
+        ASSERT_EQ(down.size(), 1u);
+        EXPECT_EQ(down[0].collider->gameObject()->name, "Ground");
+    };
+    sweepAll("as built");
+    std::vector<RaycastHit> hits;
+
+    // Post 3 steps 9 m aside (into other cells), post 6 goes out of reach.
+    posts[3]->transform()->setPosition(glm::vec3(-15, 1, 9));
+    posts[6]->transform()->setPosition(glm::vec3(15, 1, 40));
+    Physics::SyncTransforms();
+    hits = Physics::RaycastAll(glm::vec3(-17, 1, 9), dx, 3.f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].collider->gameObject(), posts[3]);
+    EXPECT_EQ(firstAlong(3).first, nullptr);
+    EXPECT_EQ(firstAlong(6).first, nullptr);
+    posts[3]->transform()->setPosition(glm::vec3(-15, 1, 0));
+    posts[6]->transform()->setPosition(glm::vec3(15, 1, 0));
+    Physics::SyncTransforms();
+    sweepAll("moved back");
+
+    posts[4]->SetActive(false);
+    sweepAll("one switched off");
+    posts[4]->SetActive(true);
+    sweepAll("switched on again");
+
+    GameObject* fresh = box("Fresh", glm::vec3(20.f, 1, 0), glm::vec3(0.5f, 2, 0.5f));
+    hits = Physics::RaycastAll(glm::vec3(18, 1, 0), dx, 1.f);
+    EXPECT_TRUE(hits.empty());  // it stands before the post, 1.75 m on
+    hits = Physics::RaycastAll(glm::vec3(18, 1, 0), dx, 3.f);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].collider->gameObject(), fresh);
+
+    // A body thrown along z: the rays find it where the step left it.
+    ballGo->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0, 0, -10));
+    for (int i = 0; i < 10; ++i) {
+        steps(1);
+        for (int k = 0; k < 30; ++k) firstAlong(k % 10);
+        const glm::vec3 at = ballGo->transform()->position();
+        hits = Physics::RaycastAll(at - glm::vec3(1.5f, 0, 0), dx, 3.f);
+        ASSERT_FALSE(hits.empty()) << i;
+        EXPECT_EQ(hits[0].collider->gameObject(), ballGo) << i;
+        EXPECT_NEAR(hits[0].distance, 1.f, 1e-2f) << i;
+    }
+}
+
 TEST_F(PhysicsTest, RaysFindTheChildColliderOfACompoundBody) {
     GameObject* soldier = GameObject::Create("Soldier");
     soldier->transform()->setPosition(glm::vec3(0, 0, 5));

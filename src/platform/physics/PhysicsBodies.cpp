@@ -202,7 +202,7 @@ void PhysicsImpl::applyMoves(PhysObj* o) {
     o->lastPos = p;
     o->lastRot = q;
     o->seen = t->changeCount();
-    world_.updateSingleAabb(b);
+    updateBox(b);
 }
 
 void PhysicsImpl::syncObj(PhysObj* o, std::vector<PhysObj*>& rescaled) {
@@ -232,7 +232,7 @@ void PhysicsImpl::syncObj(PhysObj* o, std::vector<PhysObj*>& rescaled) {
         o->co->setWorldTransform(w);
         o->co->setInterpolationWorldTransform(w);
     }
-    world_.updateSingleAabb(o->co.get());
+    updateBox(o->co.get());
 }
 
 void PhysicsImpl::syncChildParts(PhysObj* o) {
@@ -253,7 +253,7 @@ void PhysicsImpl::syncChildParts(PhysObj* o) {
     }
     if (changed) {
         o->compound->recalculateLocalAabb();
-        world_.updateSingleAabb(o->co.get());
+        updateBox(o->co.get());
     }
 }
 

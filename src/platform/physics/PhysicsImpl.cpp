@@ -241,6 +241,7 @@ void PhysicsImpl::addToWorld(PhysObj* o) {
     else
         world_.addCollisionObject(o->co.get(), kGroup, kMask);
     o->inWorld = true;
+    boxesChanged();
 }
 
 void PhysicsImpl::removeFromWorld(PhysObj* o) {
@@ -250,6 +251,7 @@ void PhysicsImpl::removeFromWorld(PhysObj* o) {
     else
         world_.removeCollisionObject(o->co.get());
     o->inWorld = false;
+    boxesChanged();
 }
 
 void PhysicsImpl::readd(PhysObj* o) {
@@ -346,6 +348,7 @@ void PhysicsImpl::step(float dt) {
         o->prePos = toGlm(b->getWorldTransform().getOrigin());
     }
     world_.stepSimulation(dt, 0);
+    boxesChanged();
     pullBodies();
     contacts_.beginStep(steps_);
     contacts_.scanManifolds(dispatcher_);

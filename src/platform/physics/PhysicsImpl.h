@@ -161,6 +161,33 @@ struct QueryHit {
 
 class PhysicsImpl;
 
+// The broadphase's boxes sorted into cells on the ground plane, for the many short rays of a
+// step (every projectile casts one): such a ray looks at the boxes of the few cells it crosses
+// instead of walking Bullet's trees from their roots, and the objects whose box it crosses
+// get the same exact test as before. Thrown away whenever a box changes; built again once
+// enough rays have come since to pay for it.
+struct RayGrid {
+    struct Entry {
+        btCollisionObject* co = nullptr;
+        btVector3 mn, mx;   // the broadphase box
+        uint32_t seen = 0;  // the last ray that looked at it
+    };
+    std::vector<Entry> entries;
+    std::vector<uint32_t> cellStart;  // cell c holds items[cellStart[c] .. cellStart[c + 1])
+    std::vector<uint32_t> items;      // entry indices
+    std::vector<uint32_t> wide;       // entries wider than a few cells, looked at by every ray
+    float x0 = 0.f, z0 = 0.f, invCell = 0.f;
+    int nx = 0, nz = 0;
+    uint32_t ray = 0;
+    bool built = false;
+    int raysSinceChange = 0;
+
+    void changed() {
+        built = false;
+        raysSinceChange = 0;
+    }
+};
+
 // The touching pairs of each step (from Bullet's manifolds and the projectile sweeps), their
 // entering, staying and leaving, and the call-backs that report them, in a fixed order.
 class ContactTracker {
@@ -318,6 +345,16 @@ class PhysicsImpl {
     void pullBodies();
     void sweepProjectiles();
     Rigidbody* findBody(const Collider* c) const;
+    // A box in the broadphase changed (an object moved, came or went, or the world stepped).
+    void boxesChanged() { rayGrid_.changed(); }
+    void updateBox(btCollisionObject* co) {
+        world_.updateSingleAabb(co);
+        boxesChanged();
+    }
+    // Runs a ray through the grid; false when the ray should walk Bullet's trees instead.
+    bool rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVector3& from,
+                   const btVector3& to) const;
+    void buildRayGrid() const;
 
     // Bullet's world; the order matters for destruction (the world goes first).
     btDefaultCollisionConfiguration config_;
@@ -337,6 +374,7 @@ class PhysicsImpl {
     std::vector<SweptProjectile*> projectiles_;
     std::unordered_set<PairKey, PairKeyHash> ignores_;
     ContactTracker contacts_{*this};
+    mutable RayGrid rayGrid_;
 };
 
 }  // namespace detail

@@ -1,7 +1,10 @@
 // The physics service's queries: rays, sweeps and overlaps with the game's filters, and the
 // character capsule's checks.
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsImpl.h"
@@ -155,7 +158,162 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// --- the ray grid -------------------------------------------------------------------------
+
+// Rays cast since the last change of a box before the grid is built (about what one build
+// costs in tree walks).
+constexpr int kGridAfterRays = 24;
+constexpr float kGridCell = 8.f;
+constexpr int kGridMaxCells = 4096;
+// Boxes wider than this many cells (the ground) sit in the list every ray looks at.
+constexpr int kGridWideCells = 16;
+// Rays crossing more cells than this (long aiming rays) walk Bullet's trees.
+constexpr int kGridRayCells = 16;
+
+int cellOf(float v, float origin, float inv, int n) {
+    const float c = std::floor((v - origin) * inv);
+    if (!(c >= 0.f)) return 0;
+    return c >= float(n - 1) ? n - 1 : int(c);
+}
+
+// True when the segment from a to b can touch the box. A hair wider than the box, so that it
+// never turns down what Bullet's own test of the box lets through.
+bool segmentTouchesBox(const btVector3& a, const btVector3& b, const btVector3& mn,
+                       const btVector3& mx) {
+    constexpr float kPad = 1e-4f;
+    float t0 = 0.f, t1 = 1.f;
+    for (int i = 0; i < 3; ++i) {
+        const float lo = mn[i] - kPad, hi = mx[i] + kPad, d = b[i] - a[i];
+        if (std::fabs(d) < 1e-12f) {
+            if (a[i] < lo || a[i] > hi) return false;
+            continue;
+        }
+        float ta = (lo - a[i]) / d, tb = (hi - a[i]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+// ------------------------------------------------------------------------ ray grid
+
+void PhysicsImpl::buildRayGrid() const {
+    RayGrid& g = rayGrid_;
+    g.entries.clear();
+    g.items.clear();
+    g.wide.clear();
+    const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+    float minX = 0.f, maxX = 0.f, minZ = 0.f, maxZ = 0.f;
+    bool any = false;
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* co = objects[i];
+        const auto* proxy = static_cast<const btDbvtProxy*>(co->getBroadphaseHandle());
+        if (!proxy || !proxy->leaf) continue;
+        const btDbvtVolume& v = proxy->leaf->volume;
+        g.entries.push_back(RayGrid::Entry{co, v.Mins(), v.Maxs(), 0});
+        const btVector3 &mn = v.Mins(), &mx = v.Maxs();
+        if (mx.x() - mn.x() > kGridWideCells * kGridCell ||
+            mx.z() - mn.z() > kGridWideCells * kGridCell)
+            continue;
+        minX = any ? std::min(minX, float(mn.x())) : float(mn.x());
+        maxX = any ? std::max(maxX, float(mx.x())) : float(mx.x());
+        minZ = any ? std::min(minZ, float(mn.z())) : float(mn.z());
+        maxZ = any ? std::max(maxZ, float(mx.z())) : float(mx.z());
+        any = true;
+    }
+    float cell = kGridCell;
+    if (!any || !std::isfinite(maxX - minX) || !std::isfinite(maxZ - minZ)) {
+        minX = maxX = minZ = maxZ = 0.f;
+    }
+    // A field larger than the cells allow gets larger cells.
+    while ((std::floor((maxX - minX) / cell) + 1.f) * (std::floor((maxZ - minZ) / cell) + 1.f) >
+           float(kGridMaxCells))
+        cell *= 2.f;
+    g.x0 = minX;
+    g.z0 = minZ;
+    g.invCell = 1.f / cell;
+    g.nx = int(std::floor((maxX - minX) / cell)) + 1;
+    g.nz = int(std::floor((maxZ - minZ) / cell)) + 1;
+    const size_t cells = size_t(g.nx) * size_t(g.nz);
+    g.cellStart.assign(cells + 1, 0);
+    // Two passes: count each cell's boxes, then place them.
+    auto spanOf = [&](const RayGrid::Entry& e, int& x0, int& x1, int& z0, int& z1) {
+        x0 = cellOf(e.mn.x(), g.x0, g.invCell, g.nx);
+        x1 = cellOf(e.mx.x(), g.x0, g.invCell, g.nx);
+        z0 = cellOf(e.mn.z(), g.z0, g.invCell, g.nz);
+        z1 = cellOf(e.mx.z(), g.z0, g.invCell, g.nz);
+        return (x1 - x0 + 1) <= kGridWideCells && (z1 - z0 + 1) <= kGridWideCells &&
+               e.mx.x() - e.mn.x() <= kGridWideCells * kGridCell &&
+               e.mx.z() - e.mn.z() <= kGridWideCells * kGridCell;
+    };
+    for (size_t i = 0; i < g.entries.size(); ++i) {
+        int x0, x1, z0, z1;
+        if (!spanOf(g.entries[i], x0, x1, z0, z1)) {
+            g.wide.push_back(uint32_t(i));
+            continue;
+        }
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) ++g.cellStart[size_t(z) * size_t(g.nx) + size_t(x) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) g.cellStart[c + 1] += g.cellStart[c];
+    g.items.resize(g.cellStart[cells]);
+    std::vector<uint32_t> fill(g.cellStart.begin(), g.cellStart.end() - 1);
+    for (size_t i = 0; i < g.entries.size(); ++i) {
+        int x0, x1, z0, z1;
+        if (!spanOf(g.entries[i], x0, x1, z0, z1)) continue;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                g.items[fill[size_t(z) * size_t(g.nx) + size_t(x)]++] = uint32_t(i);
+    }
+    g.ray = 0;
+    g.built = true;
+}
+
+bool PhysicsImpl::rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVector3& from,
+                            const btVector3& to) const {
+    RayGrid& g = rayGrid_;
+    if (!std::isfinite(float(from.x() + from.z() + to.x() + to.z()))) return false;
+    if (!g.built) {
+        if (++g.raysSinceChange < kGridAfterRays) return false;
+        buildRayGrid();
+    }
+    const int x0 = cellOf(std::min(from.x(), to.x()), g.x0, g.invCell, g.nx);
+    const int x1 = cellOf(std::max(from.x(), to.x()), g.x0, g.invCell, g.nx);
+    const int z0 = cellOf(std::min(from.z(), to.z()), g.z0, g.invCell, g.nz);
+    const int z1 = cellOf(std::max(from.z(), to.z()), g.z0, g.invCell, g.nz);
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kGridRayCells) return false;
+    if (++g.ray == 0) {
+        for (RayGrid::Entry& e : g.entries) e.seen = 0;
+        g.ray = 1;
+    }
+    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    // What Bullet does for each box its tree walk finds.
+    auto look = [&](uint32_t index) {
+        RayGrid::Entry& e = g.entries[index];
+        if (e.seen == g.ray) return true;
+        e.seen = g.ray;
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        if (!segmentTouchesBox(from, to, e.mn, e.mx)) return true;
+        btCollisionObject* co = e.co;
+        if (cb.needsCollision(co->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromT, toT, co, co->getCollisionShape(),
+                                            co->getWorldTransform(), cb);
+        return true;
+    };
+    for (uint32_t i : g.wide)
+        if (!look(i)) return true;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = size_t(z) * size_t(g.nx) + size_t(x);
+            for (uint32_t k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k)
+                if (!look(g.items[k])) return true;
+        }
+    return true;
+}
 
 // ------------------------------------------------------------------------ queries
 
@@ -187,7 +345,7 @@ bool PhysicsImpl::rayClosest(const glm::vec3& from, const glm::vec3& to, const Q
 void PhysicsImpl::rayAll(const glm::vec3& from, const glm::vec3& to, const QueryFilter& f,
                          std::vector<QueryHit>& out) const {
     RayCallback cb(*this, f, toBt(from), toBt(to), &out);
-    world_.rayTest(cb.from, cb.to, cb);
+    if (!rayByGrid(cb, cb.from, cb.to)) world_.rayTest(cb.from, cb.to, cb);
 }
 
 bool PhysicsImpl::sweepClosest(const btConvexShape& shape, const glm::vec3& from,
