@@ -20,7 +20,8 @@ EnemyKind enemyKindOf(const std::string& name) {
     static const std::string clone = "(Clone)";
     while (t.size() >= clone.size() && t.compare(t.size() - clone.size(), clone.size(), clone) == 0)
         t.erase(t.size() - clone.size());
-    if (t == "wave_soldier" || t == "older_soldier") return EnemyKind::Soldier;
+    if (t == "wave_soldier" || t == "older_soldier" || t == "paratrooper")
+        return EnemyKind::Soldier;
     if (t.rfind("patrol_", 0) == 0) return EnemyKind::Patrol;
     if (t == "tank") return EnemyKind::Tank;
     if (t == "humvee") return EnemyKind::Humvee;

@@ -8,9 +8,10 @@ namespace dm {
 
 // The kinds of enemy the battle record counts. A spawn's kind comes from its template's name
 // (a copy is named after its template, followed by "(Clone)"), so a new template needs no
-// change here when its name says its kind: "wave_soldier" and "older_soldier" are soldiers,
-// every "patrol_..." template a patrol, "tank", "humvee", every template whose name holds
-// "heli" a helicopter, "bomber" the suicide bomber; anything else counts as "other".
+// change here when its name says its kind: "wave_soldier", "older_soldier" and "paratrooper" (a
+// soldier dropped from a helicopter) are soldiers, every "patrol_..." template a patrol, "tank",
+// "humvee", every template whose name holds "heli" a helicopter, "bomber" the suicide bomber;
+// anything else counts as "other".
 enum class EnemyKind { Soldier, Patrol, Tank, Humvee, Helicopter, Bomber, Other };
 constexpr int kEnemyKinds = 7;
 // The kind of a template or of a copy of one.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/BattleRecord.h"
 #include "battle/EnemyMeta.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelOrganiser.h"
@@ -47,7 +48,9 @@ void ParaDrop::Update() {
     if (clock_ < after + between * float(dropped)) return;
     if (!eng::World::current().hasTemplate(trooper)) return;
     ++dropped;
-    eng::Instantiate(trooper, transform()->position() + glm::vec3(0.f, -2.5f, 0.f));
+    // A soldier that enters the field (it stays the same soldier once it lands).
+    if (eng::Instantiate(trooper, transform()->position() + glm::vec3(0.f, -2.5f, 0.f)))
+        BattleRecord::noteSpawned(trooper);
 }
 
 void ParachuteFall::Update() {

@@ -27,6 +27,7 @@ TEST(BattleRecord, KindsComeFromTheTemplatesName) {
     const std::pair<const char*, const char*> cases[] = {
         {"wave_soldier(Clone)", "soldier"},
         {"older_soldier", "soldier"},
+        {"paratrooper(Clone)", "soldier"},
         {"patrol_runner(Clone)", "patrol"},
         {"patrol_soldier", "patrol"},
         {"tank(Clone)", "tank"},

@@ -412,13 +412,22 @@ class Mutator {
 }  // namespace
 
 TEST(LevelFileMutations, NoCopyCrashesTheCheckAndEveryKnownBadOneIsRefusedWhereItWasMade) {
-    std::vector<std::string> faults;
     const std::string path = LevelFileReader::defaultPath();
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const json shipped = json::parse(ss.str());
     ASSERT_TRUE(readFaults(ss.str()).empty()) << joined(readFaults(ss.str()));
+    // The whole battlefield with three levels of each mission (an opening, a middle and a
+    // last one: intros, obstacles, patrols, helicopters and alerts), so that the copies stay
+    // small enough for the sanitizer build.
+    json shipped = json::parse(ss.str());
+    for (json& m : shipped["missions"]) {
+        json kept = json::array();
+        for (size_t l : {size_t(0), m["levels"].size() / 2, m["levels"].size() - 1})
+            kept.push_back(m["levels"][l]);
+        m["levels"] = kept;
+    }
+    ASSERT_TRUE(readFaults(shipped.dump()).empty()) << joined(readFaults(shipped.dump()));
 
     eng::TemplateRegistry templates;
     Mutator mutator(shipped);
