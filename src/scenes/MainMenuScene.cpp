@@ -1,7 +1,6 @@
 #include "scenes/MainMenuScene.h"
 
 #include <cmath>
-#include <filesystem>
 #include <utility>
 
 #include "core/GameController.h"
@@ -24,7 +23,6 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
 #include "platform/os/Log.h"
-#include "platform/os/Paths.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
@@ -254,8 +252,8 @@ void bindRecords(UiLayout& l, UIScreensHandler* h) {
     l.bind("Card/RecordCoins", r->coins);
 }
 
-// The numbered screens. The weapon screen's layout belongs to the upgrade screen's own
-// code; until that file exists an empty screen stands in for it.
+// The numbered screens. The weapon upgrade screen (11) is built by its own scene code with
+// its showcase of gun models; until the menu hosts it an empty screen keeps its number.
 const ScreenEntry kScreens[] = {
     {screen::MainMenu, "ui/menu_main.json", "Main Menu", bindMain},
     {screen::Missions, "ui/menu_missions.json", "Mission", bindBackOnly},
@@ -268,13 +266,13 @@ const ScreenEntry kScreens[] = {
     {screen::Credits, "ui/menu_credits.json", "Credits", bindToMenu},
     {screen::Help, "ui/menu_help.json", "How to Play", bindToMenu},
     {screen::About, "ui/menu_about.json", "About", bindAbout},
-    {screen::WeaponUpgrade, "ui/weapons.json", "Weapons", nullptr},
+    {screen::WeaponUpgrade, nullptr, "", nullptr},
     {screen::Records, "ui/menu_records.json", "Record", bindRecords},
 };
 
 GameObject* buildScreen(const ScreenEntry& e, GameObject* parent, UIScreensHandler* h) {
     GameObject* go = nullptr;
-    if (std::filesystem::exists(contentPath(e.file))) {
+    if (e.file) {
         UiLayout l = UiLayout::load(e.file, parent);
         if (l.root() && e.bind) e.bind(l, h);
         if (l.finish()) {
@@ -303,7 +301,7 @@ std::vector<std::string> checkMenuLayouts() {
     std::vector<std::string> out;
     for (const UiLayoutError& e : UiLayout::check(kMenuLayout)) out.push_back(e.toString());
     for (const ScreenEntry& s : kScreens)
-        if (s.id != screen::WeaponUpgrade || std::filesystem::exists(contentPath(s.file)))
+        if (s.file)
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
     return out;
 }
