@@ -414,3 +414,45 @@ TEST(WeaponsScript, TheBackKeyAndTheBackButtonReturnToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot on the weapon screen spends what it can on the damage levels the battle reads and
+// then starts the battle; it never buys what the balance does not cover.
+TEST(WeaponsBot, BuysTheAffordableDamageLevelsAndPlays) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    eng::Prefs::SetInt(dm::keys::TotalCoins, 1000);
+    dm::SessionOptions o;
+    o.scene = "WeaponsUpgrade";
+    o.mission = 1;
+    o.level = 1;
+    o.seed = 2;
+    o.autoplay = true;
+    dm::GameSession session(o);
+    ASSERT_TRUE(session.start(nullptr));
+    for (int i = 0; i < 60 * 30 && eng::World::current().activeSceneName() != "Drenmoor"; ++i)
+        session.step();
+    ASSERT_EQ(eng::World::current().activeSceneName(), "Drenmoor");
+    // The shipped prices: 300 and 600 for the machine gun's first two levels, 500 for the
+    // rocket launcher's first; 1000 coins buy 300 + 600 and nothing more.
+    const dm::WeaponPriceFile f =
+        dm::WeaponPriceReader::read(dm::WeaponPriceReader::defaultPath(), nullptr);
+    ASSERT_GE(f.guns.size(), 2u);
+    int spent = 0, bought = 0;
+    for (int g = 0; g < 2; ++g)
+        for (int l = 0; l < eng::Prefs::GetInt(dm::keys::gunDamage(g), 0); ++l, ++bought)
+            spent += f.guns[size_t(g)].Damage[size_t(l)];
+    EXPECT_GE(bought, 1);
+    EXPECT_EQ(eng::Prefs::GetInt(dm::keys::TotalCoins), 1000 - spent);
+    EXPECT_GE(eng::Prefs::GetInt(dm::keys::TotalCoins), 0);
+    // Nothing left that the balance covers.
+    const int coins = eng::Prefs::GetInt(dm::keys::TotalCoins);
+    for (int g = 0; g < 2; ++g) {
+        const int level = eng::Prefs::GetInt(dm::keys::gunDamage(g), 0);
+        const auto& t = f.guns[size_t(g)].Damage;
+        if (size_t(level) < t.size()) EXPECT_GT(t[size_t(level)], coins) << g;
+    }
+}
+
+}  // namespace
