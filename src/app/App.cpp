@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/LevelsTool.h"
 #include "app/PrefsTool.h"
+#include "app/WeaponsTool.h"
 #include "app/WindowLoop.h"
 #include "battle/LevelFile.h"
 #include "platform/audio/AudioClip.h"
@@ -43,7 +44,8 @@ void printHelp() {
         "usage: drenmoor [options]\n"
         "       drenmoor prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE |"
         " delete KEY | reset\n"
-        "       drenmoor levels check [FILE]\n\n"
+        "       drenmoor levels check [FILE]\n"
+        "       drenmoor weapons check [FILE]\n\n"
         "options:\n"
         "  --help                 this text\n"
         "  --headless             run without a window or sound device, frames of 1/60 s as fast\n"
@@ -162,6 +164,8 @@ int runApp(int argc, char** argv) {
         return runPrefsTool(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "levels")
         return runLevelsTool(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "weapons")
+        return runWeaponsTool(std::vector<std::string>(args.begin() + 1, args.end()));
 
     registerEverythingOnce();
     AppOptions o;
