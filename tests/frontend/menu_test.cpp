@@ -361,6 +361,7 @@ TEST_F(MenuScene, ExitScreenLinksAndTheHiddenButton) {
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 0);
     exit->CoderButtonPress();
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 5000);
+    EXPECT_EQ(eng::FindObjectOfType<TopBarUiController>()->coinsText->text, "5000");
     for (int i = 0; i < 20; ++i) exit->CoderButtonPress();
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 10000);
 
