@@ -2,6 +2,7 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/WeaponsUpgradeScene.h"
 
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -46,6 +47,7 @@ void registerScenes(eng::SceneRegistry& r) {
     r.add(scenes::Splash, kSceneSplash, buildSplash);
     r.add(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
     r.add(scenes::Drenmoor, kSceneBattle, buildBattleScene);
+    r.add(scenes::WeaponsUpgrade, kSceneWeaponsUpgrade, buildWeaponsUpgradeScene);
 }
 
 }  // namespace dm

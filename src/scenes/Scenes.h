@@ -8,6 +8,7 @@ namespace dm {
 // Build indices of the scenes.
 constexpr int kSceneSplash = 0;
 constexpr int kSceneMainMenu = 1;
+constexpr int kSceneWeaponsUpgrade = 3;
 
 // Registers the game's scenes.
 void registerScenes(eng::SceneRegistry& r);

@@ -451,11 +451,11 @@ TEST_F(PhysicsTest, ManyShortRaysSeeEachChangeOfTheWorldAtOnce) {
     sweepAll("as built");
     std::vector<RaycastHit> hits;
 
-    // Post 3 steps 9 m aside (into other cells), post 6 goes out of reach.
-    posts[3]->transform()->setPosition(glm::vec3(-15, 1, 9));
+    // Post 3 steps 30 m aside (into other cells), post 6 goes out of reach.
+    posts[3]->transform()->setPosition(glm::vec3(-15, 1, 30));
     posts[6]->transform()->setPosition(glm::vec3(15, 1, 40));
     Physics::SyncTransforms();
-    hits = Physics::RaycastAll(glm::vec3(-17, 1, 9), dx, 3.f);
+    hits = Physics::RaycastAll(glm::vec3(-17, 1, 30), dx, 3.f);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].collider->gameObject(), posts[3]);
     EXPECT_EQ(firstAlong(3).first, nullptr);

@@ -189,3 +189,29 @@ TEST_F(ProjectileKit, ProjectileRemovesItselfWhenItsLifeEnds) {
     steps(8);
     EXPECT_EQ(rounds(), 0);
 }
+
+// The projectile faces its velocity after every step: along a falling arc, and again after
+// something else turned it.
+TEST_F(ProjectileKit, ProjectileFacesItsVelocityAfterEachStep) {
+    ProjectileLauncher* l = launcher();
+    ASSERT_TRUE(l->Shoot());
+    GameObject* shot = l->lastShot().at(0);
+    auto* p = shot->GetComponent<ProjectileDamage>();
+    auto facesVelocity = [&] {
+        const glm::vec3 v = glm::normalize(p->velocity());
+        return glm::dot(shot->transform()->forward(), v) > 0.99999f;
+    };
+    steps(2);
+    EXPECT_TRUE(facesVelocity()) << "a straight flight";
+    shot->transform()->setForward(glm::vec3(1, 0, 0));
+    steps(1);
+    EXPECT_TRUE(facesVelocity()) << "turned aside by someone else";
+    p->gravity = 30.f;
+    float lastPitch = shot->transform()->forward().y;
+    for (int i = 0; i < 5; ++i) {
+        steps(1);
+        EXPECT_TRUE(facesVelocity()) << "falling, step " << i;
+        EXPECT_LT(shot->transform()->forward().y, lastPitch) << "the nose drops, step " << i;
+        lastPitch = shot->transform()->forward().y;
+    }
+}

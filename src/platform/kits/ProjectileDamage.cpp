@@ -44,7 +44,14 @@ void ProjectileDamage::FixedUpdate() {
         return;
     }
     transform()->setPosition(from + step);
-    if (glm::length(velocity_) > 1e-4f) transform()->setForward(velocity_);
+    // A straight flight keeps the heading it was given: turning to the same velocity again
+    // would give the same rotation, so it is worked out only when something changed.
+    if (glm::length(velocity_) > 1e-4f &&
+        (velocity_ != facedVelocity_ || transform()->rotation() != facedRotation_)) {
+        transform()->setForward(velocity_);
+        facedVelocity_ = velocity_;
+        facedRotation_ = transform()->rotation();
+    }
 }
 
 bool ProjectileDamage::passesThrough(const Collider* c) const {

@@ -54,6 +54,8 @@ class ProjectileDamage : public Behaviour {
     bool started_ = false;
     bool hit_ = false;
     glm::vec3 velocity_{0.f};
+    glm::vec3 facedVelocity_{0.f};                 // the velocity it last turned to face
+    glm::quat facedRotation_{1.f, 0.f, 0.f, 0.f};  // the rotation that turn gave
 };
 
 }  // namespace eng

@@ -75,7 +75,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     glm::vec3 dir;
     float length;
     if (!rayOf(direction, maxDistance, dir, length)) return out;
-    std::vector<detail::QueryHit> hits;
+    // Kept between calls: every projectile casts one of these each step.
+    thread_local std::vector<detail::QueryHit> hits;
+    hits.clear();
     physics().rayAll(origin, origin + dir * length, filterFor(layerMask, triggers), hits);
     out.reserve(hits.size());
     for (const detail::QueryHit& h : hits) out.push_back(toHit(h, length));

@@ -176,6 +176,7 @@ struct RayGrid {
     std::vector<uint32_t> cellStart;  // cell c holds items[cellStart[c] .. cellStart[c + 1])
     std::vector<uint32_t> items;      // entry indices
     std::vector<uint32_t> wide;       // entries wider than a few cells, looked at by every ray
+    std::vector<uint32_t> fill;       // scratch of the build
     float x0 = 0.f, z0 = 0.f, invCell = 0.f;
     int nx = 0, nz = 0;
     uint32_t ray = 0;

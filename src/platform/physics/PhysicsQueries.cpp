@@ -163,12 +163,12 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 // Rays cast since the last change of a box before the grid is built (about what one build
 // costs in tree walks).
 constexpr int kGridAfterRays = 24;
-constexpr float kGridCell = 8.f;
-constexpr int kGridMaxCells = 4096;
+constexpr float kGridCell = 16.f;
+constexpr int kGridMaxCells = 1024;
 // Boxes wider than this many cells (the ground) sit in the list every ray looks at.
-constexpr int kGridWideCells = 16;
+constexpr int kGridWideCells = 8;
 // Rays crossing more cells than this (long aiming rays) walk Bullet's trees.
-constexpr int kGridRayCells = 16;
+constexpr int kGridRayCells = 9;
 
 int cellOf(float v, float origin, float inv, int n) {
     const float c = std::floor((v - origin) * inv);
@@ -261,7 +261,8 @@ void PhysicsImpl::buildRayGrid() const {
     }
     for (size_t c = 0; c < cells; ++c) g.cellStart[c + 1] += g.cellStart[c];
     g.items.resize(g.cellStart[cells]);
-    std::vector<uint32_t> fill(g.cellStart.begin(), g.cellStart.end() - 1);
+    std::vector<uint32_t>& fill = g.fill;
+    fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
     for (size_t i = 0; i < g.entries.size(); ++i) {
         int x0, x1, z0, z1;
         if (!spanOf(g.entries[i], x0, x1, z0, z1)) continue;

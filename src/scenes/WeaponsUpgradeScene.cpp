@@ -1,0 +1,188 @@
+#include "scenes/WeaponsUpgradeScene.h"
+
+#include "core/GameController.h"
+#include "core/Names.h"
+#include "core/SoundController.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshBuilder.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/os/Log.h"
+#include "platform/ui/UiLayout.h"
+#include "prefabs/GunModels.h"
+#include "scenes/SceneKit.h"
+#include "scenes/UiBuilder.h"
+#include "store/StoreWeaponUiController.h"
+#include "store/WeaponHandler.h"
+#include "store/WeaponPrices.h"
+
+namespace dm {
+using namespace eng;
+
+namespace {
+
+// Rest, damage, critical and accuracy views: the gun comes nearer the camera and a little to
+// the side for each property. The camera looks down -Z, so +X is the screen's left, clear of
+// the upgrade card.
+const glm::vec3 kAnchors[4] = {
+    {3.0f, 0.8f, 0.f}, {2.6f, 1.0f, 2.4f}, {3.2f, 0.9f, 1.8f}, {3.5f, 0.8f, 2.8f}};
+
+void buildShowcase(WeaponHandler* handler, const WeaponPriceFile& prices) {
+    GameObject* showcase = handler->gameObject();
+    for (int i = 0; i < 4; ++i) {
+        static const char* names[4] = {"RestView", "DamageView", "CriticalView", "AccuracyView"};
+        handler->Positions.emplace_back(kit::node(nullptr, names[i], kAnchors[i])->transform());
+    }
+    auto pedestal = kit::cachedMesh(
+        "weapons_pedestal", [] { return kit::faceted(MeshBuilder::cylinder(1.6f, 0.5f, 10)); });
+    GameObject* stand = kit::part(nullptr, "Pedestal", pedestal, glm::vec4(0.3f, 0.32f, 0.34f, 1),
+                                  kAnchors[0] + glm::vec3(0, -1.6f, 0));
+    stand->GetComponent<MeshRenderer>()->isStatic = true;
+    for (size_t g = 0; g < prices.guns.size(); ++g) {
+        const GunPriceDef& def = prices.guns[g];
+        // The model turns about the gun's centre; the root sits on the rest anchor.
+        GameObject* model = prefabs::buildGunModel(def.model, nullptr, "Gun" + std::to_string(g));
+        if (!model) continue;
+        model->transform()->setPosition(kAnchors[0]);
+        model->transform()->setLocalScale(glm::vec3(0.8f));
+        model->AddComponent<GunsRotate>();
+        model->SetActive(g == 0);
+        handler->TotalGuns.emplace_back(model);
+        handler->UpdateAmoPrices.push_back({def.Damage, def.Critical, def.Accuracy});
+    }
+    (void)showcase;
+}
+
+}  // namespace
+
+StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::string>* faults) {
+    std::vector<std::string> priceFaults;
+    const WeaponPriceFile prices =
+        WeaponPriceReader::read(WeaponPriceReader::defaultPath(), &priceFaults);
+    for (const std::string& f : priceFaults) {
+        Log::warn("weapon prices refused: " + f);
+        if (faults) faults->push_back(f);
+    }
+
+    if (!parent) parent = ui::canvas("WeaponsCanvas", 5);
+    UiLayout l = UiLayout::load(kWeaponsLayout, parent);
+    auto refuse = [&](UiLayout& lay) -> StoreWeaponUiController* {
+        for (const UiLayoutError& e : lay.errors()) {
+            Log::warn("weapon screen refused: " + e.toString());
+            if (faults) faults->push_back(e.toString());
+        }
+        if (GameObject* r = lay.root()) {
+            r->SetActive(false);
+            Destroy(r);
+        }
+        return nullptr;
+    };
+    if (!l.root()) return refuse(l);
+
+    GameObject* root = l.root();
+    // Scene order: the handler exists before the screen's controllers look for it.
+    GameObject* showcaseHost = GameObject::Create("WeaponHandler");
+    auto* handler = showcaseHost->AddComponent<WeaponHandler>();
+    buildShowcase(handler, prices);
+
+    auto* sliders = root->AddComponent<UpdateSliders>();
+    sliders->refWeaponHandler = handler;
+    l.bind("TopBar/Coins", sliders->TotalCoinsText);
+    l.bind("UpgradeCard/DamageRow/DamageTrack/DamageFill", sliders->DamageSlider);
+    l.bind("UpgradeCard/CriticalRow/CriticalTrack/CriticalFill", sliders->CriticalSlider);
+    l.bind("UpgradeCard/AccuracyRow/AccuracyTrack/AccuracyFill", sliders->AccurateSlider);
+
+    auto* c = root->AddComponent<StoreWeaponUiController>();
+    c->refweaponHandler = handler;
+    c->refUpdateSliders = sliders;
+    handler->refStoreweaponuiController = c;
+    l.bind("BuyButton", c->BuyButton);
+    l.bind("BuyButton/PriceText", c->PriceText);
+    l.bind("NoCashPanel", c->NoCashPanel);
+    l.bind("Tutorial", c->Tutorial);
+    l.bind("Play", c->playButton);
+    l.bind("GunName", c->gunNameText);
+    const std::string rows[3] = {"Damage", "Critical", "Accuracy"};
+    Ref<GameObject>* highlights[3] = {&c->_DamageImage, &c->_CriticalImage, &c->_AccurateImage};
+    Ref<UIText>* priceTexts[3] = {&c->damagePriceText, &c->criticalPriceText,
+                                  &c->accuratePriceText};
+    Ref<UIText>* levelTexts[3] = {&c->damageLevelText, &c->criticalLevelText,
+                                  &c->accuracyLevelText};
+    for (int i = 0; i < 3; ++i) {
+        const std::string row = "UpgradeCard/" + rows[i] + "Row/" + rows[i];
+        l.bind(row + "Highlight", *highlights[i]);
+        l.bind(row + "Price/" + rows[i] + "PriceText", *priceTexts[i]);
+        l.bind(row + "Level", *levelTexts[i]);
+        l.dispatch(row + "Select", [ref = Ref<StoreWeaponUiController>(c)](const std::string& a) {
+            if (ref) ref->UIClicks(a);
+        });
+        l.dispatch(row + "Price/Buy" + rows[i],
+                   [ref = Ref<StoreWeaponUiController>(c)](const std::string& a) {
+                       if (ref) ref->UIClicks(a);
+                   });
+    }
+    for (const char* path : {"TopBar/Close", "Previous", "Next", "BuyButton", "Play"})
+        l.dispatch(path, [ref = Ref<StoreWeaponUiController>(c)](const std::string& a) {
+            if (ref) ref->UIClicks(a);
+        });
+    for (const GunPriceDef& g : prices.guns) c->gunNames.push_back(g.name);
+    if (!priceFaults.empty())
+        if (UIText* name = l.get<UIText>("GunName")) name->text = "UPGRADES UNAVAILABLE";
+
+    // Not enough coins.
+    if (GameObject* panel = l.find("NoCashPanel")) {
+        auto* nc = panel->AddComponent<NoCashPanel>();
+        l.bind("NoCashPanel/NoVideoPanel", nc->NoVideoPanel);
+        l.bind("NoCashPanel/CongratsPanel", nc->CongratsPanel);
+        Ref<UpdateSliders> s(sliders);
+        nc->onReward = [s] {
+            if (s) s->UpdateTotalCoins();
+        };
+        l.onClick("NoCashPanel/NoCashCard/NoCashVideo", nc, &NoCashPanel::WatchVideo);
+        l.onClick("NoCashPanel/NoCashCard/NoCashClose", nc, &NoCashPanel::CloseOfNoCashpanel);
+        l.onClick("NoCashPanel/NoVideoPanel/NoVideoOk", nc, &NoCashPanel::CloseOfNoVideo);
+        l.onClick("NoCashPanel/CongratsPanel/CongratsOk", nc, &NoCashPanel::CloseOfCongratsPanel);
+    }
+    // The first-visit tutorial.
+    if (GameObject* tut = l.find("Tutorial")) {
+        auto* t = tut->AddComponent<WeaponsTutorials>();
+        l.bind("Tutorial/TutorialStep1", t->step1);
+        l.bind("Tutorial/TutorialStep2", t->step2);
+        Ref<WeaponsTutorials> ref(t);
+        l.onClick("Tutorial/TutorialStep1/Step1Next", [ref] {
+            if (ref) ref->ShowNext(1);
+        });
+        l.onClick("Tutorial/TutorialStep2/Step2Done", [ref] {
+            if (ref) ref->ShowNext(2);
+        });
+    }
+
+    if (!l.finish()) {
+        Destroy(showcaseHost);
+        for (const auto& g : handler->TotalGuns)
+            if (g) Destroy(g.get());
+        return refuse(l);
+    }
+    return c;
+}
+
+void buildWeaponsUpgradeScene() {
+    GameObject* cam = GameObject::Create("WeaponsCamera");
+    cam->tag = tags::MainCamera;
+    cam->AddComponent<Camera>()->fieldOfView = 50.f;
+    cam->AddComponent<AudioListener>();
+    cam->transform()->setPosition({0.f, 1.8f, 10.f});
+    cam->transform()->LookAt(glm::vec3(0.f, 0.6f, 0.f));
+    GameObject* floor =
+        kit::part(nullptr, "Floor", std::make_shared<Mesh>(MeshBuilder::plane(200, 200, 1)),
+                  glm::vec4(0.34f, 0.36f, 0.32f, 1), {0, -1.9f, 0});
+    floor->GetComponent<MeshRenderer>()->isStatic = true;
+    GameObject* wall = kit::part(nullptr, "Backdrop", kit::faceted(MeshBuilder::box({80, 40, 1})),
+                                 glm::vec4(0.42f, 0.48f, 0.52f, 1), {0, 10, -14});
+    wall->GetComponent<MeshRenderer>()->isStatic = true;
+    buildWeaponScreen(nullptr);
+    if (SoundController* s = GameController::Instance()->soundController.get())
+        s->PlayMainMenuMusic();
+}
+
+}  // namespace dm
