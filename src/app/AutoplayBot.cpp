@@ -122,6 +122,7 @@ void AutoplayBot::Update() {
         playBattle();
         return;
     }
+    if (playWeaponScreen()) return;
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
         Application::Quit(playedBattle_ ? 0 : 1);

@@ -27,35 +27,56 @@ namespace {
 const glm::vec3 kAnchors[4] = {
     {3.0f, 0.8f, 0.f}, {2.6f, 1.0f, 2.4f}, {3.2f, 0.9f, 1.8f}, {3.5f, 0.8f, 2.8f}};
 
-void buildShowcase(WeaponHandler* handler, const WeaponPriceFile& prices) {
-    GameObject* showcase = handler->gameObject();
+// The showcase: a room of its own with its camera, the pedestal, the four anchors and the
+// gun models, all under one root at `at`.
+GameObject* buildShowcase(WeaponHandler* handler, const WeaponPriceFile& prices, glm::vec3 at,
+                          bool mainCamera) {
+    GameObject* root = kit::node(nullptr, "WeaponShowcase", at);
+    GameObject* cam = kit::node(root, "WeaponsCamera", {0.f, 1.8f, 10.f});
+    if (mainCamera) cam->tag = tags::MainCamera;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 50.f;
+    camera->depth = mainCamera ? 0.f : 5.f;  // over the scene's own view while it shows
+    if (mainCamera) cam->AddComponent<AudioListener>();
+    cam->transform()->LookAt(at + glm::vec3(0.f, 0.6f, 0.f));
+    kit::part(
+        root, "Floor",
+        kit::cachedMesh("weapons_floor",
+                        [] { return std::make_shared<Mesh>(MeshBuilder::plane(200, 200, 1)); }),
+        glm::vec4(0.34f, 0.36f, 0.32f, 1), {0, -1.9f, 0});
+    kit::part(root, "Backdrop",
+              kit::cachedMesh("weapons_wall",
+                              [] {
+                                  return kit::faceted(MeshBuilder::box({80, 40, 1}));
+                              }),
+              glm::vec4(0.42f, 0.48f, 0.52f, 1), {0, 10, -14});
     for (int i = 0; i < 4; ++i) {
         static const char* names[4] = {"RestView", "DamageView", "CriticalView", "AccuracyView"};
-        handler->Positions.emplace_back(kit::node(nullptr, names[i], kAnchors[i])->transform());
+        handler->Positions.emplace_back(kit::node(root, names[i], kAnchors[i])->transform());
     }
     auto pedestal = kit::cachedMesh(
         "weapons_pedestal", [] { return kit::faceted(MeshBuilder::cylinder(1.6f, 0.5f, 10)); });
-    GameObject* stand = kit::part(nullptr, "Pedestal", pedestal, glm::vec4(0.3f, 0.32f, 0.34f, 1),
-                                  kAnchors[0] + glm::vec3(0, -1.6f, 0));
-    stand->GetComponent<MeshRenderer>()->isStatic = true;
+    kit::part(root, "Pedestal", pedestal, glm::vec4(0.3f, 0.32f, 0.34f, 1),
+              kAnchors[0] + glm::vec3(0, -1.6f, 0));
     for (size_t g = 0; g < prices.guns.size(); ++g) {
         const GunPriceDef& def = prices.guns[g];
         // The model turns about the gun's centre; the root sits on the rest anchor.
-        GameObject* model = prefabs::buildGunModel(def.model, nullptr, "Gun" + std::to_string(g));
+        GameObject* model = prefabs::buildGunModel(def.model, root, "Gun" + std::to_string(g));
         if (!model) continue;
-        model->transform()->setPosition(kAnchors[0]);
+        model->transform()->setLocalPosition(kAnchors[0]);
         model->transform()->setLocalScale(glm::vec3(0.8f));
         model->AddComponent<GunsRotate>();
         model->SetActive(g == 0);
         handler->TotalGuns.emplace_back(model);
         handler->UpdateAmoPrices.push_back({def.Damage, def.Critical, def.Accuracy});
     }
-    (void)showcase;
+    return root;
 }
 
 }  // namespace
 
-StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::string>* faults) {
+StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::string>* faults,
+                                           glm::vec3 showcaseAt, bool mainCamera) {
     std::vector<std::string> priceFaults;
     const WeaponPriceFile prices =
         WeaponPriceReader::read(WeaponPriceReader::defaultPath(), &priceFaults);
@@ -83,7 +104,7 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     // Scene order: the handler exists before the screen's controllers look for it.
     GameObject* showcaseHost = GameObject::Create("WeaponHandler");
     auto* handler = showcaseHost->AddComponent<WeaponHandler>();
-    buildShowcase(handler, prices);
+    GameObject* showcase = buildShowcase(handler, prices, showcaseAt, mainCamera);
 
     auto* sliders = root->AddComponent<UpdateSliders>();
     sliders->refWeaponHandler = handler;
@@ -96,6 +117,7 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     c->refweaponHandler = handler;
     c->refUpdateSliders = sliders;
     handler->refStoreweaponuiController = c;
+    c->showcase = showcase;
     l.bind("BuyButton", c->BuyButton);
     l.bind("BuyButton/PriceText", c->PriceText);
     l.bind("NoCashPanel", c->NoCashPanel);
@@ -159,28 +181,15 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
 
     if (!l.finish()) {
         Destroy(showcaseHost);
-        for (const auto& g : handler->TotalGuns)
-            if (g) Destroy(g.get());
+        showcase->SetActive(false);
+        Destroy(showcase);
         return refuse(l);
     }
     return c;
 }
 
 void buildWeaponsUpgradeScene() {
-    GameObject* cam = GameObject::Create("WeaponsCamera");
-    cam->tag = tags::MainCamera;
-    cam->AddComponent<Camera>()->fieldOfView = 50.f;
-    cam->AddComponent<AudioListener>();
-    cam->transform()->setPosition({0.f, 1.8f, 10.f});
-    cam->transform()->LookAt(glm::vec3(0.f, 0.6f, 0.f));
-    GameObject* floor =
-        kit::part(nullptr, "Floor", std::make_shared<Mesh>(MeshBuilder::plane(200, 200, 1)),
-                  glm::vec4(0.34f, 0.36f, 0.32f, 1), {0, -1.9f, 0});
-    floor->GetComponent<MeshRenderer>()->isStatic = true;
-    GameObject* wall = kit::part(nullptr, "Backdrop", kit::faceted(MeshBuilder::box({80, 40, 1})),
-                                 glm::vec4(0.42f, 0.48f, 0.52f, 1), {0, 10, -14});
-    wall->GetComponent<MeshRenderer>()->isStatic = true;
-    buildWeaponScreen(nullptr);
+    if (StoreWeaponUiController* c = buildWeaponScreen(nullptr)) c->backKey = true;
     if (SoundController* s = GameController::Instance()->soundController.get())
         s->PlayMainMenuMusic();
 }

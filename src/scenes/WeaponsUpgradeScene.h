@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -12,12 +14,16 @@ class StoreWeaponUiController;
 
 inline const std::string kWeaponsLayout = "ui/weapons.json";
 
-// Builds the screen: the showcase (models and anchors) at the top of the scene and the layout
-// under parent (a canvas, or nullptr for a canvas of its own). A refused price file leaves the
-// guns without upgrades (said on the screen and in the log); a refused layout builds no screen
-// and returns nullptr. Faults go to faults when given.
+// Builds the screen: the showcase (a room with its camera, the anchors and the models) at
+// showcaseAt and the layout under parent (a canvas, or nullptr for a canvas of its own). With
+// mainCamera the showcase camera is the scene's main one; otherwise it draws over the scene's
+// own view while the screen is up (the showcase is shown and hidden with the screen). A refused
+// price file leaves the guns without upgrades (said on the screen and in the log); a refused layout
+// builds no screen and returns nullptr. Faults go to faults when given.
 StoreWeaponUiController* buildWeaponScreen(eng::GameObject* parent,
-                                           std::vector<std::string>* faults = nullptr);
+                                           std::vector<std::string>* faults = nullptr,
+                                           glm::vec3 showcaseAt = glm::vec3(0.f),
+                                           bool mainCamera = true);
 
 // The "WeaponsUpgrade" scene: a camera on the showcase and the screen.
 void buildWeaponsUpgradeScene();

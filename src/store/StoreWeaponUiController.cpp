@@ -100,14 +100,17 @@ void StoreWeaponUiController::Start() {
 }
 
 void StoreWeaponUiController::OnEnable() {
+    setActive(showcase, true);
     if (setTopBarName) setTopBarName("Store");
 }
 
 void StoreWeaponUiController::OnDisable() {
     setActive(playButton, false);
+    setActive(showcase, false);
 }
 
 void StoreWeaponUiController::Update() {
+    if (backKey && eng::Input::GetKeyDown("Escape")) CrossPress();
     if (tutorialWait_ >= 0.f) {
         tutorialWait_ -= eng::Time::deltaTime();
         if (tutorialWait_ < 0.f) setActive(Tutorial, true);

@@ -64,6 +64,10 @@ class StoreWeaponUiController : public eng::Behaviour {
     std::vector<std::string> gunNames;  // by gun index
     // Where the shown levels are written ("Lv 2"), one per property.
     eng::Ref<eng::UIText> damageLevelText, criticalLevelText, accuracyLevelText;
+    // The gun showcase: shown while this screen is up.
+    eng::Ref<eng::GameObject> showcase;
+    // The back key leaves the screen (when it is a scene of its own).
+    bool backKey = false;
     // Switches the front end's screens when the screen lives in the menu (screen 5 is the
     // loading screen); unset in a scene of its own.
     std::function<void(int)> setScreen;

@@ -12,13 +12,16 @@
 #include "core/GameController.h"
 #include "core/PrefKeys.h"
 #include "infantry/EnemyHealth.h"
+#include "platform/graphics/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreWeaponUiController.h"
 #include "store/WeaponHandler.h"
 #include "store/WeaponPrices.h"
@@ -89,6 +92,8 @@ TEST(WeaponPrices, FaultsAreNamedWithTheirPlaceAndNothingIsBuilt) {
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("cannot open"), std::string::npos);
 }
+
+struct HostedWeaponScreen : GameFixture {};
 
 // The scene as the game loads it, with the handler's price tables replaced by the test's.
 struct WeaponScreen : GameFixture {
@@ -280,6 +285,30 @@ TEST_F(WeaponScreen, TheTutorialShowsAfterTwoSecondsUntilFinishedOnce) {
     EXPECT_FALSE(find("Tutorial")->activeSelf());
 }
 
+// Hosted in another scene (the menu's screen), the showcase has a room and a camera of its own
+// that come and go with the screen.
+TEST_F(HostedWeaponScreen, TheShowcaseShowsAndHidesWithTheScreen) {
+    eng::GameObject* cam = eng::GameObject::Create("SceneCamera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<eng::Camera>();
+    eng::GameObject* screen = eng::GameObject::Create("Screen11");
+    screen->AddComponent<eng::Canvas>();
+    StoreWeaponUiController* ui = dm::buildWeaponScreen(screen, nullptr, {0.f, -400.f, 0.f}, false);
+    ASSERT_TRUE(ui);
+    frames(2);
+    ASSERT_TRUE(ui->showcase);
+    EXPECT_EQ(eng::Camera::main(), cam->GetComponent<eng::Camera>());
+    EXPECT_TRUE(ui->showcase->activeSelf());
+    auto* handler = eng::FindObjectOfType<WeaponHandler>();
+    EXPECT_NEAR(handler->TotalGuns[0]->transform()->position().y, -400.f + 0.8f, 1e-3f);
+    screen->SetActive(false);
+    EXPECT_FALSE(ui->showcase->activeSelf());
+    EXPECT_EQ(eng::Camera::allCameras().size(), 1u);
+    screen->SetActive(true);
+    EXPECT_TRUE(ui->showcase->activeSelf());
+    EXPECT_EQ(eng::Camera::allCameras().size(), 2u);
+}
+
 // The road from the screen into the battle: a damage level bought here is what the battle's
 // bullets take off an armoured enemy.
 TEST(WeaponsIntoBattle, ABoughtDamageLevelMakesTheBattlesBulletsHitHarder) {
@@ -367,6 +396,63 @@ quit
     std::vector<std::string> errors;
     ASSERT_TRUE(session.start(&errors)) << (errors.empty() ? "" : errors.front());
     EXPECT_EQ(session.run(), 0);
+}
+
+TEST(WeaponsScript, TheBackKeyAndTheBackButtonReturnToTheMenu) {
+    for (const char* back : {"key Escape", "tap Close"}) {
+        SCOPED_TRACE(back);
+        eng::Prefs::use(eng::makeMemoryPrefsStore());
+        eng::Prefs::SetInt(dm::keys::ShownWeaponTutorial, 1);
+        dm::SessionOptions o;
+        o.scene = "WeaponsUpgrade";
+        o.quitAfter = 30;
+        o.scriptText = std::string("frames 2\n") + back + "\nscene MainMenu\nquit\n";
+        dm::GameSession session(o);
+        ASSERT_TRUE(session.start(nullptr));
+        EXPECT_EQ(session.run(), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The bot on the weapon screen spends what it can on the damage levels the battle reads and
+// then starts the battle; it never buys what the balance does not cover.
+TEST(WeaponsBot, BuysTheAffordableDamageLevelsAndPlays) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    eng::Prefs::SetInt(dm::keys::TotalCoins, 1000);
+    dm::SessionOptions o;
+    o.scene = "WeaponsUpgrade";
+    o.mission = 1;
+    o.level = 1;
+    o.seed = 2;
+    o.autoplay = true;
+    dm::GameSession session(o);
+    ASSERT_TRUE(session.start(nullptr));
+    for (int i = 0; i < 60 * 30 && eng::World::current().activeSceneName() != "Drenmoor"; ++i)
+        session.step();
+    ASSERT_EQ(eng::World::current().activeSceneName(), "Drenmoor");
+    // The shipped prices: 300 and 600 for the machine gun's first two levels, 500 for the
+    // rocket launcher's first; 1000 coins buy 300 + 600 and nothing more.
+    const dm::WeaponPriceFile f =
+        dm::WeaponPriceReader::read(dm::WeaponPriceReader::defaultPath(), nullptr);
+    ASSERT_GE(f.guns.size(), 2u);
+    int spent = 0, bought = 0;
+    for (int g = 0; g < 2; ++g)
+        for (int l = 0; l < eng::Prefs::GetInt(dm::keys::gunDamage(g), 0); ++l, ++bought)
+            spent += f.guns[size_t(g)].Damage[size_t(l)];
+    EXPECT_GE(bought, 1);
+    EXPECT_EQ(eng::Prefs::GetInt(dm::keys::TotalCoins), 1000 - spent);
+    EXPECT_GE(eng::Prefs::GetInt(dm::keys::TotalCoins), 0);
+    // Nothing left that the balance covers.
+    const int coins = eng::Prefs::GetInt(dm::keys::TotalCoins);
+    for (int g = 0; g < 2; ++g) {
+        const int level = eng::Prefs::GetInt(dm::keys::gunDamage(g), 0);
+        const auto& t = f.guns[size_t(g)].Damage;
+        if (size_t(level) < t.size()) EXPECT_GT(t[size_t(level)], coins) << g;
+    }
 }
 
 }  // namespace
