@@ -11,10 +11,12 @@
 #include "app/GameSession.h"
 #include "app/LevelsTool.h"
 #include "app/PrefsTool.h"
+#include "app/WeaponsTool.h"
 #include "app/WindowLoop.h"
 #include "battle/LevelFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/Script.h"
+#include "platform/os/Address.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
@@ -42,7 +44,8 @@ void printHelp() {
         "usage: drenmoor [options]\n"
         "       drenmoor prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE |"
         " delete KEY | reset\n"
-        "       drenmoor levels check [FILE]\n\n"
+        "       drenmoor levels check [FILE]\n"
+        "       drenmoor weapons check [FILE]\n\n"
         "options:\n"
         "  --help                 this text\n"
         "  --headless             run without a window or sound device, frames of 1/60 s as fast\n"
@@ -161,6 +164,8 @@ int runApp(int argc, char** argv) {
         return runPrefsTool(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "levels")
         return runLevelsTool(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "weapons")
+        return runWeaponsTool(std::vector<std::string>(args.begin() + 1, args.end()));
 
     registerEverythingOnce();
     AppOptions o;
@@ -208,6 +213,8 @@ int runApp(int argc, char** argv) {
         } else {
             // The menu shows at once; its music starts when the worker has it ready.
             ClipLibrary::prepareInBackground({"menu_music", "button_click"});
+            // A player's window opens addresses for real; scripted runs only record them.
+            Address::setLive(o.session.scriptPath.empty() && o.window.screenshotPath.empty());
             code = runInWindow(session, o.window);
             ClipLibrary::stopPreparing();
         }

@@ -3,6 +3,7 @@
 // battle's bullets.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/GameController.h"
 #include "core/PrefKeys.h"
 #include "infantry/EnemyHealth.h"
+#include "platform/TempDir.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -26,6 +28,7 @@
 #include "store/WeaponHandler.h"
 #include "store/WeaponPrices.h"
 #include "support/GameFixture.h"
+#include "support/RunGame.h"
 
 namespace {
 
@@ -453,6 +456,28 @@ TEST(WeaponsBot, BuysTheAffordableDamageLevelsAndPlays) {
         const auto& t = f.guns[size_t(g)].Damage;
         if (size_t(level) < t.size()) EXPECT_GT(t[size_t(level)], coins) << g;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WeaponsTool, ChecksAPriceFileAndNamesEachFault) {
+    game_test::GameRun ok = game_test::runGame({"weapons", "check"});
+    EXPECT_EQ(ok.code, 0) << ok.all();
+    EXPECT_NE(ok.out.find("sound (2 guns)"), std::string::npos) << ok.out;
+
+    test_files::TempDir dir("weapons");
+    const std::string bad = dir.path() + "/w.json";
+    std::ofstream(bad) << R"({"guns": [{"name": "G", "model": "machinegun", "Damage": [-1],
+        "Critical": [], "Accuracy": [], "Cost": 3}]})";
+    game_test::GameRun r = game_test::runGame({"weapons", "check", bad});
+    EXPECT_EQ(r.code, 1) << r.all();
+    EXPECT_NE(r.out.find("guns[0].Damage[0]: -1 is not within"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("guns[0].Cost: unknown"), std::string::npos) << r.out;
+
+    EXPECT_EQ(game_test::runGame({"weapons", "check", dir.path() + "/missing.json"}).code, 1);
+    EXPECT_EQ(game_test::runGame({"weapons", "judge"}).code, 2);
 }
 
 }  // namespace
