@@ -188,6 +188,14 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     return c;
 }
 
+StoreWeaponUiController* buildMenuWeaponScreen(GameObject* screen,
+                                               std::vector<std::string>* faults) {
+    StoreWeaponUiController* c = buildWeaponScreen(screen, faults, {0.f, -500.f, 0.f}, false);
+    if (c && c->playButton) c->playButton->SetActive(false);
+    if (c && screen && !screen->activeInHierarchy() && c->showcase) c->showcase->SetActive(false);
+    return c;
+}
+
 void buildWeaponsUpgradeScene() {
     if (StoreWeaponUiController* c = buildWeaponScreen(nullptr)) c->backKey = true;
     if (SoundController* s = GameController::Instance()->soundController.get())

@@ -25,6 +25,13 @@ StoreWeaponUiController* buildWeaponScreen(eng::GameObject* parent,
                                            glm::vec3 showcaseAt = glm::vec3(0.f),
                                            bool mainCamera = true);
 
+// The screen as one of the menu's numbered screens: built under screen (an element of the
+// menu's canvas), its showcase far from the menu's backdrop with a camera that draws over the
+// menu while the screen is up, and its play button hidden until OnPlayButton (a start from
+// level selection) asks for it.
+StoreWeaponUiController* buildMenuWeaponScreen(eng::GameObject* screen,
+                                               std::vector<std::string>* faults = nullptr);
+
 // The "WeaponsUpgrade" scene: a camera on the showcase and the screen.
 void buildWeaponsUpgradeScene();
 

@@ -290,26 +290,37 @@ TEST_F(WeaponScreen, TheTutorialShowsAfterTwoSecondsUntilFinishedOnce) {
 
 // Hosted in another scene (the menu's screen), the showcase has a room and a camera of its own
 // that come and go with the screen.
-TEST_F(HostedWeaponScreen, TheShowcaseShowsAndHidesWithTheScreen) {
+TEST_F(HostedWeaponScreen, TheShowcaseAndThePlayButtonComeAndGoWithTheScreen) {
     eng::GameObject* cam = eng::GameObject::Create("SceneCamera");
     cam->tag = "MainCamera";
     cam->AddComponent<eng::Camera>();
+    eng::GameObject* canvas = eng::GameObject::Create("MenuCanvas");
+    canvas->AddComponent<eng::Canvas>();
     eng::GameObject* screen = eng::GameObject::Create("Screen11");
-    screen->AddComponent<eng::Canvas>();
-    StoreWeaponUiController* ui = dm::buildWeaponScreen(screen, nullptr, {0.f, -400.f, 0.f}, false);
+    screen->transform()->SetParent(canvas->transform(), false);
+    screen->SetActive(false);
+    StoreWeaponUiController* ui = dm::buildMenuWeaponScreen(screen);
     ASSERT_TRUE(ui);
     frames(2);
-    ASSERT_TRUE(ui->showcase);
-    EXPECT_EQ(eng::Camera::main(), cam->GetComponent<eng::Camera>());
+    ASSERT_TRUE(ui->showcase && ui->playButton);
+    EXPECT_FALSE(ui->showcase->activeSelf()) << "nothing of it shows before the screen does";
+    EXPECT_EQ(eng::Camera::allCameras().size(), 1u);
+
+    screen->SetActive(true);
+    frames(1);
     EXPECT_TRUE(ui->showcase->activeSelf());
+    EXPECT_EQ(eng::Camera::main(), cam->GetComponent<eng::Camera>());
+    EXPECT_EQ(eng::Camera::allCameras().size(), 2u);
+    EXPECT_FALSE(ui->playButton->activeSelf()) << "play waits for a start from level selection";
     auto* handler = eng::FindObjectOfType<WeaponHandler>();
-    EXPECT_NEAR(handler->TotalGuns[0]->transform()->position().y, -400.f + 0.8f, 1e-3f);
+    EXPECT_NEAR(handler->TotalGuns[0]->transform()->position().y, -500.f + 0.8f, 1e-3f);
+    ui->OnPlayButton();
+    EXPECT_TRUE(ui->playButton->activeSelf());
+
     screen->SetActive(false);
     EXPECT_FALSE(ui->showcase->activeSelf());
+    EXPECT_FALSE(ui->playButton->activeSelf());
     EXPECT_EQ(eng::Camera::allCameras().size(), 1u);
-    screen->SetActive(true);
-    EXPECT_TRUE(ui->showcase->activeSelf());
-    EXPECT_EQ(eng::Camera::allCameras().size(), 2u);
 }
 
 // The road from the screen into the battle: a damage level bought here is what the battle's
