@@ -3,6 +3,7 @@
 #include "core/GameConfig.h"
 #include "core/GameController.h"
 #include "core/SoundController.h"
+#include "frontend/TopBarUiController.h"
 #include "frontend/UIScreensHandler.h"
 #include "platform/os/Address.h"
 #include "platform/os/Application.h"
@@ -46,6 +47,7 @@ void ExitUIController::CoderButtonPress() {
     if (++count < 20) return;
     count = 0;
     if (StoreManager* store = GameController::Instance()->storeManager.get()) store->addCoins(5000);
+    if (auto* bar = FindObjectOfType<TopBarUiController>(true)) bar->UpdateTopBarUi();
 }
 
 }  // namespace dm

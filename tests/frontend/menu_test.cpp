@@ -3,7 +3,14 @@
 // screen's links and hidden button.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/GameConfig.h"
@@ -70,6 +77,44 @@ TEST(Addresses, OnlyWebAndStoreAddressesAreOpenedAndTheyAreRecordedOffline) {
     EXPECT_EQ(eng::Address::recorded(),
               (std::vector<std::string>{"http://a.example/x", "https://a.example/p?q=1",
                                         "market://details?id=x"}));
+}
+
+// A live window hands the address to the desktop's opener as one argument, with no shell
+// between: a stand-in opener on the PATH writes down exactly what it got.
+TEST(Addresses, ALiveWindowStartsTheOpenerWithTheAddressAsOneArgument) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("dm-opener-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path got = dir / "got.txt", marker = dir / "ran";
+    {
+        std::ofstream f(dir / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" << got.string() << ".part\"\nmv \""
+          << got.string() << ".part\" \"" << got.string() << "\"\n";
+    }
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    ::setenv("PATH", (dir.string() + ":" + savedPath).c_str(), 1);
+    const bool wasHeadless = eng::Application::isHeadless();
+    eng::Application::setHeadless(false);
+    eng::Address::setLive(true);
+
+    const std::string address = "https://a.example/?q=$(id>" + marker.string() + ")&b=`id`;x";
+    EXPECT_TRUE(eng::Address::open(address));
+    for (int i = 0; i < 500 && !fs::exists(got); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    eng::Address::setLive(false);
+    eng::Application::setHeadless(wasHeadless);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream in(got);
+    std::string count, arg;
+    std::getline(in, count);
+    std::getline(in, arg);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(arg, address);
+    EXPECT_FALSE(fs::exists(marker)) << "no shell ran the address";
+    fs::remove_all(dir);
 }
 
 TEST(Config, AddressesComeFromTheConfigFileAndBadFilesAreNamed) {
@@ -316,6 +361,7 @@ TEST_F(MenuScene, ExitScreenLinksAndTheHiddenButton) {
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 0);
     exit->CoderButtonPress();
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 5000);
+    EXPECT_EQ(eng::FindObjectOfType<TopBarUiController>()->coinsText->text, "5000");
     for (int i = 0; i < 20; ++i) exit->CoderButtonPress();
     EXPECT_EQ(Prefs::GetInt(keys::TotalCoins, 0), 10000);
 

@@ -24,6 +24,24 @@ std::string& shared() {
     return s;
 }
 
+std::vector<pid_t>& openers() {
+    static std::vector<pid_t> v;
+    return v;
+}
+
+void reapOpeners() {
+    auto& v = openers();
+    for (size_t i = 0; i < v.size();) {
+        int status = 0;
+        if (waitpid(v[i], &status, WNOHANG) != 0) {
+            v[i] = v.back();
+            v.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
 bool startsWith(const std::string& s, const char* prefix) {
     return s.rfind(prefix, 0) == 0;
 }
@@ -48,6 +66,7 @@ bool Address::open(const std::string& address) {
                   "\": only http, https and market addresses are opened");
         return false;
     }
+    reapOpeners();
     recordedList().push_back(address);
     if (!liveOpen || Application::isHeadless()) {
         Log::info("address recorded, not opened: " + address);
@@ -62,9 +81,9 @@ bool Address::open(const std::string& address) {
         Log::warn("could not start xdg-open for " + address);
         return true;
     }
-    // xdg-open hands the address over and exits quickly; do not leave a zombie behind.
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // The opener may keep running (some desktops start the browser in it): never wait for
+    // it here; finished openers are reaped on later calls.
+    openers().push_back(pid);
     return true;
 }
 
