@@ -104,6 +104,8 @@ path("air_centre", [(0, 34, 240), (5, 30, 200), (0, 27, 160), (-5, 25, 120), (0,
 path("air_east", [(90, 30, 230), (70, 28, 190), (50, 26, 150), (36, 24, 112), (24, 22, 84), (14, 22, 72)], stops=HELI_STOP)
 path("air_far", [(-40, 36, 250), (-10, 32, 210), (20, 28, 170), (30, 26, 130), (18, 24, 96), (8, 24, 84)], stops=HELI_STOP)
 ROUTES = ["air_centre", "air_west", "air_east", "air_far"]
+# From this level on one wave helicopter's place is taken by an aircraft.
+AIRCRAFT_FROM = 12
 
 # --- intros: the camera flies in over the field towards the compound ------------------
 path("intro_ridge", [(0, 46, 232), (2, 32, 160), (1, 20, 96), (0, 14, 48)])
@@ -245,6 +247,9 @@ def vehicle(kind, count, initial, waves, per_wave, level, seed, humvees=0):
     waves_meta = [spawn(path_points(lanes[(seed + 2 + i) % len(lanes)])[0], templ(i + 1), level,
                         lanes[(seed + 2 + i) % len(lanes)], stops=(2, 4))
                   for i in range(max(by_waves, 1) + 1)]
+    if kind == "helicopter" and level >= AIRCRAFT_FROM:
+        # Late levels send a ground-attack aircraft among the wave helicopters.
+        waves_meta[0]["template"] = "aircraft"
     gen, out, last = [0], initial, 0
     for t in range(1, waves):
         at = max(last + 1, out)

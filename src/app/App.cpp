@@ -16,6 +16,7 @@
 #include "battle/LevelFile.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/Script.h"
+#include "platform/os/Address.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
@@ -212,6 +213,8 @@ int runApp(int argc, char** argv) {
         } else {
             // The menu shows at once; its music starts when the worker has it ready.
             ClipLibrary::prepareInBackground({"menu_music", "button_click"});
+            // A player's window opens addresses for real; scripted runs only record them.
+            Address::setLive(o.session.scriptPath.empty() && o.window.screenshotPath.empty());
             code = runInWindow(session, o.window);
             ClipLibrary::stopPreparing();
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frontend/UIScreensHandler.h"
 #include "platform/automation/ScreenshotRequest.h"
 #include "platform/automation/Script.h"
 #include "platform/input/Input.h"
@@ -202,6 +203,23 @@ void registerUiScriptCommands() {
                                         : StepResult::fail("time scale is " + std::to_string(now));
                          },
                          "expect.timescale VALUE: the game's time scale (0 paused, 1 running)"});
+    ScriptRegistry::add(
+        {"expect.screen", 1, 1, false,
+         [](const std::vector<std::string>& a) -> std::string {
+             if (std::string why = numbers(a); !why.empty()) return why;
+             double v = num(a[0]);
+             return v >= 0 && v < 1000 && v == std::floor(v) ? "" : "needs a screen number";
+         },
+         [](ScriptContext& c) {
+             auto* h = FindObjectOfType<UIScreensHandler>();
+             if (!h) return StepResult::fail("no menu screens in this scene");
+             const int want = int(num(c.args[0]));
+             return h->screenId == want
+                        ? StepResult::done()
+                        : StepResult::fail("screen is " + std::to_string(h->screenId));
+         },
+         "expect.screen N: the menu shows its numbered screen N (0 main menu, 1 missions, 2 "
+         "levels, 3 settings, 4 exit, 5 loading, ...)"});
     ScriptRegistry::add({"screenshot",
                          1,
                          1,

@@ -9,6 +9,7 @@ inline const std::string Splash = "Splash";                  // persistent objec
 inline const std::string MainMenu = "MainMenu";              // menus, mission and level selection
 inline const std::string Drenmoor = "Drenmoor";              // the battle
 inline const std::string WeaponsUpgrade = "WeaponsUpgrade";  // the weapon upgrade screen
+inline const std::string Store = "Store";                    // the store
 inline const std::string StartMenu = "StartMenu";  // asked for by the older exit button; not built
 
 }  // namespace dm::scenes

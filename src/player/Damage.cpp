@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/ObstacleExplosion.h"
+#include "player/PlayerHealth.h"
 
 namespace dm {
 
@@ -85,14 +86,17 @@ void Damage::OnHit(eng::GameObject* o) {
     if (!HitedActive) return;
     if (o->tag == tags::Particle || o->tag == gameObject()->tag) return;
 
-    // 3. Enemy fire hurts the player's bases.
+    // 3. Enemy fire hurts the player's bases, and the player's own body when it reaches it
+    //    (a bullet that hits him takes what it would take from a base).
     if (isEnemyBullet) {
         if (o->tag == tags::Player) {
+            const float amount = bulletType == BulletType::None              ? 0.5f
+                                 : bulletType == BulletType::EnemyTankBullet ? 0.3f
+                                                                             : 0.f;
             if (auto* base = o->GetComponent<BaseDamageHandler>()) {
-                if (bulletType == BulletType::None)
-                    base->DamageBase(0.5f, false);
-                else if (bulletType == BulletType::EnemyTankBullet)
-                    base->DamageBase(0.3f, false);
+                if (amount > 0.f) base->DamageBase(amount, false);
+            } else if (auto* body = o->GetComponentInParent<PlayerHealth>()) {
+                if (amount > 0.f) body->DamagePlayer(amount, false);
             }
         }
         Active();

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/PlayerHealth.h"
 
 namespace dm {
 
@@ -19,6 +20,10 @@ class GrenadeClearsShield : public eng::Behaviour {
         if (!mine) return;
         for (eng::GameObject* s : eng::GameObject::FindGameObjectsWithTag(tags::Shield))
             if (auto* theirs = s->GetComponent<eng::Collider>())
+                eng::Physics::IgnoreCollision(mine, theirs);
+        // Nor does the thrower's own body stop it.
+        for (PlayerHealth* body : eng::FindObjectsOfType<PlayerHealth>(true))
+            if (auto* theirs = body->GetComponent<eng::Collider>())
                 eng::Physics::IgnoreCollision(mine, theirs);
     }
 };
@@ -35,6 +40,14 @@ void addGrenadeBody(eng::GameObject& go) {
     col->setRadius(0.07f);
     col->setHeight(0.2f);
     go.AddComponent<GrenadeClearsShield>();
+}
+
+void addSoldierBody(eng::GameObject& go) {
+    // Standing height, so enemy fire that reaches the player hits him.
+    auto* col = go.AddComponent<eng::CapsuleCollider>();
+    col->setRadius(0.3f);
+    col->setHeight(1.8f);
+    col->setCenter({0.f, 0.9f, 0.f});
 }
 
 }  // namespace dm

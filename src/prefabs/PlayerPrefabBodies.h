@@ -9,4 +9,7 @@ namespace dm {
 // that the base shield lets through.
 void addGrenadeBody(eng::GameObject& go);
 
+// The collider of the player character's body, which enemy fire can hit.
+void addSoldierBody(eng::GameObject& go);
+
 }  // namespace dm

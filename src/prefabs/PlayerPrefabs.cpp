@@ -488,6 +488,7 @@ PlayerRig buildPlayerRig() {
         listener->bullet = "bullet_normal";
         listener->bulletInitPoint = rifleMuzzle->transform();
         soldier->AddComponent<PlayerHealth>();
+        addSoldierBody(*soldier);
         auto* anim = model->AddComponent<PlayerAnimationHandler>();
         anim->animator = animator;
         anim->guns = {body.gun, body.pistol};

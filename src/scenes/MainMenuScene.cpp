@@ -1,40 +1,41 @@
 #include "scenes/MainMenuScene.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/GameController.h"
+#include "core/Loading.h"
 #include "core/Names.h"
+#include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "frontend/ExitUIController.h"
+#include "frontend/MainMenuPopUp.h"
+#include "frontend/MainMenuUIController.h"
+#include "frontend/RateUsUiController.h"
+#include "frontend/SettingsUIController.h"
+#include "frontend/Share.h"
+#include "frontend/TopBarUiController.h"
+#include "frontend/UIScreensHandler.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
+#include "platform/os/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UiLayout.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
+#include "store/StoreManager.h"
 
 namespace dm {
 using namespace eng;
 
 namespace {
 
-// Plays the menu music on its first frame and counts the presses of its button.
-class MenuScreen : public Behaviour {
-  public:
-    Ref<UIText> countLabel;
-    int presses = 0;
-    void Start() override {
-        if (SoundController* s = GameController::Instance()->soundController.get())
-            s->PlayMainMenuMusic();
-    }
-    void Pressed() {
-        ++presses;
-        if (SoundController* s = GameController::Instance()->soundController.get())
-            s->PlayButtonClick();
-        if (countLabel) countLabel->text = "Presses: " + std::to_string(presses);
-    }
-};
+const char* const kMenuLayout = "ui/menu.json";
 
 // Circles the camera slowly round the outpost behind the menu.
 class OrbitCamera : public Behaviour {
@@ -104,22 +105,273 @@ void buildBackdrop() {
 
 }  // namespace
 
+namespace {
+
+void warnAll(const UiLayout& l) {
+    for (const UiLayoutError& e : l.errors()) Log::warn("menu layout refused: " + e.toString());
+}
+
+// Fills the record screen from the stored progress each time it is shown.
+class RecordsScreen : public Behaviour {
+  public:
+    Ref<UIText> stage, coins;
+    void OnEnable() override {
+        GameController* gc = GameController::Instance();
+        if (stage)
+            stage->text = "Furthest stage: mission " + std::to_string(gc->getUnlockedMissions()) +
+                          ", level " + std::to_string(gc->getUnlockedLevels());
+        if (coins) coins->text = "Coins: " + std::to_string(Prefs::GetInt(keys::TotalCoins, 0));
+    }
+};
+
+// One numbered screen: its layout file and what the scene binds in it.
+struct ScreenEntry {
+    int id;
+    const char* file;
+    const char* title;  // the top bar's title while it shows ("" leaves it)
+    void (*bind)(UiLayout&, UIScreensHandler*);
+};
+
+// Titles the top bar when the screen shows.
+class ScreenTitle : public Behaviour {
+  public:
+    std::string title;
+    void OnEnable() override {
+        if (title.empty()) return;
+        if (auto* bar = FindObjectOfType<TopBarUiController>(true)) bar->ScreenName(title);
+    }
+};
+
+void closeTo(UiLayout& l, const std::string& path, UIScreensHandler* h, bool back) {
+    Ref<UIScreensHandler> ref(h);
+    l.onClick(path, [ref, back] {
+        if (!ref) return;
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayButtonClick();
+        if (back)
+            ref->BackOfScreen();
+        else
+            ref->setScreen(screen::MainMenu);
+    });
+}
+
+void bindMain(UiLayout& l, UIScreensHandler* h) {
+    auto* menu = l.root()->AddComponent<MainMenuUIController>();
+    l.root()->AddComponent<AudioSource>();
+    menu->clickClip = ClipLibrary::get(clips::button_click);
+    menu->screens = h;
+    menu->freeCashPanel = "FreeCashPanel";
+    Ref<MainMenuUIController> m(menu);
+    auto send = [m](const std::string& a) {
+        if (m) m->ButtonClick(a);
+    };
+    for (const char* b :
+         {"MenuButtons/PlayButton", "MenuButtons/WeaponsButton", "MenuButtons/StoreButton",
+          "MenuButtons/SettingsButton", "MenuButtons/ExitButton", "SideLeft/FreeCoinsButton"})
+        l.dispatch(b, send);
+    l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
+    l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
+    Ref<UIScreensHandler> ref(h);
+    const std::pair<const char*, int> sides[] = {{"SideRight/HelpButton", screen::Help},
+                                                 {"SideRight/RecordsButton", screen::Records},
+                                                 {"SideRight/CreditsButton", screen::Credits},
+                                                 {"SideRight/AboutButton", screen::About}};
+    for (const auto& [path, id] : sides)
+        l.onClick(path, [ref, id = id] {
+            if (!ref) return;
+            if (SoundController* s = GameController::Instance()->soundController.get())
+                s->PlayButtonClick();
+            ref->setScreen(id);
+        });
+}
+
+void bindBackOnly(UiLayout& l, UIScreensHandler* h) {
+    closeTo(l, "Card/CloseButton", h, true);
+}
+
+void bindToMenu(UiLayout& l, UIScreensHandler* h) {
+    closeTo(l, "Card/CloseButton", h, false);
+}
+
+void bindSettings(UiLayout& l, UIScreensHandler*) {
+    auto* s = l.root()->AddComponent<SettingsUIController>();
+    s->source = l.root()->AddComponent<AudioSource>();
+    s->clickClip = ClipLibrary::get(clips::button_click);
+    l.bind("Card/MusicButton/MusicIcon", s->Music);
+    l.bind("Card/SoundButton/SoundIcon", s->Sound);
+    l.bind("Card/MusicButton/MusicState", s->musicState);
+    l.bind("Card/SoundButton/SoundState", s->soundState);
+    l.onClick("Card/MusicButton", s, &SettingsUIController::MusicClicked);
+    l.onClick("Card/SoundButton", s, &SettingsUIController::SoundClicked);
+    Ref<SettingsUIController> ref(s);
+    l.dispatch("Card/SettingsBack", [ref](const std::string& a) {
+        if (ref) ref->SettingBtnsClicked(a);
+    });
+}
+
+void bindExit(UiLayout& l, UIScreensHandler*) {
+    auto* e = l.root()->AddComponent<ExitUIController>();
+    Ref<ExitUIController> ref(e);
+    for (const char* b : {"Card/NoButton", "Card/MoreGamesLink", "Card/RateLink", "Card/Game1Link",
+                          "Card/Game2Link", "Card/Game3Link"})
+        l.dispatch(b, [ref](const std::string& a) {
+            if (ref) ref->ExitClicked(a);
+        });
+    l.onClick("Card/YesButton", e, &ExitUIController::YesPressed);
+    l.onClick("Card/CoderButton", e, &ExitUIController::CoderButtonPress);
+}
+
+void bindLoading(UiLayout& l, UIScreensHandler*) {
+    auto* load = l.root()->AddComponent<Loading>();
+    l.bind("Card/LoadingBar/LoadingFiller", load->LoadingFiller);
+    l.bind("Card/LoadingPercentage", load->LoadingPercentage);
+}
+
+void bindThanks(UiLayout& l, UIScreensHandler*) {
+    l.dispatch("Card/ThanksOk", [](const std::string& a) {
+        if (auto* m = FindObjectOfType<MainMenuUIController>(true)) m->ButtonClick(a);
+    });
+}
+
+void bindAbout(UiLayout& l, UIScreensHandler* h) {
+    closeTo(l, "Card/CloseButton", h, true);
+    auto* share = l.root()->AddComponent<Share>();
+    l.bind("Card/ShareNotice", share->notice);
+    l.onClick("Card/ShareButton", share, &Share::CallToShare);
+    l.onClick("Card/PrivacyButton", [] {
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayButtonClick();
+        if (MainMenuPopUp* p = MainMenuPopUp::instance.get()) p->PrivcyPolicy();
+    });
+}
+
+void bindRecords(UiLayout& l, UIScreensHandler* h) {
+    closeTo(l, "Card/CloseButton", h, true);
+    auto* r = l.root()->AddComponent<RecordsScreen>();
+    l.bind("Card/RecordStage", r->stage);
+    l.bind("Card/RecordCoins", r->coins);
+}
+
+// The numbered screens. The weapon upgrade screen (11) is built by its own scene code with
+// its showcase of gun models; until the menu hosts it an empty screen keeps its number.
+const ScreenEntry kScreens[] = {
+    {screen::MainMenu, "ui/menu_main.json", "Main Menu", bindMain},
+    {screen::Missions, "ui/menu_missions.json", "Mission", bindBackOnly},
+    {screen::Levels, "ui/menu_levels.json", "Levels", bindBackOnly},
+    {screen::Settings, "ui/menu_settings.json", "Settings", bindSettings},
+    {screen::Exit, "ui/menu_exit.json", "Exit", bindExit},
+    {screen::Loading, "ui/menu_loading.json", "Loading", bindLoading},
+    {screen::Store, "ui/menu_store.json", "Store", bindBackOnly},
+    {screen::VideoThanks, "ui/menu_thanks.json", "Free Coins", bindThanks},
+    {screen::Credits, "ui/menu_credits.json", "Credits", bindToMenu},
+    {screen::Help, "ui/menu_help.json", "How to Play", bindToMenu},
+    {screen::About, "ui/menu_about.json", "About", bindAbout},
+    {screen::WeaponUpgrade, nullptr, "", nullptr},
+    {screen::Records, "ui/menu_records.json", "Record", bindRecords},
+};
+
+GameObject* buildScreen(const ScreenEntry& e, GameObject* parent, UIScreensHandler* h) {
+    GameObject* go = nullptr;
+    if (e.file) {
+        UiLayout l = UiLayout::load(e.file, parent);
+        if (l.root() && e.bind) e.bind(l, h);
+        if (l.finish()) {
+            go = l.root();
+            if (e.id != screen::MainMenu) go->SetActive(false);
+        } else {
+            warnAll(l);
+            if (l.root()) {
+                l.root()->SetActive(false);
+                Destroy(l.root());
+            }
+        }
+    }
+    if (!go) {
+        // An empty screen keeps the numbering whole.
+        go = ui::stretched(parent, "Screen" + std::to_string(e.id));
+        go->SetActive(e.id == screen::MainMenu);
+    }
+    go->AddComponent<ScreenTitle>()->title = e.title;
+    return go;
+}
+
+}  // namespace
+
+std::vector<std::string> checkMenuLayouts() {
+    std::vector<std::string> out;
+    for (const UiLayoutError& e : UiLayout::check(kMenuLayout)) out.push_back(e.toString());
+    for (const ScreenEntry& s : kScreens)
+        if (s.file)
+            for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
+    return out;
+}
+
 void buildMainMenu() {
     buildBackdrop();
-    GameObject* c = ui::canvas("MenuCanvas");
-    auto* screen = c->AddComponent<MenuScreen>();
-    ui::image(c, "TitlePanel", {0.5f, 1.f}, {0.5f, 1.f}, {0, -70}, {980, 250}, "panel",
-              glm::vec4(0.08f, 0.1f, 0.12f, 0.82f));
-    ui::text(c, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0, -95}, {940, 130}, "DRENMOOR", 110,
-             glm::vec4(0.97f, 0.8f, 0.3f, 1), TextAnchor::MiddleCenter, true);
-    ui::text(c, "Subtitle", {0.5f, 1.f}, {0.5f, 1.f}, {0, -220}, {940, 60},
-             "Hold the line. Defend the bases.", 40, glm::vec4(0.9f, 0.92f, 0.95f, 1));
-    UIButton* b =
-        ui::button(c, "PressButton", {0.5f, 0.f}, {0.5f, 0.f}, {0, 190}, {460, 120}, "PRESS", 56);
-    b->actionText = "Press";
-    kit::bindClick(b, screen, &MenuScreen::Pressed);
-    screen->countLabel = ui::text(c, "PressCount", {0.5f, 0.f}, {0.5f, 0.f}, {0, 90}, {600, 70},
-                                  "Presses: 0", 44, glm::vec4(1), TextAnchor::MiddleCenter, true);
+    // The inventory lives for the run; the menu makes it when nothing has yet.
+    if (!FindObjectOfType<StoreManager>(true))
+        GameObject::Create("StoreManager")->AddComponent<StoreManager>();
+
+    UiLayout l = UiLayout::load(kMenuLayout);
+    if (!l.root()) {
+        warnAll(l);
+        return;
+    }
+    GameObject* root = l.root();
+    auto* bar = l.add<TopBarUiController>("TopBar");
+    if (bar) {
+        l.bind("TopBar/CoinsText", bar->coinsText);
+        l.bind("TopBar/ScreenInfo", bar->screenInfo);
+    }
+    auto* pop = l.add<MainMenuPopUp>("PopUp");
+    if (pop) {
+        l.bind("PopUp/Dialog", pop->Dialog);
+        l.bind("PopUp/Dialog/DialogCard/Heading", pop->headingText);
+        l.bind("PopUp/Dialog/DialogCard/Instruction", pop->instructionText);
+        l.bind("PopUp/Dialog/DialogCard/PositiveButton", pop->positiveButton);
+        l.bind("PopUp/Dialog/DialogCard/NegativeButton", pop->negativeButton);
+    }
+    Ref<GameObject> unavailable;
+    l.bind("VideoUnAvailable", unavailable);
+    l.onClick("VideoUnAvailable/UnavailableCard/UnavailableOk", [unavailable] {
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayButtonClick();
+        if (unavailable) unavailable->SetActive(false);
+    });
+    if (auto* rate = l.add<RateUsUiController>("RateUsPanel")) {
+        l.onClick("RateUsPanel/RateCard/RateButton", rate, &RateUsUiController::RatePress);
+        l.onClick("RateUsPanel/RateCard/RateClose", rate, &RateUsUiController::ClosePress);
+    }
+    GameObject* area = l.find("Screens");
+
+    // The handler wakes once its screens are in place.
+    GameObject* handlerGo = GameObject::Create("ScreensHandler");
+    handlerGo->SetActive(false);
+    auto* handler = handlerGo->AddComponent<UIScreensHandler>();
+    handler->allScreens.resize(screen::Count);
+    if (area)
+        for (const ScreenEntry& e : kScreens)
+            handler->allScreens[size_t(e.id)] = buildScreen(e, area, handler);
+    if (auto* back = l.onClick("TopBar/BackButton", [h = Ref<UIScreensHandler>(handler)] {
+            if (!h) return;
+            if (SoundController* s = GameController::Instance()->soundController.get())
+                s->PlayButtonClick();
+            h->BackOfScreen();
+        }))
+        (void)back;
+    if (!l.finish()) {
+        warnAll(l);
+        root->SetActive(false);
+        Destroy(root);
+        Destroy(handlerGo);
+        return;
+    }
+    if (auto* m = FindObjectOfType<MainMenuUIController>(true)) {
+        m->VideoUnAvailable = unavailable;
+        m->topBarUiController = bar;
+        if (bar) m->coinsText = bar->coinsText;
+    }
+    handlerGo->SetActive(true);
 }
 
 }  // namespace dm

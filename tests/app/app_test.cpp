@@ -130,19 +130,20 @@ TEST_F(AppTest, CorruptSettingsAreMovedAsideNotLost) {
     EXPECT_NE(log.find("corrupt"), std::string::npos) << log;
 }
 
-TEST_F(AppTest, MenuButtonCountsItsPressesThroughTaps) {
+TEST_F(AppTest, TapsFindMenuButtonsByNameOrActionAndFailuresNameTheLine) {
     std::string s = script(
         "wait 0.5\n"
-        "expect.text Presses: 0\n"
-        "tap PressButton\n"
-        "tap PressButton\n"
-        "tap Press   # the button's action text finds it too\n"
-        "expect.text Presses: 3\n"
+        "expect.text Main Menu\n"
+        "tap SettingsButton\n"
+        "expect.screen 3\n"
+        "tap Back   # the button's action text finds it too\n"
+        "expect.screen 0\n"
         "expect.clip button_click\n"
-        "expect.visible PressButton\n"
+        "expect.visible MainMenuScreen\n"
         "expect.hidden NoSuchPanel\n"
         "tap NoSuchButton\n"
-        "expect.text Presses: 9\n");
+        "expect.text Presses: 9\n"
+        "expect.screen 4\n");
     GameRun r = game({"--headless", "--script", s});
     EXPECT_EQ(r.code, 1) << r.all();
     EXPECT_NE(r.all().find(":10: tap NoSuchButton: no visible, interactable button NoSuchButton"),
@@ -150,8 +151,10 @@ TEST_F(AppTest, MenuButtonCountsItsPressesThroughTaps) {
         << r.all();
     EXPECT_NE(r.all().find(":11: expect.text Presses: 9: visible texts:"), std::string::npos)
         << r.all();
-    EXPECT_NE(r.all().find("\"Presses: 3\""), std::string::npos) << r.all();
-    EXPECT_EQ(r.all().find(":6:"), std::string::npos) << "three taps were counted: " << r.all();
+    EXPECT_NE(r.all().find("\"Main Menu\""), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(":12: expect.screen 4: screen is 0"), std::string::npos) << r.all();
+    EXPECT_EQ(r.all().find(":4:"), std::string::npos) << "settings opened: " << r.all();
+    EXPECT_EQ(r.all().find(":6:"), std::string::npos) << "and closed again: " << r.all();
 }
 
 TEST_F(AppTest, DragsKeysAndTouchesRunThroughTheInput) {
@@ -182,8 +185,8 @@ TEST_F(AppTest, WindowScreenshotIsARealPicture) {
 
     std::string s = script(
         "wait 0.5\n"
-        "tap PressButton\n"
-        "expect.text Presses: 1\n"
+        "tap SettingsButton\n"
+        "expect.text SETTINGS\n"
         "screenshot " +
         (dir / "scripted.png").string() + "\n");
     r = game({"--script", s});

@@ -1,0 +1,100 @@
+// The menu from a fresh data folder, through taps and the back key alone: every screen the
+// main menu reaches opens and comes back, and the settings it changes are stored.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/RunGame.h"
+
+using game_test::GameRun;
+using game_test::runGame;
+
+namespace {
+
+struct MenuScript : ::testing::Test {
+    game_test::DataDir data{"menu_script"};
+    GameRun game(std::vector<std::string> args) { return runGame(game_test::withData(data, args)); }
+    std::string script(const std::string& text) { return data.write("menu.script", text); }
+};
+
+}  // namespace
+
+TEST_F(MenuScript, TapsThroughEveryMainMenuScreenAndBack) {
+    std::string s = script(R"(wait 0.5
+expect.screen 0
+expect.text Main Menu
+expect.clip menu_music
+tap Play
+expect.screen 1
+expect.text Mission
+key Escape
+expect.screen 0
+tap Settings
+expect.screen 3
+expect.text ON
+tap MusicButton
+expect.text OFF
+expect.prefs music 1
+tap MusicButton
+expect.prefs music 0
+expect.clip menu_music
+tap Back
+expect.screen 0
+tap StoreInApp
+expect.screen 6
+expect.text Store
+tap CloseButton
+expect.screen 0
+tap newWeaponStore
+expect.screen 11
+key Escape
+expect.screen 0
+tap HelpButton
+expect.screen 9
+key Escape
+expect.screen 9
+tap CloseButton
+expect.screen 0
+tap CreditsButton
+expect.screen 8
+tap CloseButton
+tap AboutButton
+expect.screen 10
+tap ShareButton
+expect.text Link copied to the clipboard
+tap PrivacyButton
+expect.text Privacy Policy
+tap NegativeButton
+expect.hidden PositiveButton
+tap BackButton
+expect.screen 0
+tap RecordsButton
+expect.screen 12
+expect.text Furthest stage: mission 1, level 1
+key Escape
+expect.screen 0
+tap RateButton
+expect.text Rate Us
+tap NegativeButton
+tap FreeCoinsButton
+expect.text Watch Ad
+tap PositiveButton
+expect.visible VideoUnAvailable
+tap UnavailableOk
+# the offer stays up behind the notice until it is declined
+tap NegativeButton
+key Escape
+expect.screen 4
+expect.text LEAVE DRENMOOR?
+tap Cancel
+expect.screen 0
+tap Exit
+expect.screen 4
+tap YesButton
+expect.scene NeverReached
+)");
+    GameRun r = game({"--headless", "--script", s});
+    EXPECT_EQ(r.code, 0) << r.all();
+    EXPECT_EQ(r.all().find("NeverReached"), std::string::npos) << "yes quits: " << r.all();
+    EXPECT_EQ(game({"prefs", "get", "sound"}).out, "0\n");
+}
