@@ -3,6 +3,8 @@
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/SoundController.h"
+#include "frontend/TopBarUiController.h"
+#include "frontend/UIScreensHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
@@ -185,6 +187,27 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
         Destroy(showcase);
         return refuse(l);
     }
+    return c;
+}
+
+StoreWeaponUiController* buildMenuWeaponScreen(GameObject* screen, UIScreensHandler* screens,
+                                               std::vector<std::string>* faults) {
+    StoreWeaponUiController* c = buildWeaponScreen(screen, faults, {0.f, -500.f, 0.f}, false);
+    if (c && c->playButton) c->playButton->SetActive(false);
+    if (c && screens) {
+        if (Transform* bar = c->transform()->Find("TopBar")) bar->gameObject()->SetActive(false);
+        Ref<UIScreensHandler> h(screens);
+        c->setScreen = [h](int id) {
+            if (h) h->setScreen(id);
+        };
+        c->refreshTopBar = [h] {
+            if (h && h->topBarUiController) h->topBarUiController->UpdateTopBarUi();
+        };
+        c->setTopBarName = [](const std::string& name) {
+            if (auto* bar = FindObjectOfType<TopBarUiController>(true)) bar->ScreenName(name);
+        };
+    }
+    if (c && screen && !screen->activeInHierarchy() && c->showcase) c->showcase->SetActive(false);
     return c;
 }
 
