@@ -27,7 +27,7 @@ namespace {
 // the side for each property. The camera looks down -Z, so +X is the screen's left, clear of
 // the upgrade card.
 const glm::vec3 kAnchors[4] = {
-    {3.0f, 0.8f, 0.f}, {2.6f, 1.0f, 2.4f}, {3.2f, 0.9f, 1.8f}, {3.5f, 0.8f, 2.8f}};
+    {3.0f, 0.8f, 0.f}, {2.3f, 1.0f, 2.0f}, {2.6f, 0.9f, 1.5f}, {2.5f, 0.8f, 1.8f}};
 
 // The showcase: a room of its own with its camera, the pedestal, the four anchors and the
 // gun models, all under one root at `at`.
