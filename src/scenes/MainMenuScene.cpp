@@ -1,16 +1,21 @@
 #include "scenes/MainMenuScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "battle/LevelFile.h"
 #include "core/GameController.h"
 #include "core/Loading.h"
 #include "core/Names.h"
 #include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "frontend/DynamicScrollView.h"
 #include "frontend/ExitUIController.h"
+#include "frontend/LevelSelectionUI.h"
 #include "frontend/MainMenuPopUp.h"
 #include "frontend/MainMenuUIController.h"
+#include "frontend/MissionSelectionUI.h"
 #include "frontend/RateUsUiController.h"
 #include "frontend/SettingsUIController.h"
 #include "frontend/Share.h"
@@ -186,6 +191,109 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
         });
 }
 
+// The mission map: one card per mission of the level file, built each time the screen shows.
+void bindMissions(UiLayout& l, UIScreensHandler* h) {
+    auto* ui = l.root()->AddComponent<MissionSelectionUI>();
+    ui->screens = h;
+    l.bind("Card/CoinsText", ui->coins);
+    Ref<MissionSelectionUI> ref(ui);
+    l.dispatch("Card/CloseButton", [ref](const std::string& a) {
+        if (ref) ref->MissionBtnsClicked(a);
+    });
+    std::vector<std::string> faults;
+    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+    std::vector<std::string> names;
+    for (const MissionDef& m : file.missions) names.push_back(m.name);
+    ui->missions.resize(names.size());
+
+    auto* slider = l.root()->AddComponent<DynamicHorizontalSlider>();
+    slider->item = "ui/menu_mission_item.json";
+    slider->noOfItems = int(names.size());
+    l.bind("Card/MapView/MissionRoot", slider->scrollContent);
+    l.bind("Card/MapView", slider->scrollRect);
+    l.bind("Card/MapView/MissionRoot", slider->gridLayout);
+    if (GameObject* root = l.find("Card/MapView/MissionRoot")) ui->MissionRoot = root->transform();
+    slider->onItem = [ref, names](GameObject* go, int id) {
+        if (!ref) return;
+        auto* item = go->AddComponent<ScrollItem>();
+        if (Transform* t = go->transform()->Find("Number"))
+            item->indexText = t->gameObject()->GetComponent<UIText>();
+        if (item->indexText) item->indexText->text = go->name;
+        if (Transform* t = go->transform()->Find("MissionName"))
+            if (auto* txt = t->gameObject()->GetComponent<UIText>())
+                txt->text = size_t(id - 1) < names.size() ? names[size_t(id - 1)] : "";
+        if (Transform* t = go->transform()->Find("Marker"))
+            t->gameObject()->AddComponent<MapLocator>();
+        if (Transform* t = go->transform()->Find("Lock")) {
+            if (size_t(id - 1) < ref->missions.size())
+                ref->missions[size_t(id - 1)] = t->gameObject();
+            t->gameObject()->SetActive(id > GameController::Instance()->getUnlockedMissions());
+        }
+        if (auto* b = go->GetComponent<UIButton>())
+            b->addOnClick([ref, id] {
+                if (ref) ref->MissionClicked(id);
+            });
+    };
+
+    slider->InitializeList();  // the covers exist from the start; each showing renews them
+
+    auto* tilt = l.root()->AddComponent<SliderControl>();
+    l.bind("Card/TiltSlider", tilt->slide);
+    if (GameObject* map = l.find("Card/MapView")) tilt->obj = map->transform();
+    if (tilt->slide) {
+        Ref<SliderControl> t(tilt);
+        tilt->slide->onValueChanged.add([t](float v) {
+            if (t) t->OnValueChanged(v);
+        });
+    }
+}
+
+// The level row of the selected mission, its reward panel and the way on to the weapons.
+void bindLevels(UiLayout& l, UIScreensHandler* h) {
+    auto* ui = l.root()->AddComponent<LevelSelectionUI>();
+    ui->screens = h;
+    l.bind("Card/CoinsText", ui->coins);
+    l.bind("Card/MissionTitle", ui->missionTitle);
+    l.bind("Card/RewardPanel", ui->RewardPanel);
+    l.bind("Card/RewardPanel/RewardText", ui->RewardText);
+    l.bind("Card/RewardPanel/ShipsText", ui->ShipsText);
+    l.bind("Card/RewardPanel/HeliText", ui->HeliText);
+    l.bind("Card/RewardPanel/enemyText", ui->enemyText);
+    if (l.has("LevelUp")) l.bind("LevelUp", ui->LevelUp);
+    if (l.has("LevelFail")) l.bind("LevelFail", ui->LevelFail);
+    l.onClick("Card/StartButton", ui, &LevelSelectionUI::startClicked);
+    l.onClick("Card/CloseButton", ui, &LevelSelectionUI::BackClicked);
+
+    std::vector<std::string> faults;
+    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+    int most = 0;
+    for (const MissionDef& m : file.missions) most = std::max(most, int(m.levels.size()));
+
+    auto* row = l.root()->AddComponent<DynamicScrollView>();
+    row->item = "ui/menu_level_item.json";
+    row->noOfItems = most;
+    l.bind("Card/LevelView/LevelRow", row->gridLayout);
+    l.bind("Card/LevelView/LevelRow", row->scrollContent);
+    l.bind("Card/LevelView", row->scrollRect);
+    Ref<LevelSelectionUI> ref(ui);
+    row->onItem = [ref](GameObject* go, int n) {
+        if (!ref) return;
+        auto* item = go->AddComponent<ScrollItem>();
+        if (Transform* t = go->transform()->Find("Number"))
+            item->indexText = t->gameObject()->GetComponent<UIText>();
+        if (item->indexText) item->indexText->text = go->name;
+        if (Transform* t = go->transform()->Find("Lock")) {
+            if (size_t(n) > ref->stagesArray.size()) ref->stagesArray.resize(size_t(n));
+            ref->stagesArray[size_t(n - 1)] = t->gameObject();
+        }
+        if (auto* b = go->GetComponent<UIButton>())
+            b->addOnClick([ref, n] {
+                if (ref) ref->LevelClicked(n);
+            });
+    };
+    row->InitializeList();
+}
+
 void bindBackOnly(UiLayout& l, UIScreensHandler* h) {
     closeTo(l, "Card/CloseButton", h, true);
 }
@@ -257,8 +365,8 @@ void bindRecords(UiLayout& l, UIScreensHandler* h) {
 // its showcase of gun models, inside an empty screen of that number.
 const ScreenEntry kScreens[] = {
     {screen::MainMenu, "ui/menu_main.json", "Main Menu", bindMain},
-    {screen::Missions, "ui/menu_missions.json", "Mission", bindBackOnly},
-    {screen::Levels, "ui/menu_levels.json", "Levels", bindBackOnly},
+    {screen::Missions, "ui/menu_missions.json", "Mission", bindMissions},
+    {screen::Levels, "ui/menu_levels.json", "Levels", bindLevels},
     {screen::Settings, "ui/menu_settings.json", "Settings", bindSettings},
     {screen::Exit, "ui/menu_exit.json", "Exit", bindExit},
     {screen::Loading, "ui/menu_loading.json", "Loading", bindLoading},
