@@ -125,6 +125,8 @@ void AutoplayBot::Update() {
         return;
     }
     if (playWeaponScreen()) return;
+    // Back from a won battle: go on from the complete panel as a player would.
+    if (scene == scenes::MainMenu) tapNamed("NextButton");
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
         Application::Quit(playedBattle_ ? 0 : 1);
