@@ -52,9 +52,11 @@ EnemyHealth* healthOf(GameObject* g) {
     return g->GetComponentInParent<EnemyHealth>();
 }
 
-// True for an enemy still worth a shot: a living EnemyHealth, or an older soldier's hit points.
+// True for an enemy still worth a shot: a living EnemyHealth, an older soldier's hit points,
+// or a bomber that has not gone off.
 bool livingEnemy(GameObject* g) {
     if (EnemyHealth* h = healthOf(g)) return !h->isDied();
+    if (const auto* bomber = g->GetComponentInParent<SuicideBomberHandler>()) return !bomber->isDie;
     const DamageManagercs* older = g->GetComponent<DamageManagercs>();
     return older && older->HP > 0.f;
 }

@@ -24,7 +24,7 @@ class AutoplayBot : public eng::Behaviour {
   private:
     void playBattle();
     // On the weapon screen: buys the damage levels the balance covers, then plays
-    // (AutoplayWeapons.cpp). True while the screen is up.
+    // (AutoplayWeapons.cpp). False when the screen is not up or offers no Play.
     bool playWeaponScreen();
     // Grenades, air strikes, armour and the silencer, each when the field calls for it.
     void useSupport(class GameSceneController* gsc, UIController* ui, float now);

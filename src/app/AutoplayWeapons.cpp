@@ -1,6 +1,6 @@
 // The bot on the weapon upgrade screen: it buys the next damage level of the machine gun or
 // the rocket launcher whenever the balance covers it (the levels the battle reads), through
-// the screen's own buttons, and then presses Play.
+// the screen's own buttons, and then presses Play when the screen offers it.
 #include "app/AutoplayBot.h"
 #include "core/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
@@ -56,6 +56,8 @@ bool AutoplayBot::playWeaponScreen() {
             tapNamed("Next");
             return true;
         }
+    // Without Play (the menu's screen entered from the main menu) the way on is the menu's.
+    if (!shown(ui->playButton)) return false;
     tapNamed("Play");
     return true;
 }

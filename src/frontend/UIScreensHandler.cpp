@@ -6,6 +6,7 @@
 #include "frontend/TopBarUiController.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
+#include "store/StoreWeaponUiController.h"
 
 namespace dm {
 using namespace eng;
@@ -70,7 +71,8 @@ void UIScreensHandler::BackOfScreen() {
 void UIScreensHandler::EnablePlayButton() {
     if (int(allScreens.size()) <= screen::WeaponUpgrade) return;
     if (GameObject* weapons = allScreens[screen::WeaponUpgrade].get())
-        weapons->BroadcastMessage("OnPlayButton", {}, false);
+        if (auto* c = weapons->GetComponentInChildren<StoreWeaponUiController>(true))
+            c->OnPlayButton();
 }
 
 }  // namespace dm

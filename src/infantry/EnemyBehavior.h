@@ -25,6 +25,9 @@ class EnemyBehavior : public eng::Behaviour {
         t.add("ShootRound", &EnemyBehavior::ShootRound);
     }
 
+    // The bot looks for these every frame: kept in a registry, not searched for.
+    static const void* trackedRegistry() { return eng::registryKeyFor<EnemyBehavior>(); }
+
     // States of the soldier.
     enum class EnemyStatus : int {
         Idle = 0,

@@ -12,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "player/ObstacleExplosion.h"
 #include "player/PlayerHealth.h"
+#include "vehicles/SuicideBomberHandler.h"
 
 namespace dm {
 
@@ -75,7 +76,19 @@ void Damage::Update() {
 }
 
 void Damage::OnCollisionEnter(const eng::Collision& collision) {
-    OnHit(hitObject(collision));
+    eng::GameObject* o = hitObject(collision);
+    // A hit found by the kit's flight sweep reaches only the projectile; a bomber counts the
+    // bullets that strike it as it would a physical contact.
+    if (o && !o->destroyPending())
+        if (auto* bomber = o->GetComponentInParent<SuicideBomberHandler>()) {
+            eng::Collision back;
+            back.gameObject = gameObject();
+            back.transform = transform();
+            back.collider = GetComponent<eng::Collider>();
+            back.rigidbody = GetComponent<eng::Rigidbody>();
+            bomber->OnCollisionEnter(back);
+        }
+    OnHit(o);
 }
 
 void Damage::OnHit(eng::GameObject* o) {

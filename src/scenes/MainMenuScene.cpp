@@ -28,6 +28,7 @@
 #include "platform/ui/UiLayout.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreManager.h"
 
 namespace dm {
@@ -253,7 +254,7 @@ void bindRecords(UiLayout& l, UIScreensHandler* h) {
 }
 
 // The numbered screens. The weapon upgrade screen (11) is built by its own scene code with
-// its showcase of gun models; until the menu hosts it an empty screen keeps its number.
+// its showcase of gun models, inside an empty screen of that number.
 const ScreenEntry kScreens[] = {
     {screen::MainMenu, "ui/menu_main.json", "Main Menu", bindMain},
     {screen::Missions, "ui/menu_missions.json", "Mission", bindBackOnly},
@@ -290,6 +291,7 @@ GameObject* buildScreen(const ScreenEntry& e, GameObject* parent, UIScreensHandl
         // An empty screen keeps the numbering whole.
         go = ui::stretched(parent, "Screen" + std::to_string(e.id));
         go->SetActive(e.id == screen::MainMenu);
+        if (e.id == screen::WeaponUpgrade) buildMenuWeaponScreen(go, h);
     }
     go->AddComponent<ScreenTitle>()->title = e.title;
     return go;

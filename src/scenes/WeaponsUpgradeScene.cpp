@@ -3,6 +3,8 @@
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/SoundController.h"
+#include "frontend/TopBarUiController.h"
+#include "frontend/UIScreensHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
@@ -25,7 +27,7 @@ namespace {
 // the side for each property. The camera looks down -Z, so +X is the screen's left, clear of
 // the upgrade card.
 const glm::vec3 kAnchors[4] = {
-    {3.0f, 0.8f, 0.f}, {2.6f, 1.0f, 2.4f}, {3.2f, 0.9f, 1.8f}, {3.5f, 0.8f, 2.8f}};
+    {3.0f, 0.8f, 0.f}, {2.3f, 1.0f, 2.0f}, {2.6f, 0.9f, 1.5f}, {2.5f, 0.8f, 1.8f}};
 
 // The showcase: a room of its own with its camera, the pedestal, the four anchors and the
 // gun models, all under one root at `at`.
@@ -185,6 +187,27 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
         Destroy(showcase);
         return refuse(l);
     }
+    return c;
+}
+
+StoreWeaponUiController* buildMenuWeaponScreen(GameObject* screen, UIScreensHandler* screens,
+                                               std::vector<std::string>* faults) {
+    StoreWeaponUiController* c = buildWeaponScreen(screen, faults, {0.f, -500.f, 0.f}, false);
+    if (c && c->playButton) c->playButton->SetActive(false);
+    if (c && screens) {
+        if (Transform* bar = c->transform()->Find("TopBar")) bar->gameObject()->SetActive(false);
+        Ref<UIScreensHandler> h(screens);
+        c->setScreen = [h](int id) {
+            if (h) h->setScreen(id);
+        };
+        c->refreshTopBar = [h] {
+            if (h && h->topBarUiController) h->topBarUiController->UpdateTopBarUi();
+        };
+        c->setTopBarName = [](const std::string& name) {
+            if (auto* bar = FindObjectOfType<TopBarUiController>(true)) bar->ScreenName(name);
+        };
+    }
+    if (c && screen && !screen->activeInHierarchy() && c->showcase) c->showcase->SetActive(false);
     return c;
 }
 

@@ -11,6 +11,7 @@
 namespace dm {
 
 class StoreWeaponUiController;
+class UIScreensHandler;
 
 inline const std::string kWeaponsLayout = "ui/weapons.json";
 
@@ -24,6 +25,15 @@ StoreWeaponUiController* buildWeaponScreen(eng::GameObject* parent,
                                            std::vector<std::string>* faults = nullptr,
                                            glm::vec3 showcaseAt = glm::vec3(0.f),
                                            bool mainCamera = true);
+
+// The screen as one of the menu's numbered screens: built under screen (an element of the
+// menu's canvas), its showcase far from the menu's backdrop with a camera that draws over the
+// menu while the screen is up, and its play button hidden until OnPlayButton (a start from
+// level selection) asks for it. With the menu's screen handler, the menu's top bar takes the
+// place of the screen's own (coins and title) and Play switches to the loading screen.
+StoreWeaponUiController* buildMenuWeaponScreen(eng::GameObject* screen,
+                                               UIScreensHandler* screens = nullptr,
+                                               std::vector<std::string>* faults = nullptr);
 
 // The "WeaponsUpgrade" scene: a camera on the showcase and the screen.
 void buildWeaponsUpgradeScene();

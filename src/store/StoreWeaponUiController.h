@@ -44,6 +44,10 @@ class WeaponsTutorials : public eng::Behaviour {
 };
 
 class StoreWeaponUiController : public eng::Behaviour {
+    ENG_METHODS(StoreWeaponUiController, eng::Behaviour) {
+        t.add("OnPlayButton", &StoreWeaponUiController::OnPlayButton);
+    }
+
   public:
     eng::Ref<WeaponHandler> refweaponHandler;
     eng::Ref<eng::GameObject> BuyButton;

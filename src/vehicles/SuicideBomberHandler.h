@@ -19,6 +19,9 @@ class SuicideBomberHandler : public eng::Behaviour {
         t.add("Blast", &SuicideBomberHandler::Blast);
     }
 
+    // The bot looks for these every frame: kept in a registry, not searched for.
+    static const void* trackedRegistry() { return eng::registryKeyFor<SuicideBomberHandler>(); }
+
     eng::Ref<SuicideBomberAnimController> animController;  // animation switch
     eng::Ref<eng::NavMeshAgent> navMeshAgent;              // moves the bomber
     bool isDie = false;                                    // dead (shot or exploded)

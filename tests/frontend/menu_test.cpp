@@ -265,6 +265,11 @@ TEST_F(MenuScene, ButtonDispatchSwitchesScreensAndTitlesTheTopBar) {
     menu->ButtonClick("");
     EXPECT_EQ(screens->screenId, 0);
     EXPECT_EQ(clicks(), 0);
+
+    menu->ButtonClick("weaponStore");  // the upgrades in a scene of their own
+    EXPECT_EQ(clicks(), 1);
+    frames(2);
+    EXPECT_EQ(world->activeSceneName(), "WeaponsUpgrade");
 }
 
 TEST_F(MenuScene, RewardedVideoWithoutAdsShowsUnavailableAndAWatchedVideoPays) {

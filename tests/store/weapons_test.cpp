@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "core/GameController.h"
 #include "core/PrefKeys.h"
+#include "frontend/UIScreensHandler.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/TempDir.h"
 #include "platform/graphics/Camera.h"
@@ -290,26 +291,37 @@ TEST_F(WeaponScreen, TheTutorialShowsAfterTwoSecondsUntilFinishedOnce) {
 
 // Hosted in another scene (the menu's screen), the showcase has a room and a camera of its own
 // that come and go with the screen.
-TEST_F(HostedWeaponScreen, TheShowcaseShowsAndHidesWithTheScreen) {
+TEST_F(HostedWeaponScreen, TheShowcaseAndThePlayButtonComeAndGoWithTheScreen) {
     eng::GameObject* cam = eng::GameObject::Create("SceneCamera");
     cam->tag = "MainCamera";
     cam->AddComponent<eng::Camera>();
+    eng::GameObject* canvas = eng::GameObject::Create("MenuCanvas");
+    canvas->AddComponent<eng::Canvas>();
     eng::GameObject* screen = eng::GameObject::Create("Screen11");
-    screen->AddComponent<eng::Canvas>();
-    StoreWeaponUiController* ui = dm::buildWeaponScreen(screen, nullptr, {0.f, -400.f, 0.f}, false);
+    screen->transform()->SetParent(canvas->transform(), false);
+    screen->SetActive(false);
+    StoreWeaponUiController* ui = dm::buildMenuWeaponScreen(screen);
     ASSERT_TRUE(ui);
     frames(2);
-    ASSERT_TRUE(ui->showcase);
-    EXPECT_EQ(eng::Camera::main(), cam->GetComponent<eng::Camera>());
+    ASSERT_TRUE(ui->showcase && ui->playButton);
+    EXPECT_FALSE(ui->showcase->activeSelf()) << "nothing of it shows before the screen does";
+    EXPECT_EQ(eng::Camera::allCameras().size(), 1u);
+
+    screen->SetActive(true);
+    frames(1);
     EXPECT_TRUE(ui->showcase->activeSelf());
+    EXPECT_EQ(eng::Camera::main(), cam->GetComponent<eng::Camera>());
+    EXPECT_EQ(eng::Camera::allCameras().size(), 2u);
+    EXPECT_FALSE(ui->playButton->activeSelf()) << "play waits for a start from level selection";
     auto* handler = eng::FindObjectOfType<WeaponHandler>();
-    EXPECT_NEAR(handler->TotalGuns[0]->transform()->position().y, -400.f + 0.8f, 1e-3f);
+    EXPECT_NEAR(handler->TotalGuns[0]->transform()->position().y, -500.f + 0.8f, 1e-3f);
+    ui->OnPlayButton();
+    EXPECT_TRUE(ui->playButton->activeSelf());
+
     screen->SetActive(false);
     EXPECT_FALSE(ui->showcase->activeSelf());
+    EXPECT_FALSE(ui->playButton->activeSelf());
     EXPECT_EQ(eng::Camera::allCameras().size(), 1u);
-    screen->SetActive(true);
-    EXPECT_TRUE(ui->showcase->activeSelf());
-    EXPECT_EQ(eng::Camera::allCameras().size(), 2u);
 }
 
 // The road from the screen into the battle: a damage level bought here is what the battle's
@@ -478,6 +490,69 @@ TEST(WeaponsTool, ChecksAPriceFileAndNamesEachFault) {
 
     EXPECT_EQ(game_test::runGame({"weapons", "check", dir.path() + "/missing.json"}).code, 1);
     EXPECT_EQ(game_test::runGame({"weapons", "judge"}).code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Screen 11 of the menu: the same screen under the menu's top bar. Bought levels take coins
+// the menu's bar shows at once; a start from level selection brings up Play, which goes
+// through the loading screen into the battle.
+TEST(MenuWeaponScreen, BuysUnderTheMenusTopBarAndPlaysThroughTheLoadingScreen) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    eng::Prefs::SetInt(dm::keys::ShownWeaponTutorial, 1);
+    eng::Prefs::SetInt(dm::keys::TotalCoins, 400);
+    dm::SessionOptions o;
+    o.scene = "MainMenu";
+    o.quitAfter = 60;
+    o.scriptText = R"(wait 0.5
+tap newWeaponStore
+expect.screen 11
+expect.hidden Play
+expect.hidden TopBar/Close
+tap BuyDamage
+expect.prefs Guns_0_Damage 1
+expect.prefs TotalCoins 100
+expect.text 100
+tap BuyDamage
+expect.visible NoCashPanel
+tap NoCashClose
+key Escape
+expect.screen 0
+)";
+    dm::GameSession session(o);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(session.start(&errors)) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(session.run(), 0);
+}
+
+TEST(MenuWeaponScreen, PlayFromLevelSelectionGoesThroughTheLoadingScreen) {
+    eng::Prefs::use(eng::makeMemoryPrefsStore());
+    eng::Prefs::SetInt("tutorialCompleted", 1);
+    eng::Prefs::SetInt(dm::keys::ShownWeaponTutorial, 1);
+    dm::SessionOptions o;
+    o.scene = "MainMenu";
+    o.mission = 1;
+    o.level = 1;
+    dm::GameSession session(o);
+    ASSERT_TRUE(session.start(nullptr));
+    for (int i = 0; i < 30; ++i) session.step();
+    auto* screens = eng::FindObjectOfType<dm::UIScreensHandler>();
+    ASSERT_TRUE(screens);
+    screens->isBackFromLevelScreen = true;
+    screens->setScreen(dm::screen::WeaponUpgrade);
+    screens->EnablePlayButton();
+    session.step();
+    auto* ui = eng::FindObjectOfType<StoreWeaponUiController>();
+    ASSERT_TRUE(ui && ui->playButton && ui->playButton->activeInHierarchy());
+    ASSERT_TRUE(ui->showcase && ui->showcase->activeSelf());
+    ui->playButton->GetComponent<eng::UIButton>()->invokeClick();
+    EXPECT_EQ(screens->screenId, dm::screen::Loading);
+    for (int i = 0; i < 600 && eng::World::current().activeSceneName() != "Drenmoor"; ++i)
+        session.step();
+    EXPECT_EQ(eng::World::current().activeSceneName(), "Drenmoor");
 }
 
 }  // namespace

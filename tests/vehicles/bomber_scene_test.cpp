@@ -4,6 +4,7 @@
 
 #include "VehicleBattle.h"
 #include "battle/BaseDamageHandler.h"
+#include "battle/BattleRecord.h"
 #include "platform/physics/Collision.h"
 #include "platform/ui/UIImage.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -84,16 +85,29 @@ TEST_F(BomberBattle, AShotBomberNeverBlastsAndItsBarEmpties) {
     ASSERT_NE(bomber->healthbar, nullptr) << "the template carries its health bar";
     ASSERT_NE(bomber->arrow, nullptr) << "and its arrow";
     ASSERT_TRUE(runUntil(20.f, [&] { return bomber->isStartBombTime; }));
-    // Five hits left: one player rocket (ten) kills it during its countdown.
-    bomber->hitsToDie = 5;
-    eng::GameObject* rocket = eng::GameObject::Create("bullet_rocket_Player(Clone)");
-    eng::Collision hit;
-    hit.gameObject = rocket;
-    bomber->OnCollisionEnter(hit);
+    const int killed = BattleRecord::last().killed[int(EnemyKind::Bomber)];
+
+    // Real player bullets flown at its chest during the countdown: each one that strikes it
+    // takes a hit off and the bar shows what is left.
+    auto shoot = [&](const char* templ) {
+        const glm::vec3 at = bomber->transform()->position() + glm::vec3(0.f, 1.2f, 0.f);
+        eng::Ref<eng::GameObject> shot(eng::Instantiate(templ, at + glm::vec3(0.f, 0.f, -6.f)));
+        ASSERT_TRUE(shot);
+        shot->transform()->setForward({0.f, 0.f, 1.f});
+        for (int i = 0; i < 30 && shot && !shot->destroyPending(); ++i) frames(1);
+    };
+    const int full = bomber->hitsToDie;
+    shoot("bullet_normal");
+    EXPECT_EQ(bomber->hitsToDie, full - 1) << "a bullet that strikes it counts";
+    EXPECT_LT(bomber->healthbar->fillAmount(), 1.f);
+    EXPECT_FALSE(bomber->isDie);
+    bomber->hitsToDie = 8;
+    shoot("bullet_rocket_Player");  // a rocket counts as ten
     EXPECT_TRUE(bomber->isDie);
     EXPECT_FLOAT_EQ(bomber->healthbar->fillAmount(), 0.f);
+    EXPECT_EQ(BattleRecord::last().killed[int(EnemyKind::Bomber)], killed + 1);
     run(6.f);
-    for (const auto& b : gsc->Players) EXPECT_FLOAT_EQ(b->health, 100.f);
+    for (const auto& b : gsc->Players) EXPECT_FLOAT_EQ(b->health, 100.f) << "it never went off";
 }
 
 TEST_F(BomberBattle, TheBarFacesThePlayerAndTheArrowPointsDown) {
