@@ -22,7 +22,11 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiSystem.h"
+#include "player/AllGameControllers.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/WeaponController.h"
 #include "player/PlayerAnimationHandler.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -80,6 +84,42 @@ std::vector<GameObject*> livingEnemies() {
         if (std::find(out.begin(), out.end(), root) == out.end()) out.push_back(root);
     }
     return out;
+}
+
+// The aim of the controller in use: the turret's, a mounted machine's or the character's.
+// They share the same angles, so the bot turns each the same way.
+struct AimAxes {
+    Transform* pivot = nullptr;  // where the angles are measured from
+    float* rotationX = nullptr;
+    float* rotationY = nullptr;
+    float* rotationXtemp = nullptr;
+    float* rotationYtemp = nullptr;
+    float minimumX = -360.f, maximumX = 360.f;
+    glm::quat originalRotation{1.f, 0.f, 0.f, 0.f};
+    explicit operator bool() const { return pivot != nullptr; }
+};
+
+template <class Aim>
+AimAxes axesOf(Aim* a) {
+    return {a->transform(),   &a->rotationX, &a->rotationY,      &a->rotationXtemp,
+            &a->rotationYtemp, a->minimumX,  a->maximumX, a->originalRotation};
+}
+
+AimAxes currentAim(GameSceneController* gsc, UIController* ui) {
+    AllGameControllers* all = ui->refAllGameControllers.get();
+    const int id = all ? all->currentcontrollerId : 1;
+    if (all && id != 1 && id >= 0 && size_t(id) < all->allControllers.size())
+        if (WeaponController* c = all->allControllers[size_t(id)].get()) {
+            if (auto* m = c->GetComponent<MouseLooking>()) {
+                AimAxes a = axesOf(m);
+                if (Transform* head = m->root.get()) a.pivot = head;  // the camera's tilt
+                return a;
+            }
+            if (auto* m = c->gameObject()->GetComponentInChildren<MouseLookingMachine>())
+                return axesOf(m);
+        }
+    if (MouseLookingMachineTovik* t = gsc->WeaponController_.get()) return axesOf(t);
+    return {};
 }
 
 // Yaw and pitch (degrees) from a point to a target, yaw relative to a base yaw.
@@ -166,10 +206,10 @@ void AutoplayBot::playBattle() {
         return;
     }
 
-    MouseLookingMachineTovik* aim = gsc->WeaponController_.get();
+    const AimAxes aim = currentAim(gsc, ui);
     if (!aim) return;
-    Transform* pivot = aim->transform();
-    float baseYaw = Transform::quatToEuler(aim->originalRotation).y;
+    Transform* pivot = aim.pivot;
+    float baseYaw = Transform::quatToEuler(aim.originalRotation).y;
     StoreManager* store = GameController::Instance()->storeManager.get();
 
     // Choose the target: the nearest living enemy within the current position's yaw limits.
@@ -181,7 +221,7 @@ void AutoplayBot::playBattle() {
         glm::vec3 p = g->transform()->position();
         glm::vec2 a = anglesTo(pivot->position(), p, baseYaw);
         float dist = glm::length(p - pivot->position());
-        if (a.x < aim->minimumX || a.x > aim->maximumX) {
+        if (a.x < aim.minimumX || a.x > aim.maximumX) {
             ++outside;
             continue;
         }
@@ -233,12 +273,12 @@ void AutoplayBot::playBattle() {
     glm::vec3 tp = best->transform()->position() + glm::vec3(0, 0.9f, 0);
     glm::vec2 want = anglesTo(pivot->position(), tp, baseYaw);
     float step = kTurnRate * Time::deltaTime();
-    aim->rotationX = approach(aim->rotationX, want.x, step);
-    aim->rotationY = approach(aim->rotationY, want.y, step);
-    aim->rotationXtemp = aim->rotationX;
-    aim->rotationYtemp = aim->rotationY;
-    bool onTarget = std::fabs(aim->rotationX - want.x) < kOnTarget &&
-                    std::fabs(aim->rotationY - want.y) < kOnTarget;
+    *aim.rotationX = approach(*aim.rotationX, want.x, step);
+    *aim.rotationY = approach(*aim.rotationY, want.y, step);
+    *aim.rotationXtemp = *aim.rotationX;
+    *aim.rotationYtemp = *aim.rotationY;
+    bool onTarget = std::fabs(*aim.rotationX - want.x) < kOnTarget &&
+                    std::fabs(*aim.rotationY - want.y) < kOnTarget;
 
     // Keep the gun from overheating: let it cool once the gauge runs low.
     float heat = ui->ref_machineGunHeater ? ui->ref_machineGunHeater->fillAmount() : 1.f;

@@ -86,6 +86,16 @@ bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float 
     return false;
 }
 
+Collision ProjectileDamage::asContact() const {
+    Collision c;
+    c.gameObject = gameObject();
+    c.transform = transform();
+    c.collider = GetComponent<Collider>();
+    c.rigidbody = GetComponent<Rigidbody>();
+    c.relativeVelocity = -velocity_;
+    return c;
+}
+
 void ProjectileDamage::report(const RaycastHit& h) {
     GameObject* other = h.collider->gameObject();
     if (stopOnHit) hit_ = true;

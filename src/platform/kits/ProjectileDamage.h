@@ -44,6 +44,9 @@ class ProjectileDamage : public Behaviour {
     bool hasHit() const { return hit_; }
     // Current flight velocity.
     glm::vec3 velocity() const { return velocity_; }
+    // The projectile as the other side of a contact, for a behaviour of what it struck: a hit
+    // found by the flight sweep reaches only the projectile's own behaviours.
+    Collision asContact() const;
 
   private:
     bool passesThrough(const Collider* c) const;
