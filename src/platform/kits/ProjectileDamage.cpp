@@ -12,6 +12,7 @@ namespace eng {
 
 void ProjectileDamage::Start() {
     launched_ = World::current().time().time;
+    collider_ = GetComponent<Collider>();
     started_ = true;
     velocity_ = transform()->forward() * speed;
 }
@@ -72,7 +73,15 @@ bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float 
             return true;
         }
     // A fat projectile also touches what passes beside its centre line.
-    if (radius > 0.f && Physics::SphereCast(from, radius, dir, &out, len))
+    if (!(radius > 0.f)) return false;
+    // The sphere starts inside the projectile's own body, the dearest pair to test. A cast that
+    // leaves that body out and meets nothing settles it: only the own body could be met, and the
+    // projectile passes through that. When something else is in reach, the full cast decides
+    // which is nearest, own body included.
+    if (collider_ && !Physics::SphereCast(from, radius, dir, &out, len, Physics::AllLayers,
+                                          QueryTriggerInteraction::Ignore, collider_))
+        return false;
+    if (Physics::SphereCast(from, radius, dir, &out, len))
         return out.collider && !passesThrough(out.collider);
     return false;
 }
