@@ -26,8 +26,8 @@
 #include "player/MouseLooking.h"
 #include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
-#include "player/WeaponController.h"
 #include "player/PlayerAnimationHandler.h"
+#include "player/WeaponController.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
 
@@ -101,8 +101,8 @@ struct AimAxes {
 
 template <class Aim>
 AimAxes axesOf(Aim* a) {
-    return {a->transform(),   &a->rotationX, &a->rotationY,      &a->rotationXtemp,
-            &a->rotationYtemp, a->minimumX,  a->maximumX, a->originalRotation};
+    return {a->transform(),    &a->rotationX, &a->rotationY, &a->rotationXtemp,
+            &a->rotationYtemp, a->minimumX,   a->maximumX,   a->originalRotation};
 }
 
 AimAxes currentAim(GameSceneController* gsc, UIController* ui) {
@@ -161,12 +161,17 @@ void AutoplayBot::Update() {
         sawBattle_ = true;
         if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
+        menuSince_ = -1.f;
         playBattle();
         return;
     }
     if (playWeaponScreen()) return;
-    // Back from a won battle: go on from the complete panel as a player would.
-    if (scene == scenes::MainMenu) tapNamed("NextButton");
+    // Back from a won battle: read the result for a few seconds, then go on from the
+    // complete panel as a player would.
+    if (scene == scenes::MainMenu) {
+        if (menuSince_ < 0.f) menuSince_ = Time::unscaledTime();
+        if (Time::unscaledTime() - menuSince_ > 4.f) tapNamed("NextButton");
+    }
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
         Application::Quit(playedBattle_ ? 0 : 1);
