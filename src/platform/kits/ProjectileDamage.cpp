@@ -72,16 +72,12 @@ bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float 
             out = h;
             return true;
         }
-    // A fat projectile also touches what passes beside its centre line.
+    // A fat projectile also touches what passes beside its centre line. The sphere starts
+    // inside the projectile's own body, which it passes through, so that body is left out of
+    // the cast: met first, it would hide whatever the rocket grazes.
     if (!(radius > 0.f)) return false;
-    // The sphere starts inside the projectile's own body, the dearest pair to test. A cast that
-    // leaves that body out and meets nothing settles it: only the own body could be met, and the
-    // projectile passes through that. When something else is in reach, the full cast decides
-    // which is nearest, own body included.
-    if (collider_ && !Physics::SphereCast(from, radius, dir, &out, len, Physics::AllLayers,
-                                          QueryTriggerInteraction::Ignore, collider_))
-        return false;
-    if (Physics::SphereCast(from, radius, dir, &out, len))
+    if (Physics::SphereCast(from, radius, dir, &out, len, Physics::AllLayers,
+                            QueryTriggerInteraction::Ignore, collider_))
         return out.collider && !passesThrough(out.collider);
     return false;
 }
