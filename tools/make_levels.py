@@ -118,6 +118,8 @@ INTROS = {(1, 1): "intro_ridge", (1, 8): "intro_ridge", (2, 1): "intro_moor",
 pt("lookout_west", -56, 0, 160, 160)
 # Late levels open quietly: the enemy advances and holds its fire until the lookout calls.
 ALERTS = {(1, 13): 15, (1, 14): 18, (1, 15): 20, (2, 13): 15, (2, 14): 18, (2, 15): 20}
+# Levels fought from a mounted machine (controllers 2-4) instead of the turret (1).
+MACHINES = {(1, 4): 3, (1, 7): 2, (2, 4): 2, (2, 7): 3}
 
 # --- the VIP helicopter: it flies in from one of the far ends, hovers at the 5th point of its
 # route, and once alerted chases between three points in front of the compound, dropping two
@@ -317,7 +319,7 @@ def level(mission, n, soldiers, first, per, waves, tanks, helis, time, bases, fi
         "totalEnemies": total,
         "isAlertNeeded": alert is not None,
         "isAlertNeededForTanks": False,
-        "controllerId": 1,
+        "controllerId": MACHINES.get((mission, n), 1),
         "levelTime": time,
         "TotalSetsOfPoints": len(groups),
         "InitialWaveSetsOfPoint": 1,

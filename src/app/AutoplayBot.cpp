@@ -22,8 +22,12 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UiSystem.h"
+#include "player/AllGameControllers.h"
+#include "player/MouseLooking.h"
+#include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
 #include "player/PlayerAnimationHandler.h"
+#include "player/WeaponController.h"
 #include "store/StoreManager.h"
 #include "vehicles/SuicideBomberHandler.h"
 
@@ -82,6 +86,42 @@ std::vector<GameObject*> livingEnemies() {
     return out;
 }
 
+// The aim of the controller in use: the turret's, a mounted machine's or the character's.
+// They share the same angles, so the bot turns each the same way.
+struct AimAxes {
+    Transform* pivot = nullptr;  // where the angles are measured from
+    float* rotationX = nullptr;
+    float* rotationY = nullptr;
+    float* rotationXtemp = nullptr;
+    float* rotationYtemp = nullptr;
+    float minimumX = -360.f, maximumX = 360.f;
+    glm::quat originalRotation{1.f, 0.f, 0.f, 0.f};
+    explicit operator bool() const { return pivot != nullptr; }
+};
+
+template <class Aim>
+AimAxes axesOf(Aim* a) {
+    return {a->transform(),    &a->rotationX, &a->rotationY, &a->rotationXtemp,
+            &a->rotationYtemp, a->minimumX,   a->maximumX,   a->originalRotation};
+}
+
+AimAxes currentAim(GameSceneController* gsc, UIController* ui) {
+    AllGameControllers* all = ui->refAllGameControllers.get();
+    const int id = all ? all->currentcontrollerId : 1;
+    if (all && id != 1 && id >= 0 && size_t(id) < all->allControllers.size())
+        if (WeaponController* c = all->allControllers[size_t(id)].get()) {
+            if (auto* m = c->GetComponent<MouseLooking>()) {
+                AimAxes a = axesOf(m);
+                if (Transform* head = m->root.get()) a.pivot = head;  // the camera's tilt
+                return a;
+            }
+            if (auto* m = c->gameObject()->GetComponentInChildren<MouseLookingMachine>())
+                return axesOf(m);
+        }
+    if (MouseLookingMachineTovik* t = gsc->WeaponController_.get()) return axesOf(t);
+    return {};
+}
+
 // Yaw and pitch (degrees) from a point to a target, yaw relative to a base yaw.
 glm::vec2 anglesTo(const glm::vec3& from, const glm::vec3& to, float baseYaw) {
     glm::vec3 d = to - from;
@@ -121,10 +161,17 @@ void AutoplayBot::Update() {
         sawBattle_ = true;
         if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
+        menuSince_ = -1.f;
         playBattle();
         return;
     }
     if (playWeaponScreen()) return;
+    // Back from a won battle: read the result for a few seconds, then go on from the
+    // complete panel as a player would.
+    if (scene == scenes::MainMenu) {
+        if (menuSince_ < 0.f) menuSince_ = Time::unscaledTime();
+        if (Time::unscaledTime() - menuSince_ > 4.f) tapNamed("NextButton");
+    }
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
         Application::Quit(playedBattle_ ? 0 : 1);
@@ -166,10 +213,10 @@ void AutoplayBot::playBattle() {
         return;
     }
 
-    MouseLookingMachineTovik* aim = gsc->WeaponController_.get();
+    const AimAxes aim = currentAim(gsc, ui);
     if (!aim) return;
-    Transform* pivot = aim->transform();
-    float baseYaw = Transform::quatToEuler(aim->originalRotation).y;
+    Transform* pivot = aim.pivot;
+    float baseYaw = Transform::quatToEuler(aim.originalRotation).y;
     StoreManager* store = GameController::Instance()->storeManager.get();
 
     // Choose the target: the nearest living enemy within the current position's yaw limits.
@@ -181,7 +228,7 @@ void AutoplayBot::playBattle() {
         glm::vec3 p = g->transform()->position();
         glm::vec2 a = anglesTo(pivot->position(), p, baseYaw);
         float dist = glm::length(p - pivot->position());
-        if (a.x < aim->minimumX || a.x > aim->maximumX) {
+        if (a.x < aim.minimumX || a.x > aim.maximumX) {
             ++outside;
             continue;
         }
@@ -233,12 +280,12 @@ void AutoplayBot::playBattle() {
     glm::vec3 tp = best->transform()->position() + glm::vec3(0, 0.9f, 0);
     glm::vec2 want = anglesTo(pivot->position(), tp, baseYaw);
     float step = kTurnRate * Time::deltaTime();
-    aim->rotationX = approach(aim->rotationX, want.x, step);
-    aim->rotationY = approach(aim->rotationY, want.y, step);
-    aim->rotationXtemp = aim->rotationX;
-    aim->rotationYtemp = aim->rotationY;
-    bool onTarget = std::fabs(aim->rotationX - want.x) < kOnTarget &&
-                    std::fabs(aim->rotationY - want.y) < kOnTarget;
+    *aim.rotationX = approach(*aim.rotationX, want.x, step);
+    *aim.rotationY = approach(*aim.rotationY, want.y, step);
+    *aim.rotationXtemp = *aim.rotationX;
+    *aim.rotationYtemp = *aim.rotationY;
+    bool onTarget = std::fabs(*aim.rotationX - want.x) < kOnTarget &&
+                    std::fabs(*aim.rotationY - want.y) < kOnTarget;
 
     // Keep the gun from overheating: let it cool once the gauge runs low.
     float heat = ui->ref_machineGunHeater ? ui->ref_machineGunHeater->fillAmount() : 1.f;

@@ -32,6 +32,7 @@ class AutoplayBot : public eng::Behaviour {
     bool sawBattle_ = false;
     bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
     int menuFrames_ = 0;
+    float menuSince_ = -1.f;  // unscaled time the menu came back, -1 in a battle
     float nextDecision_ = 0.f;
     float startDelay_ = -1.f;
     float lastRocket_ = -100.f, lastMedi_ = -100.f, lastMove_ = -100.f, lastTap_ = -100.f;

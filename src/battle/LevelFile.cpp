@@ -318,10 +318,7 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
         else
             readRecord(root, Where(), out, fileFields(), &f);
     } catch (const json::exception& e) {
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        faults->push_back(name + ": not a JSON level file: " + what);
+        faults->push_back(name + ": not a JSON level file: " + jsonFaultText(e));
     } catch (const std::exception& e) {
         faults->push_back(name + ": cannot be read: " + e.what());
     }
@@ -329,14 +326,9 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
 }
 
 LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string>* faults) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (faults) faults->push_back(path + ": cannot open the file");
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, faults);
+    std::string text;
+    if (!readTextFile(path, &text, faults)) return {};
+    return parse(text, path, faults);
 }
 
 std::string LevelFileReader::defaultPath() {

@@ -17,6 +17,20 @@ class BaseDamageHandler;
 class EnemyMeta;
 struct EnemyMetaCopy;
 
+// The hints of the level-failed screen that a level without its own list shows.
+inline std::vector<std::string> defaultFailedStrings() {
+    return {"The enemies are very dangerous !!!",
+            "Game is over! Keep Trying!!",
+            "Kill the helicopter  quickly...!!!!",
+            "The Air Jets are powerful! Always keep some extra medi kit and armors to protect "
+            "yourself!",
+            "You are dead! Purchase armors from the store to be alive",
+            "Ahhh you couldnot make it! You can get some medication from the store to survive!",
+            "Have faith son . Try Again",
+            "Try Again and show them what your made of",
+            "Watch Videos To earn coins"};
+}
+
 class LevelOrganiser : public eng::Behaviour {
   public:
     bool isIntroNeeded = false;          // an intro scene plays before the description panel
@@ -34,18 +48,7 @@ class LevelOrganiser : public eng::Behaviour {
     std::vector<eng::Ref<EnemyMeta>> enemyMetas;      // not read
     std::vector<eng::Ref<EnemyMeta>> enemyWavesMeta;  // fixed points of the later soldier waves
     std::vector<eng::Ref<eng::Transform>> playerSpawningPoints;  // candidate player starts
-    std::vector<std::string> levelFailedStrings{
-        // hints of the level-failed screen
-        "The enemies are very dangerous !!!",
-        "Game is over! Keep Trying!!",
-        "Kill the helicopter  quickly...!!!!",
-        "The Air Jets are powerful! Always keep some extra medi kit and armors to protect "
-        "yourself!",
-        "You are dead! Purchase armors from the store to be alive",
-        "Ahhh you couldnot make it! You can get some medication from the store to survive!",
-        "Have faith son . Try Again",
-        "Try Again and show them what your made of",
-        "Watch Videos To earn coins"};
+    std::vector<std::string> levelFailedStrings = defaultFailedStrings();  // failed-screen hints
     std::vector<int> waveGenerationCount;               // entry w: soldier kills that start wave w
     eng::Ref<AirStrikeController> airStrikeController;  // the level's air strike
     std::string levelDescription = "Kill the enemies ......!!!";  // text of the briefing

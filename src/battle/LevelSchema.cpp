@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace dm::levelschema {
 
@@ -149,6 +151,24 @@ void Faults::add(const Where& at, const std::string& what) const {
 std::string Range::text() const {
     return above ? "above " + formatNumber(lo) + " and at most " + formatNumber(hi)
                  : "within " + formatNumber(lo) + " to " + formatNumber(hi);
+}
+
+bool readTextFile(const std::string& path, std::string* text, std::vector<std::string>* faults) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (faults) faults->push_back(path + ": cannot open the file");
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *text = ss.str();
+    return true;
+}
+
+std::string jsonFaultText(const std::exception& e) {
+    std::string what = e.what();
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    return what;
 }
 
 std::string numberText(const json& v) {

@@ -63,6 +63,12 @@ struct Range {
 // The value's text in a fault ("4294967297", "1e+30", "2.5").
 std::string numberText(const json& v);
 
+// The whole text of a file; false, with "<path>: cannot open the file" added to faults (when
+// given), if it cannot be opened.
+bool readTextFile(const std::string& path, std::string* text, std::vector<std::string>* faults);
+// The JSON library's message without its "[json.exception.parse_error.101] " prefix.
+std::string jsonFaultText(const std::exception& e);
+
 // One field of a record of type T.
 template <class T>
 struct Field {

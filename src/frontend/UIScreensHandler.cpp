@@ -34,7 +34,16 @@ UIScreensHandler::BackStep UIScreensHandler::backRoute(int s, bool backFromLevel
 }
 
 void UIScreensHandler::OnEnable() {
-    if (GameController::Instance()->IsLevelSelection) setScreen(screen::Levels);
+    GameController* gc = GameController::Instance();
+    if (gc->IsLevelSelection) {
+        // Back from a battle: level selection with the panel of how it ended, once.
+        bool won = gc->IsLevelUp && !gc->IsLevelFail, lost = gc->IsLevelFail && !gc->IsLevelUp;
+        gc->IsLevelSelection = false;
+        gc->IsLevelUp = false;
+        setScreen(screen::Levels);
+        if (won && LevelUp) LevelUp->SetActive(true);
+        if (lost && LevelFail) LevelFail->SetActive(true);
+    }
     topBarUiController = FindObjectOfType<TopBarUiController>(true);
 }
 

@@ -24,7 +24,9 @@ class UIScreensHandler : public eng::Behaviour {
     std::vector<eng::Ref<eng::GameObject>> allScreens;  // indexed by screen number
     int screenId = 0;
     eng::Ref<TopBarUiController> topBarUiController;
-    bool isBackFromLevelScreen = false;  // the weapon screen was entered from level selection
+    bool isBackFromLevelScreen = false;   // the weapon screen was entered from level selection
+    eng::Ref<eng::GameObject> LevelUp;    // level-complete panel, shown over level selection
+    eng::Ref<eng::GameObject> LevelFail;  // level-failed panel, shown over level selection
 
     // Opens level selection when a battle just ended; finds the top bar.
     void OnEnable() override;

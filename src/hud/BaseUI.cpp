@@ -4,6 +4,7 @@
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/SoundController.h"
+#include "frontend/UIScreensHandler.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
 #include "player/AllGameControllers.h"
@@ -52,6 +53,9 @@ void BaseUI::UIClicks(const std::string& action) {
         Time::setTimeScale(1.f);
     } else if (action == "NewReplay") {
         // The menu's screen handler, when there is one, shows its loading screen first.
+        if (auto* screens = eng::FindObjectOfType<UIScreensHandler>(true))
+            screens->setScreen(screen::Loading);
+        Time::setTimeScale(1.f);
         world.loadScene(scenes::Drenmoor);
     } else if (action == "NewNext") {
         Time::setTimeScale(1.f);

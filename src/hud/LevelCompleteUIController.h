@@ -23,6 +23,8 @@ class LevelCompleteUIController : public BaseUI {
     eng::Ref<eng::GameObject> Star3;       // third star
     eng::ClipPtr StarSound;                // sound of each star
     eng::Ref<eng::GameObject> RateUs;      // rating request
+    int unlockResult = 0;                  // what the last booking unlocked (0, 1 or 2)
+    int starSoundsPlayed = 0;              // star sounds played since the panel was made
 
     // Books the level and pays the coins.
     void OnEnable() override;

@@ -49,14 +49,8 @@ void DamageByEnemy::OnCollisionEnter(const eng::Collision& collision) {
     // it as of a physical contact.
     const eng::ProjectileDamage* k = kit();
     if (o && k && k->isActiveAndEnabled() && k->hasHit() && !o->destroyPending())
-        if (ShieldDetection* shield = o->GetComponent<ShieldDetection>()) {
-            eng::Collision back;
-            back.gameObject = gameObject();
-            back.transform = transform();
-            back.collider = GetComponent<eng::Collider>();
-            back.rigidbody = GetComponent<eng::Rigidbody>();
-            shield->OnCollisionEnter(back);
-        }
+        if (ShieldDetection* shield = o->GetComponent<ShieldDetection>())
+            shield->OnCollisionEnter(k->asContact());
     OnHit(o);
 }
 

@@ -79,15 +79,10 @@ void Damage::OnCollisionEnter(const eng::Collision& collision) {
     eng::GameObject* o = hitObject(collision);
     // A hit found by the kit's flight sweep reaches only the projectile; a bomber counts the
     // bullets that strike it as it would a physical contact.
-    if (o && !o->destroyPending())
-        if (auto* bomber = o->GetComponentInParent<SuicideBomberHandler>()) {
-            eng::Collision back;
-            back.gameObject = gameObject();
-            back.transform = transform();
-            back.collider = GetComponent<eng::Collider>();
-            back.rigidbody = GetComponent<eng::Rigidbody>();
-            bomber->OnCollisionEnter(back);
-        }
+    const eng::ProjectileDamage* k = kit();
+    if (o && k && !o->destroyPending())
+        if (auto* bomber = o->GetComponentInParent<SuicideBomberHandler>())
+            bomber->OnCollisionEnter(k->asContact());
     OnHit(o);
 }
 

@@ -12,6 +12,7 @@
 #include "content/ParticlePresets.h"
 #include "content/ProceduralClips.h"
 #include "core/Names.h"
+#include "hud/PLayGameWonSOund.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/MeshBuilder.h"
@@ -517,6 +518,10 @@ GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     anim->AddClip(ProceduralClips::rollForward());
     p->AddComponent<PlayerFakeAnim>();
     p->AddComponent<RollOnShow>();
+    p->AddComponent<eng::AudioSource>();
+    auto* won = p->AddComponent<PLayGameWonSOund>();
+    won->GameWonSounds = {eng::ClipLibrary::get("reward"), eng::ClipLibrary::get("spin_win")};
+    won->SecondSound = {eng::ClipLibrary::get("coin")};
     p->SetActive(false);
     return p;
 }

@@ -21,6 +21,9 @@
 #include "frontend/Share.h"
 #include "frontend/TopBarUiController.h"
 #include "frontend/UIScreensHandler.h"
+#include "hud/GameStatePanel.h"
+#include "hud/LevelCompleteUIController.h"
+#include "hud/LevelFailedUI.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
@@ -379,6 +382,68 @@ const ScreenEntry kScreens[] = {
     {screen::Records, "ui/menu_records.json", "Record", bindRecords},
 };
 
+const char* const kLevelCompleteLayout = "ui/menu_levelcomplete.json";
+const char* const kLevelFailedLayout = "ui/menu_levelfailed.json";
+
+// The panels a returning battle opens over level selection: complete and failed.
+void buildEndPanels(GameObject* parent, UIScreensHandler* h, GameObject* rateUs) {
+    {
+        UiLayout l = UiLayout::load(kLevelCompleteLayout, parent);
+        if (GameObject* root = l.root()) {
+            root->SetActive(false);  // booked when shown, not when built
+            auto* c = root->AddComponent<LevelCompleteUIController>();
+            l.bind("Card/TankPoints", c->tankPointLbl);
+            l.bind("Card/HeliPoints", c->heliPointLbl);
+            l.bind("Card/CoinsEarned", c->coinsEarnedLbl);
+            l.bind("Card/Star1", c->Star1);
+            l.bind("Card/Star2", c->Star2);
+            l.bind("Card/Star3", c->Star3);
+            c->StarSound = ClipLibrary::get("star");
+            c->RateUs = rateUs;
+            l.onClick("Card/NextButton", c, &LevelCompleteUIController::Next);
+            auto* lucky = root->AddComponent<GameStatePanel>();
+            lucky->isLevelClearState = true;
+            lucky->CoinSound = ClipLibrary::get("coin");
+            l.bind("Card/LuckyBonus/BonusText", lucky->ref_BonusText);
+            l.bind("Card/LuckyBonus/BonusButton", lucky->ref_Bonus_btn);
+            l.bind("Card/LuckyBonus/BonusButton/Locker", lucky->ref_Locker);
+            l.bind("Card/LuckyBonus/BonusButton/HandPointing", lucky->ref_HandPointing);
+            l.bind("Card/CongratsPanel", lucky->ref_congratsPanel);
+            l.bind("Card/CongratsPanel/BonusMsg", lucky->ref_bonusMsg);
+            l.bind("Card/CongratsPanel/RewardIcon", lucky->ref_inventory);
+            l.onClick("Card/LuckyBonus/BonusButton", lucky, &GameStatePanel::showRewardPOP);
+            l.onClick("Card/CongratsPanel/CongratsOk", lucky,
+                      &GameStatePanel::disableCongratsPanel);
+            if (lucky->ref_Bonus_btn) lucky->ref_Bonus_btn->interactable = false;
+            if (l.finish()) {
+                h->LevelUp = root;
+            } else {
+                warnAll(l);
+                Destroy(root);
+            }
+        } else {
+            warnAll(l);
+        }
+    }
+    UiLayout l = UiLayout::load(kLevelFailedLayout, parent);
+    GameObject* root = l.root();
+    if (!root) {
+        warnAll(l);
+        return;
+    }
+    root->SetActive(false);
+    auto* f = root->AddComponent<LevelFailedUI>();
+    l.bind("Card/FailedString", f->failedString);
+    l.onClick("Card/ReplayButton", f, &LevelFailedUI::ReplayPress);
+    l.onClick("Card/MainMenuButton", f, &LevelFailedUI::MainMenuPress);
+    if (l.finish()) {
+        h->LevelFail = root;
+    } else {
+        warnAll(l);
+        Destroy(root);
+    }
+}
+
 GameObject* buildScreen(const ScreenEntry& e, GameObject* parent, UIScreensHandler* h) {
     GameObject* go = nullptr;
     if (e.file) {
@@ -413,6 +478,8 @@ std::vector<std::string> checkMenuLayouts() {
     for (const ScreenEntry& s : kScreens)
         if (s.file)
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
+    for (const char* f : {kLevelCompleteLayout, kLevelFailedLayout})
+        for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
     return out;
 }
 
@@ -448,6 +515,7 @@ void buildMainMenu() {
             s->PlayButtonClick();
         if (unavailable) unavailable->SetActive(false);
     });
+    GameObject* rateUs = l.find("RateUsPanel");
     if (auto* rate = l.add<RateUsUiController>("RateUsPanel")) {
         l.onClick("RateUsPanel/RateCard/RateButton", rate, &RateUsUiController::RatePress);
         l.onClick("RateUsPanel/RateCard/RateClose", rate, &RateUsUiController::ClosePress);
@@ -462,6 +530,7 @@ void buildMainMenu() {
     if (area)
         for (const ScreenEntry& e : kScreens)
             handler->allScreens[size_t(e.id)] = buildScreen(e, area, handler);
+    if (area) buildEndPanels(area, handler, rateUs);
     if (auto* back = l.onClick("TopBar/BackButton", [h = Ref<UIScreensHandler>(handler)] {
             if (!h) return;
             if (SoundController* s = GameController::Instance()->soundController.get())

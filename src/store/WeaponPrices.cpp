@@ -48,9 +48,7 @@ WeaponPriceFile WeaponPriceReader::parse(const std::string& text, const std::str
         else
             readRecord(root, Where(), out, fileFields(), &f);
     } catch (const json::exception& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        faults->push_back(name + ": not a JSON price file: " + what);
+        faults->push_back(name + ": not a JSON price file: " + jsonFaultText(e));
     }
     if (faults->size() == before && f.guns.empty()) out.add(Where().key("guns"), "no gun to show");
     if (faults->size() != before) f = {};
@@ -58,14 +56,9 @@ WeaponPriceFile WeaponPriceReader::parse(const std::string& text, const std::str
 }
 
 WeaponPriceFile WeaponPriceReader::read(const std::string& path, std::vector<std::string>* faults) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (faults) faults->push_back(path + ": cannot open the file");
-        return {};
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path, faults);
+    std::string text;
+    if (!readTextFile(path, &text, faults)) return {};
+    return parse(text, path, faults);
 }
 
 std::string WeaponPriceReader::defaultPath() {

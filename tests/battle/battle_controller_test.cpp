@@ -5,6 +5,7 @@
 
 #include "BattleFixture.h"
 #include "battle/MissionTask.h"
+#include "frontend/UIScreensHandler.h"
 #include "platform/prefs/Prefs.h"
 #include "player/MouseLookingMachineTovik.h"
 
@@ -101,12 +102,15 @@ TEST_F(Battle, TheLevelIsWonOnlyWhenEveryTargetIsMetAndCompletesTwoSecondsLater)
     run(0.2f);
     EXPECT_FALSE(gsc->IsInvoking("GameComplete"));
     EXPECT_FALSE(gsc->IsInvoking("PlayPlayerSound"));
-    // The winning sequence ends in the menu with the flags of a won level.
+    // The winning sequence ends in the menu, which takes the flags of a won level: level
+    // selection with the complete panel.
     run(17.f);
     GameController* gc = GameController::Instance();
-    EXPECT_TRUE(gc->IsLevelSelection);
-    EXPECT_TRUE(gc->IsLevelUp);
     EXPECT_FALSE(gc->IsLevelFail);
+    auto* screens = eng::FindObjectOfType<UIScreensHandler>();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(screens->screenId, screen::Levels);
+    EXPECT_TRUE(screens->LevelUp && screens->LevelUp->activeSelf());
 }
 
 TEST_F(Battle, MediPackRepairsOnlyTheDamagedBase) {
@@ -196,7 +200,10 @@ TEST_F(Battle, TimeRunningOutLosesAndNobodyAnsweringTheOfferReturnsToTheMenu) {
     EXPECT_TRUE(gsc->IsInvoking("EndContinue"));
     run(5.2f);
     GameController* gc = GameController::Instance();
-    EXPECT_TRUE(gc->IsLevelSelection);
     EXPECT_FALSE(gc->IsLevelUp);
     EXPECT_TRUE(gc->IsLevelFail);
+    auto* screens = eng::FindObjectOfType<UIScreensHandler>();
+    ASSERT_NE(screens, nullptr);
+    EXPECT_EQ(screens->screenId, screen::Levels);
+    EXPECT_TRUE(screens->LevelFail && screens->LevelFail->activeSelf());
 }

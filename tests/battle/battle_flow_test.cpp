@@ -101,7 +101,9 @@ TEST_F(BattleFlow, ALevelIsWonOnItsTargetsAndReportedAfterTheMenuLoads) {
     EXPECT_TRUE(gsc->isGameCompleted);
     run(20.f);
     EXPECT_EQ(world->activeSceneName(), "MainMenu");
-    EXPECT_TRUE(GameController::Instance()->IsLevelUp);
+    // The menu took the flags of a won level: level selection with the complete panel.
+    EXPECT_FALSE(GameController::Instance()->IsLevelUp);
+    EXPECT_FALSE(GameController::Instance()->IsLevelFail);
     json s = summary();
     EXPECT_EQ(s["result"], "won");
     EXPECT_EQ(s["kills"], (json{{"soldiers", 6}, {"tanks", 2}, {"helicopters", 0}}));

@@ -400,6 +400,14 @@ TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     ASSERT_TRUE(Physics::SphereCast(glm::vec3(3, 0.8f, 0), 0.5f, dx, &hit, 5.f));
     EXPECT_EQ(hit.collider->gameObject(), mid);
     EXPECT_NEAR(hit.distance, 1.1f, 0.02f);
+    // Cast from inside a body: met at once, unless that body is the caster's.
+    ASSERT_TRUE(Physics::SphereCast(glm::vec3(5, 0, 0), 0.2f, dx, &hit, 8.f));
+    EXPECT_EQ(hit.collider->gameObject(), mid);
+    ASSERT_TRUE(Physics::SphereCast(glm::vec3(5, 0, 0), 0.2f, dx, &hit, 8.f, Physics::AllLayers,
+                                    QueryTriggerInteraction::Ignore,
+                                    mid->GetComponent<BoxCollider>()));
+    EXPECT_EQ(hit.collider->gameObject(), farBox);
+    EXPECT_NEAR(hit.distance, 4.3f, 0.02f);
 
     std::vector<Collider*> near = Physics::OverlapSphere(glm::vec3(4, 0, 0), 1.f);
     ASSERT_EQ(near.size(), 1u);

@@ -12,6 +12,7 @@
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
 
 using namespace eng;
@@ -30,6 +31,14 @@ struct ProjectileKit : ::testing::Test {
             p->impactEffect = "kit_spark";
         });
         world.registerTemplate("kit_spark", [](GameObject&) {});
+        // A fat round with a body of its own, like a rocket.
+        world.registerTemplate("kit_rocket", [](GameObject& go) {
+            go.AddComponent<SphereCollider>()->setRadius(0.2f);
+            auto* p = go.AddComponent<ProjectileDamage>();
+            p->speed = 50.f;
+            p->damage = 40;
+            p->radius = 0.2f;
+        });
     }
 
     void steps(int n) {
@@ -178,6 +187,29 @@ TEST_F(ProjectileKit, FastBulletHitsAThinWallAndLeavesAnImpact) {
     ASSERT_TRUE(l->Shoot());
     steps(3);
     EXPECT_FALSE(wallRef) << "the holder died and went away";
+}
+
+// A fat round touches what passes beside its centre line; its own body, which the cast starts
+// inside, neither stops it nor hides what it grazes.
+TEST_F(ProjectileKit, AFatRoundHitsWhatItGrazesBesideItsLine) {
+    GameObject* target = GameObject::Create("post");
+    target->tag = "Enemy";
+    target->transform()->setPosition({0.6f, 0.f, 10.f});  // its edge 0.1 m off the line
+    target->AddComponent<BoxCollider>()->setSize({1.f, 1.f, 1.f});
+    target->AddComponent<HitPoints>()->HP = 100;
+    ProjectileLauncher* l = launcher();
+    l->projectile = "kit_rocket";
+    ASSERT_TRUE(l->Shoot());
+    steps(20);
+    EXPECT_EQ(target->GetComponent<HitPoints>()->HP, 60) << "the graze is a hit";
+
+    // Farther off than its radius, it flies past.
+    target->transform()->setPosition({0.8f, 0.f, 10.f});
+    target->GetComponent<HitPoints>()->HP = 100;
+    world.time().time += 1.0;
+    ASSERT_TRUE(l->Shoot());
+    steps(20);
+    EXPECT_EQ(target->GetComponent<HitPoints>()->HP, 100);
 }
 
 TEST_F(ProjectileKit, ProjectileRemovesItselfWhenItsLifeEnds) {

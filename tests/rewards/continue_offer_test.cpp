@@ -59,7 +59,7 @@ TEST_F(ContinueOfferTest, TheTimeOutEndsTheBattleAsLost) {
     frames(1);  // the ring is empty: the battle controller gives the level up
     frames(1);  // the menu loads at the end of a frame
     dm::GameController* gc = dm::GameController::Instance();
-    EXPECT_TRUE(gc->IsLevelSelection);
+    EXPECT_FALSE(gc->IsLevelSelection) << "the menu opened level selection with it";
     EXPECT_TRUE(gc->IsLevelFail);
     EXPECT_FALSE(gc->IsLevelUp);
     EXPECT_EQ(world->activeSceneName(), "MainMenu");

@@ -12,6 +12,7 @@ namespace eng {
 
 void ProjectileDamage::Start() {
     launched_ = World::current().time().time;
+    collider_ = GetComponent<Collider>();
     started_ = true;
     velocity_ = transform()->forward() * speed;
 }
@@ -71,10 +72,24 @@ bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float 
             out = h;
             return true;
         }
-    // A fat projectile also touches what passes beside its centre line.
-    if (radius > 0.f && Physics::SphereCast(from, radius, dir, &out, len))
+    // A fat projectile also touches what passes beside its centre line. The sphere starts
+    // inside the projectile's own body, which it passes through, so that body is left out of
+    // the cast: met first, it would hide whatever the rocket grazes.
+    if (!(radius > 0.f)) return false;
+    if (Physics::SphereCast(from, radius, dir, &out, len, Physics::AllLayers,
+                            QueryTriggerInteraction::Ignore, collider_))
         return out.collider && !passesThrough(out.collider);
     return false;
+}
+
+Collision ProjectileDamage::asContact() const {
+    Collision c;
+    c.gameObject = gameObject();
+    c.transform = transform();
+    c.collider = GetComponent<Collider>();
+    c.rigidbody = GetComponent<Rigidbody>();
+    c.relativeVelocity = -velocity_;
+    return c;
 }
 
 void ProjectileDamage::report(const RaycastHit& h) {

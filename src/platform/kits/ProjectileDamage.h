@@ -44,6 +44,9 @@ class ProjectileDamage : public Behaviour {
     bool hasHit() const { return hit_; }
     // Current flight velocity.
     glm::vec3 velocity() const { return velocity_; }
+    // The projectile as the other side of a contact, for a behaviour of what it struck: a hit
+    // found by the flight sweep reaches only the projectile's own behaviours.
+    Collision asContact() const;
 
   private:
     bool passesThrough(const Collider* c) const;
@@ -53,6 +56,7 @@ class ProjectileDamage : public Behaviour {
     double launched_ = 0;
     bool started_ = false;
     bool hit_ = false;
+    const Collider* collider_ = nullptr;  // its own, found at launch
     glm::vec3 velocity_{0.f};
     glm::vec3 facedVelocity_{0.f};                 // the velocity it last turned to face
     glm::quat facedRotation_{1.f, 0.f, 0.f, 0.f};  // the rotation that turn gave

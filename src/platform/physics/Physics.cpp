@@ -98,15 +98,15 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit*
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                          RaycastHit* hit, float maxDistance, int layerMask,
-                         QueryTriggerInteraction triggers) {
+                         QueryTriggerInteraction triggers, const Collider* caster) {
     glm::vec3 dir;
     float length;
     if (!rayOf(direction, maxDistance, dir, length) || !(radius > 0.f)) return false;
     btSphereShape sphere(radius);
     detail::QueryHit h;
-    if (!physics().sweepClosest(sphere, origin, origin + dir * length,
-                                filterFor(layerMask, triggers), h))
-        return false;
+    detail::QueryFilter f = filterFor(layerMask, triggers);
+    if (caster && caster->record()) f.self = caster->record()->home;
+    if (!physics().sweepClosest(sphere, origin, origin + dir * length, f, h)) return false;
     if (hit) *hit = toHit(h, length);
     return true;
 }

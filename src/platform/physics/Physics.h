@@ -57,10 +57,12 @@ class Physics {
     static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit* hit = nullptr,
                          int layerMask = AllLayers,
                          QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    // First collider met by a sphere moved along a ray.
+    // First collider met by a sphere moved along a ray. The body that carries `caster` (a
+    // flying object casting from where it is) is never met.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
                            RaycastHit* hit, float maxDistance = Infinity, int layerMask = AllLayers,
-                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
+                           const Collider* caster = nullptr);
     // Every collider touching or inside a sphere.
     static std::vector<Collider*> OverlapSphere(
         const glm::vec3& center, float radius, int layerMask = AllLayers,
