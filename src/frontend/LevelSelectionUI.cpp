@@ -90,7 +90,22 @@ void LevelSelectionUI::prepare() {
         HeliInLevel.push_back(f.helicopters);
         enemiesInLevel.push_back(f.soldiers);
     }
-    LevelClicked(gc->getUnlockedLevels());
+    // While the panel of the battle just played is up, the selection stays on that level (its
+    // replay and bonus are for it); the furthest level is selected once the panel closes.
+    if (panelUp())
+        selectPending_ = true;
+    else
+        LevelClicked(gc->getUnlockedLevels());
+}
+
+bool LevelSelectionUI::panelUp() const {
+    return (LevelUp && LevelUp->activeSelf()) || (LevelFail && LevelFail->activeSelf());
+}
+
+void LevelSelectionUI::Update() {
+    if (!selectPending_ || panelUp()) return;
+    selectPending_ = false;
+    prepare();  // the panel may have opened the next level
 }
 
 void LevelSelectionUI::Start() {

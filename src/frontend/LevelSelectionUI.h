@@ -40,6 +40,8 @@ class LevelSelectionUI : public eng::Behaviour {
 
     void Start() override;
     void OnEnable() override;
+    // Makes the first selection once an end-of-battle panel has been closed.
+    void Update() override;
 
     void LevelClicked(int lvlNumb);
     void startClicked();
@@ -53,6 +55,8 @@ class LevelSelectionUI : public eng::Behaviour {
     // Locks, panel lines and the first selection for the selected mission.
     void prepare();
     int preparedFor_ = 0;
+    bool selectPending_ = false;
+    bool panelUp() const;
 };
 
 }  // namespace dm

@@ -262,8 +262,6 @@ void bindLevels(UiLayout& l, UIScreensHandler* h) {
     l.bind("Card/RewardPanel/ShipsText", ui->ShipsText);
     l.bind("Card/RewardPanel/HeliText", ui->HeliText);
     l.bind("Card/RewardPanel/enemyText", ui->enemyText);
-    if (l.has("LevelUp")) l.bind("LevelUp", ui->LevelUp);
-    if (l.has("LevelFail")) l.bind("LevelFail", ui->LevelFail);
     l.onClick("Card/StartButton", ui, &LevelSelectionUI::startClicked);
     l.onClick("Card/CloseButton", ui, &LevelSelectionUI::BackClicked);
 
@@ -531,6 +529,10 @@ void buildMainMenu() {
         for (const ScreenEntry& e : kScreens)
             handler->allScreens[size_t(e.id)] = buildScreen(e, area, handler);
     if (area) buildEndPanels(area, handler, rateUs);
+    if (auto* levels = FindObjectOfType<LevelSelectionUI>(true)) {
+        levels->LevelUp = handler->LevelUp;
+        levels->LevelFail = handler->LevelFail;
+    }
     if (auto* back = l.onClick("TopBar/BackButton", [h = Ref<UIScreensHandler>(handler)] {
             if (!h) return;
             if (SoundController* s = GameController::Instance()->soundController.get())

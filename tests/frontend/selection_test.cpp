@@ -15,8 +15,8 @@
 #include "frontend/UIScreensHandler.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "store/StoreWeaponUiController.h"
@@ -277,4 +277,22 @@ TEST_F(Selection, TheMapReopensAtItsStartAndItsMarkerAndTiltMove) {
     tilt->slide->setValue(0.5f);
     EXPECT_FLOAT_EQ(tilt->sliderValue, 0.5f);
     EXPECT_NEAR(tilt->obj->localEulerAngles().x, 9.f, 0.01f);
+}
+
+TEST_F(Selection, AfterAWonLevelTheNextOneIsOpenAndSelectedOnceThePanelCloses) {
+    GameController* gc = GameController::Instance();
+    gc->IsLevelSelection = gc->IsLevelUp = true;
+    gc->IsLevelFail = false;
+    gc->SelectedMission = gc->SelectedLevel = 1;
+    Prefs::SetString(keys::unlockedMissions, "1_1");
+    gc->getUnlockedMissions(), gc->getUnlockedLevels();  // loaded, as after a battle
+    open();
+    frames(30);
+    ASSERT_TRUE(screens->LevelUp && screens->LevelUp->activeSelf());
+    EXPECT_FALSE(locked(2));
+    EXPECT_TRUE(locked(3));
+    EXPECT_EQ(gc->SelectedLevel, 1) << "the panel's bonus is for the level just won";
+    ASSERT_TRUE(tap("NextButton"));
+    EXPECT_EQ(gc->SelectedLevel, 2);
+    EXPECT_EQ(highlighted(), std::vector<int>{2});
 }
