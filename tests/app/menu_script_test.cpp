@@ -98,3 +98,28 @@ expect.scene NeverReached
     EXPECT_EQ(r.all().find("NeverReached"), std::string::npos) << "yes quits: " << r.all();
     EXPECT_EQ(game({"prefs", "get", "sound"}).out, "0\n");
 }
+
+// From a fresh data folder: the first mission's first level only, a locked press that changes
+// nothing, and Start on to the weapon screen whose back key returns to the levels.
+TEST_F(MenuScript, TapsFromTheMapToALevelAndOnToTheWeapons) {
+    std::string s = script(R"(wait 0.5
+tap Play
+expect.screen 1
+tap 2
+expect.screen 1
+tap 1
+expect.screen 2
+expect.text Levels
+expect.text REWARD
+tap 2
+expect.screen 2
+tap StartButton
+expect.screen 11
+key Escape
+expect.screen 2
+tap CloseButton
+expect.screen 1
+)");
+    GameRun r = game({"--headless", "--script", s});
+    EXPECT_EQ(r.code, 0) << r.all();
+}
