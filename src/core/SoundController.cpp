@@ -44,6 +44,11 @@ void SoundController::StopIntroMusic() {
 void SoundController::StopMusic() {
     if (audio) audio->Stop();
 }
+void SoundController::Click() {
+    if (SoundController* s = GameController::Instance()->soundController.get())
+        s->PlayButtonClick();
+}
+
 void SoundController::PlayButtonClick() {
     if (Constants::isSoundOn()) playEffect(buttonClickClip);
 }
@@ -57,7 +62,9 @@ void SoundController::PlaySliencerSound() {
     if (Constants::isSoundOn()) playEffect(SliencerBarSound);
 }
 
-void Soundhandler::Awake() { GameController::Instance()->soundHandler = this; }
+void Soundhandler::Awake() {
+    GameController::Instance()->soundHandler = this;
+}
 
 namespace {
 void playRandom(const std::vector<eng::ClipPtr>& clips, eng::AudioSource* src) {
@@ -66,8 +73,12 @@ void playRandom(const std::vector<eng::ClipPtr>& clips, eng::AudioSource* src) {
 }
 }  // namespace
 
-void Soundhandler::PlayMaleVoices() { playRandom(maleVoices, audioSourceForVoices.get()); }
-void Soundhandler::PlayFemaleVoices() { playRandom(femaleVoices, audioSourceForVoices.get()); }
+void Soundhandler::PlayMaleVoices() {
+    playRandom(maleVoices, audioSourceForVoices.get());
+}
+void Soundhandler::PlayFemaleVoices() {
+    playRandom(femaleVoices, audioSourceForVoices.get());
+}
 
 void ingame_music::Start() {
     if (auto* src = GetComponent<eng::AudioSource>()) src->Play();

@@ -9,7 +9,7 @@
 namespace dm {
 
 class SoundController : public eng::Behaviour {
-public:
+  public:
     // The first instance has registered (for the run).
     static bool& isCreated() { return RunState::current().soundControllerCreated; }
     eng::Ref<eng::AudioSource> audio;
@@ -31,18 +31,20 @@ public:
     void StopIntroMusic();
     void StopMusic();
     void PlayButtonClick();
+    // The button click of the run's sound controller, when there is one.
+    static void Click();
     void PlayGameOver();
     void PlayStoreProduct();
     void PlaySliencerSound();
 
-private:
+  private:
     void playMusic(const eng::ClipPtr& clip);
     void playEffect(const eng::ClipPtr& clip);
 };
 
 // The player character's voice lines in the battle.
 class Soundhandler : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::ClipPtr> maleVoices;
     std::vector<eng::ClipPtr> femaleVoices;
     eng::Ref<eng::AudioSource> audioSourceForVoices;
@@ -61,7 +63,7 @@ public:
 
 // An optional music player of a battle scene; it does not consult the music setting.
 class ingame_music : public eng::Behaviour {
-public:
+  public:
     eng::ClipPtr clip1;
     eng::ClipPtr clip2;
     void Start() override;
@@ -71,7 +73,7 @@ public:
 
 // Plays a death sound when its object is created.
 class PlayDieSound : public eng::Behaviour {
-public:
+  public:
     eng::ClipPtr DieSound;
     eng::Ref<eng::AudioSource> source;
     void Awake() override;

@@ -13,15 +13,8 @@
 namespace dm {
 using namespace eng;
 
-namespace {
-void click() {
-    if (SoundController* s = GameController::Instance()->soundController.get())
-        s->PlayButtonClick();
-}
-}  // namespace
-
 void ExitUIController::ExitClicked(const std::string& action) {
-    click();
+    SoundController::Click();
     const GameConfig& cfg = GameConfig::get();
     if (action == "Cancel") {
         if (auto* h = FindObjectOfType<UIScreensHandler>(true)) h->setScreen(screen::MainMenu);
@@ -39,7 +32,7 @@ void ExitUIController::YesPressed() {
 }
 
 void ExitUIController::NoPressed() {
-    click();
+    SoundController::Click();
     Destroy(gameObject(), 0.13f);
 }
 

@@ -16,11 +16,6 @@ using namespace eng;
 
 namespace {
 
-void click() {
-    if (SoundController* s = GameController::Instance()->soundController.get())
-        s->PlayButtonClick();
-}
-
 // Points a kill pays by level band; the last band's levels pay like the one before it.
 struct Points {
     int soldier, tank, heli;
@@ -149,7 +144,7 @@ void LevelSelectionUI::LevelClicked(int lvlNumb) {
 }
 
 void LevelSelectionUI::startClicked() {
-    click();
+    SoundController::Click();
     if (!screens) return;
     screens->setScreen(screen::WeaponUpgrade);
     screens->isBackFromLevelScreen = true;
@@ -157,7 +152,7 @@ void LevelSelectionUI::startClicked() {
 }
 
 void LevelSelectionUI::BackClicked() {
-    click();
+    SoundController::Click();
     if (screens) screens->setScreen(screen::Missions);
     if (RewardPanel) RewardPanel->SetActive(false);
     if (GameController::Instance()->SelectedLevel != 0)

@@ -11,11 +11,6 @@ using namespace eng;
 
 namespace {
 
-void click() {
-    if (SoundController* s = GameController::Instance()->soundController.get())
-        s->PlayButtonClick();
-}
-
 void setLabel(UIButton* b, const std::string& s) {
     if (!b) return;
     if (UIText* t = b->gameObject()->GetComponentInChildren<UIText>(true)) t->text = s;
@@ -83,12 +78,12 @@ void MainMenuPopUp::SetPopUpDetails(const std::string& popUpName, const std::str
 }
 
 void MainMenuPopUp::PositiveButtonCallBack() {
-    click();
+    SoundController::Click();
     if (Dialog) Dialog->SetActive(false);
 }
 
 void MainMenuPopUp::NegativeButtonCallBack() {
-    click();
+    SoundController::Click();
     if (Dialog) Dialog->SetActive(false);
 }
 

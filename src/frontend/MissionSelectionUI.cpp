@@ -12,13 +12,6 @@
 namespace dm {
 using namespace eng;
 
-namespace {
-void click() {
-    if (SoundController* s = GameController::Instance()->soundController.get())
-        s->PlayButtonClick();
-}
-}  // namespace
-
 void MissionSelectionUI::SetMissions() {
     int u = GameController::Instance()->getUnlockedMissions();
     for (size_t i = 0; i < missions.size(); ++i)
@@ -43,14 +36,14 @@ void MissionSelectionUI::OnDisable() {
 
 void MissionSelectionUI::MissionClicked(int id) {
     if (id > GameController::Instance()->getUnlockedMissions()) return;
-    click();
+    SoundController::Click();
     GameController::Instance()->SelectedMission = id;
     if (screens) screens->setScreen(screen::Levels);
 }
 
 void MissionSelectionUI::MissionBtnsClicked(const std::string& action) {
     if (action != "Back") return;
-    click();
+    SoundController::Click();
     if (screens) screens->setScreen(screen::MainMenu);
 }
 
