@@ -172,6 +172,14 @@ void AutoplayBot::Update() {
         if (menuSince_ < 0.f) menuSince_ = Time::unscaledTime();
         if (Time::unscaledTime() - menuSince_ > 4.f) tapNamed("NextButton");
     }
+    // Started in the menu: the bot cannot yet find its way from the menus into a battle, so it
+    // says so and ends instead of waiting there for good.
+    if (scene == scenes::MainMenu && !sawBattle_ && quitAfterBattle && menuSince_ >= 0.f &&
+        Time::unscaledTime() - menuSince_ > 10.f) {
+        Log::error("autoplay: no battle to play from the menu; start one with --scene Drenmoor");
+        Application::Quit(1);
+        return;
+    }
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");
         Application::Quit(playedBattle_ ? 0 : 1);

@@ -65,3 +65,14 @@ TEST(AutoplayTest, ARefusedLevelEndsTheRunAsAFailure) {
     EXPECT_EQ(session.world().activeSceneName(), "MainMenu");
     EXPECT_EQ(session.exitCode(), 1);
 }
+
+// Started in the menu, the bot has no way into a battle yet: the run ends as a failure with
+// its reason instead of waiting in the menu for good.
+TEST(AutoplayTest, StartedInTheMenuTheBotEndsTheRunWithItsReason) {
+    game_test::DataDir data("bot_menu");
+    game_test::GameRun r = game_test::runGame(
+        game_test::withData(data, {"--headless", "--autoplay", "--mission", "1", "--level", "1"}));
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no battle to play from the menu"), std::string::npos) << r.all();
+}
