@@ -67,7 +67,7 @@ class StoreUIController : public eng::Behaviour {
     StoreManager* inventory();
     void showScreen(int id, bool on);
     void buyPack(int tier, const std::vector<int>& prices, const std::vector<int>& counts,
-                 void (StoreManager::*give)(int));
+                 const std::string& stockKey);
 };
 
 }  // namespace dm
