@@ -6,6 +6,7 @@
 #include "core/Names.h"
 #include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "frontend/UIScreensHandler.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -200,6 +201,11 @@ void StoreUIController::BackClicked() {
             if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
                 if (auto* l = cam->GetComponent<eng::AudioListener>()) l->setEnabled(true);
         }
+    }
+    if (UIScreensHandler* screens = eng::FindObjectOfType<UIScreensHandler>()) {
+        screens->setScreen(screen::MainMenu);
+    } else if (closeLoadsMainMenu) {
+        eng::World::current().loadScene(scenes::MainMenu);
     }
 }
 
