@@ -234,10 +234,19 @@ void CampaignBot::book(const std::string& result) {
         end("the level was refused, no battle was played", 1);
         return;
     }
-    // The furthest level won and the stored progress did not move: nothing is left to open.
+    // A win that leaves the stored progress where it was: on the furthest level nothing is
+    // left to open; on any other the progress names a level the game cannot reach.
     const std::pair<int, int> played{current_.mission, current_.level};
-    if (result == "won" && played == progressBefore_ && progress() == progressBefore_) {
-        end("every level is won", 0);
+    if (result == "won" && progress() == progressBefore_) {
+        if (played == progressBefore_) {
+            end("every level is won", 0);
+        } else {
+            end("won mission " + std::to_string(played.first) + " level " +
+                    std::to_string(played.second) + " but the stored progress stays at " +
+                    std::to_string(progressBefore_.first) + "_" +
+                    std::to_string(progressBefore_.second),
+                1);
+        }
         return;
     }
     if (battleLimit && int(battles_.size()) >= *battleLimit)
