@@ -140,3 +140,18 @@ TEST(AutoplayTest, ACampaignEndsWithItsReasonWhenItCannotGoOn) {
         if (c.code != 0) EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
 }
+
+// Asked for battles while started in one, the bot fights it and then goes on through the menus
+// to the furthest unlocked level (a won level short of it opens nothing and is no fault).
+TEST(AutoplayTest, StartedInABattleWithBattlesTheCampaignGoesOnFromIt) {
+    game_test::DataDir data("bot_scene_campaign");
+    game_test::GameRun r = game_test::runGame(game_test::withData(
+        data, {"--headless", "--summary", "--autoplay", "--battles", "2", "--scene", "Drenmoor",
+               "--mission", "1", "--level", "3", "--seed", "2"}));
+    ASSERT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    ASSERT_EQ(j["battles"].size(), 2u) << j.dump();
+    EXPECT_EQ(j["battles"][0]["level"], 3);
+    EXPECT_EQ(j["battles"][1]["level"], 1) << "then the furthest unlocked level";
+    EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
+}
