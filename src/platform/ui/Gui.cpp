@@ -74,6 +74,7 @@ void GUI::Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle
     glm::vec4 sr = toScreen(rect);
     drawBackground(sr, style.normal, style);
     drawContent(sr, content, style, style.normal);
+    if (!content.text.empty()) drawn_.push_back({content.text, sr, false, false});
 }
 
 void GUI::Label(const glm::vec4& rect, const GUIContent& content) {
@@ -96,6 +97,7 @@ bool GUI::Button(const glm::vec4& rect, const GUIContent& content, const GUIStyl
         state = &style.hover;
     drawBackground(sr, *state, style);
     drawContent(sr, content, style, enabled && held ? style.active : style.normal);
+    drawn_.push_back({content.text, sr, true, enabled});
     if (!enabled) return false;
     return std::any_of(releases_.begin(), releases_.end(), [&](const Release& r) {
         return inside(sr, r.pressAt) && inside(sr, r.releaseAt);
@@ -111,6 +113,7 @@ void GUI::Box(const glm::vec4& rect, const GUIContent& content, const GUIStyle& 
     glm::vec4 sr = toScreen(rect);
     drawBackground(sr, style.normal, style);
     drawContent(sr, content, style, style.normal);
+    if (!content.text.empty()) drawn_.push_back({content.text, sr, false, false});
 }
 
 void GUI::Box(const glm::vec4& rect, const GUIContent& content) {
@@ -147,6 +150,7 @@ void GUI::openPass(bool resetLooks) {
     }
     passOpen_ = true;
     commands_.clear();
+    drawn_.clear();
     releases_.clear();
     held_.clear();
     for (const Touch& t : Input::touches()) {
@@ -180,6 +184,8 @@ void GUI::openPass(bool resetLooks) {
 void GUI::endPass(UiDrawList& out) {
     out.append(commands_);
     commands_.clear();
+    lastPass_ = std::move(drawn_);
+    drawn_.clear();
     passOpen_ = false;
 }
 
@@ -189,6 +195,8 @@ void GUI::reset() {
     color = glm::vec4(1.f);
     enabled = true;
     commands_.clear();
+    drawn_.clear();
+    lastPass_.clear();
     presses_.clear();
     held_.clear();
     releases_.clear();

@@ -39,6 +39,16 @@ class GUI {
     // A rect mapped through the matrix to screen pixels (top-left origin).
     static glm::vec4 toScreen(const glm::vec4& rect);
 
+    // What the last finished pass drew, for automation: every text (labels, boxes, buttons)
+    // and every button with its screen rect (top-left origin) and whether it could be clicked.
+    struct Drawn {
+        std::string text;
+        glm::vec4 screenRect{0.f};
+        bool button = false;
+        bool enabled = false;
+    };
+    static const std::vector<Drawn>& lastPass() { return lastPass_; }
+
     // --- pass control (the UI system) ---
     // Starts a pass: resets matrix, skin, colour and enabled; reads this frame's touches.
     static void beginPass();
@@ -61,6 +71,8 @@ class GUI {
     static float fontScale();
 
     static inline UiDrawList commands_;
+    static inline std::vector<Drawn> drawn_;          // this pass's texts and buttons
+    static inline std::vector<Drawn> lastPass_;       // the last finished pass's
     static inline std::map<int, glm::vec2> presses_;  // finger -> where it landed (top-left)
     static inline std::map<int, glm::vec2> held_;     // finger -> where it is now
     static inline std::vector<Release> releases_;     // presses that ended this frame
