@@ -153,3 +153,28 @@ expect.prefs TotalCoins absent
 )");
     EXPECT_EQ(r.code, 0) << r.all();
 }
+
+// The weapon screen's supplies corner: one item at its own price, the armour tiers at the
+// store's, and the screen's not-enough-coins panel when the balance is short.
+TEST_F(StoreScript, WeaponScreenSuppliesSellSingleItemsOrOpenTheNoCashPanel) {
+    GameRun r = play(R"(wait 0.5
+prefs.set TotalCoins int 320
+tap newWeaponStore
+expect.screen 11
+expect.visible SupplyPanel
+tap BuyMissileOne
+expect.prefs TotalCoins 200
+expect.prefs MissilesCount 1
+tap ArmourTier0
+expect.prefs TotalCoins 0
+expect.prefs PurchaseArmour0 1
+expect.prefs SelectedArmour 0
+tap BuyMediOne
+expect.visible NoCashPanel
+expect.prefs TotalCoins 0
+expect.prefs MedicPackCount absent
+tap CloseNoCash
+expect.hidden NoCashPanel
+)");
+    EXPECT_EQ(r.code, 0) << r.all();
+}
