@@ -41,6 +41,7 @@
 #include "scenes/StoreScreens.h"
 #include "store/StoreManager.h"
 #include "store/StorePanel.h"
+#include "store/StorePrices.h"
 #include "store/StoreUIController.h"
 #include "store/store.h"
 
@@ -313,6 +314,7 @@ void HudBinder::store() {
     ov->SetActive(false);  // it must know it is in battle before it wakes
     auto* o = ov->AddComponent<dm::store>();
     o->is_game_play = true;
+    applyStorePrices(*o);
     ov->SetActive(true);
     auto* p = op->AddComponent<StorePanel>();
     p->storepanel = op;

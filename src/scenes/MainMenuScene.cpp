@@ -39,6 +39,7 @@
 #include "scenes/UiBuilder.h"
 #include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreManager.h"
+#include "store/StorePrices.h"
 #include "store/store.h"
 
 namespace dm {
@@ -192,7 +193,9 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
         GameObject* shield = ui::canvas("OverlayBlocker", 50);
         ui::image(shield, "Blocker", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {4000.f, 4000.f}, "",
                   glm::vec4(0.f, 0.f, 0.f, 0.01f));
-        ov->AddComponent<dm::store>();
+        ov->SetActive(false);  // its prices go in before it wakes and shows
+        applyStorePrices(*ov->AddComponent<dm::store>());
+        ov->SetActive(true);
     });
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);

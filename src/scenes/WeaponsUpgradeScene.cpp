@@ -15,6 +15,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
 #include "store/StoreCustom.h"
+#include "store/StorePrices.h"
 #include "store/StoreWeaponUiController.h"
 #include "store/WeaponHandler.h"
 #include "store/WeaponPrices.h"
@@ -131,6 +132,7 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     // The supplies corner: single consumables and the armour tiers next to the upgrades.
     if (l.has("SupplyPanel")) {
         auto* sc = root->AddComponent<StoreCustom>();
+        applyStorePrices(*sc);
         sc->storeWeaponUiController = c;
         sc->armourEquippedTextures = {"button", "panel"};
         const std::string at = "SupplyPanel/";
