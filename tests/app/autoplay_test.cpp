@@ -66,13 +66,64 @@ TEST(AutoplayTest, ARefusedLevelEndsTheRunAsAFailure) {
     EXPECT_EQ(session.exitCode(), 1);
 }
 
-// Started in the menu, the bot has no way into a battle yet: the run ends as a failure with
-// its reason instead of waiting in the menu for good.
-TEST(AutoplayTest, StartedInTheMenuTheBotEndsTheRunWithItsReason) {
-    game_test::DataDir data("bot_menu");
-    game_test::GameRun r = game_test::runGame(
-        game_test::withData(data, {"--headless", "--autoplay", "--mission", "1", "--level", "1"}));
+// Started in the menu, the bot plays the campaign through the menus: each battle booked on its
+// end panel, the coins paid, the next level opened and played, and the run ends at the limit.
+TEST(AutoplayTest, FromAFreshInstallTheCampaignPlaysLevelAfterLevelThroughTheMenus) {
+    game_test::DataDir data("bot_campaign");
+    game_test::GameRun r = game_test::runGame(game_test::withData(
+        data, {"--headless", "--summary", "--autoplay", "--battles", "2", "--seed", "3"}));
+    ASSERT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    ASSERT_TRUE(j.is_object()) << r.out;
+    ASSERT_EQ(j["battles"].size(), 2u) << j.dump();
+    const nlohmann::json& first = j["battles"][0];
+    const nlohmann::json& second = j["battles"][1];
+    EXPECT_EQ(first["mission"], 1);
+    EXPECT_EQ(first["level"], 1);
+    EXPECT_EQ(first["result"], "won");
+    EXPECT_EQ(first["coins_before"], 0) << "a fresh install has no coins";
+    EXPECT_GT(first["coins_after"].get<int>(), 0) << "the complete panel pays";
+    EXPECT_EQ(second["mission"], 1);
+    EXPECT_EQ(second["level"], 2) << "the next level is the one played";
+    EXPECT_LE(second["coins_before"].get<int>(), first["coins_after"].get<int>());
+    EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
+    if (second["result"] == "won") EXPECT_EQ(j["campaign"]["unlockedMissions"], "1_3");
+    // What it has today stays: the last battle's fields.
+    EXPECT_EQ(j["level"], 2);
+    EXPECT_EQ(j["scene"], "MainMenu");
+    game_test::GameRun stored =
+        game_test::runGame(game_test::withData(data, {"prefs", "get", "unlockedMissions"}));
+    EXPECT_EQ(stored.out, j["campaign"]["unlockedMissions"].get<std::string>() + "\n");
+}
+
+// Stored progress past the end of the level file: the level the campaign wants has no button,
+// so it ends as stuck with where and why instead of tapping for good.
+TEST(AutoplayTest, ACampaignThatCannotGoOnEndsAsStuckWithItsReason) {
+    game_test::DataDir data("bot_stuck");
+    ASSERT_EQ(game_test::runGame(
+                  game_test::withData(data, {"prefs", "set", "unlockedMissions", "string", "3_1"}))
+                  .code,
+              0);
+    game_test::GameRun r =
+        game_test::runGame(game_test::withData(data, {"--headless", "--summary", "--autoplay"}));
     EXPECT_FALSE(r.timedOut);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no battle to play from the menu"), std::string::npos) << r.all();
+    EXPECT_EQ(r.code, 1) << r.all();
+    EXPECT_NE(r.err.find("stuck on MainMenu screen 1 (mission selection) for 30 s: no button 3"),
+              std::string::npos)
+        << r.all();
+    nlohmann::json j = r.summary();
+    EXPECT_EQ(j["battles"].size(), 0u);
+    EXPECT_GE(j["game_time"].get<double>(), 30.0);
+    EXPECT_LT(j["game_time"].get<double>(), 40.0);
+}
+
+// No battles asked for: the campaign ends at once, with nothing played.
+TEST(AutoplayTest, ZeroBattlesEndsTheCampaignAtOnce) {
+    game_test::DataDir data("bot_zero");
+    game_test::GameRun r = game_test::runGame(
+        game_test::withData(data, {"--headless", "--summary", "--autoplay", "--battles", "0"}));
+    EXPECT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    EXPECT_EQ(j["campaign"]["end"], "played 0 battles");
+    EXPECT_LT(j["game_time"].get<double>(), 1.0);
 }
