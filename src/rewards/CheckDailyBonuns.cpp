@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/PrefKeys.h"
 #include "frontend/TopBarUiController.h"
+#include "frontend/UIScreensHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/os/Clock.h"
@@ -20,6 +21,11 @@ void CheckDailyBonuns::Awake() {
 }
 
 void CheckDailyBonuns::Start() {
+    // A return from a battle opens the menu on its level selection with the battle's panel:
+    // the calendar waits for a start on the main menu.
+    if (auto* screens = eng::FindObjectOfType<UIScreensHandler>();
+        screens && screens->screenId != screen::MainMenu)
+        return;
     const eng::DateTime now = eng::Clock::Now();
     if (Prefs::HasKey(keys::HasLogin)) {
         std::optional<eng::DateTime> last = moments::readGeneral(keys::LoginDayTime);

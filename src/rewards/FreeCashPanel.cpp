@@ -63,6 +63,16 @@ std::string FreeCashPanel::countdownText(float seconds) {
     return buf;
 }
 
+bool FreeCashPanel::rewardDue(float waitSeconds) {
+    if (!Prefs::HasKey(keys::RewardTimer)) return true;
+    const std::optional<eng::DateTime> saved = moments::readBinary(keys::LastGameTime);
+    if (!saved) return true;
+    const eng::DateTime now = Clock::Now();
+    float left = std::min(Prefs::GetFloat(keys::RewardTimer, 0.f), waitSeconds);
+    if (*saved <= now) left -= float((now - *saved).TotalSeconds());
+    return left <= 0.f;
+}
+
 void FreeCashPanel::click() {
     if (SoundController* s = GameController::Instance()->soundController.get())
         s->PlayButtonClick();

@@ -65,6 +65,9 @@ class FreeCashPanel : public eng::Behaviour {
     // Shows or hides the offers panel when there is one.
     void ShowOfferyPanel(bool on);
 
+    // True when the timer reward could be collected now (what the screen would offer if it
+    // opened), from the stored wait alone.
+    static bool rewardDue(float waitSeconds = 1800.f);
     // "Collect In:\n00h 29m 59s" for the seconds left.
     static std::string countdownText(float seconds);
 
