@@ -168,8 +168,8 @@ const ScreenRow kScreens[] = {
              b.tap("CloseButton");  // back to the map for the other mission
          else if (v.selectedLevel != v.level)
              b.tap(std::to_string(v.level));
-         else
-             b.tap("StartButton");
+         else if (b.tap("StartButton"))
+             b.chose(v.mission, v.level);
      }},
     {screen::Settings, "settings", [](CampaignBot& b, const View&) { b.tap("SettingsBack"); }},
     {screen::Exit, "exit", [](CampaignBot& b, const View&) { b.tap("Cancel"); }},
@@ -292,10 +292,21 @@ void CampaignBot::book(const std::string& result) {
         end("the level was refused, no battle was played", 1);
         return;
     }
-    // The furthest level won and the stored progress did not move: nothing is left to open.
+    // A win that leaves the stored progress where it was: on the furthest level nothing is
+    // left to open; on any other the progress names a level the game cannot reach.
     const std::pair<int, int> played{current_.mission, current_.level};
-    if (result == "won" && played == progressBefore_ && progress() == progressBefore_) {
-        end("every level is won", 0);
+    const bool chosen = chosen_ == progressBefore_;  // the campaign started the battle for it
+    if (result == "won") chosen_ = {0, 0};
+    if (result == "won" && chosen && progress() == progressBefore_) {
+        if (played == progressBefore_) {
+            end("every level is won", 0);
+        } else {
+            end("won mission " + std::to_string(played.first) + " level " +
+                    std::to_string(played.second) + " but the stored progress stays at " +
+                    std::to_string(progressBefore_.first) + "_" +
+                    std::to_string(progressBefore_.second),
+                1);
+        }
         return;
     }
     if (battleLimit && int(battles_.size()) >= *battleLimit)

@@ -63,6 +63,8 @@ class CampaignBot : public eng::Behaviour {
     void book(const std::string& result);
     // Ends the campaign with its reason (an error when code is not 0).
     void end(const std::string& reason, int code);
+    // Notes the furthest level as the one the bot started from level selection.
+    void chose(int mission, int level) { chosen_ = {mission, level}; }
     // Game seconds since the panel or screen now shown appeared.
     float shownFor() const;
 
@@ -73,6 +75,7 @@ class CampaignBot : public eng::Behaviour {
     bool battleFought_ = false;  // its controller was there (the level was not refused)
     Battle current_;
     std::pair<int, int> progressBefore_{0, 0};
+    std::pair<int, int> chosen_{0, 0};  // the level the bot last started from level selection
     std::vector<Battle> battles_;
     std::string endReason_;
     std::string where_;              // what was on screen at the last change

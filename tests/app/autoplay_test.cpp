@@ -99,30 +99,53 @@ TEST(AutoplayTest, FromAFreshInstallTheCampaignPlaysLevelAfterLevelThroughTheMen
     EXPECT_EQ(stored.out, j["campaign"]["unlockedMissions"].get<std::string>() + "\n");
 }
 
-// Stored progress past the end of the level file: the level the campaign wants has no button,
-// so it ends as stuck with where and why instead of tapping for good.
-TEST(AutoplayTest, ACampaignThatCannotGoOnEndsAsStuckWithItsReason) {
-    game_test::DataDir data("bot_stuck");
-    ASSERT_EQ(game_test::runGame(
-                  game_test::withData(data, {"prefs", "set", "unlockedMissions", "string", "3_1"}))
-                  .code,
-              0);
-    game_test::GameRun r =
-        game_test::runGame(game_test::withData(data, {"--headless", "--summary", "--autoplay"}));
-    EXPECT_FALSE(r.timedOut);
-    EXPECT_EQ(r.code, 1) << r.all();
-    EXPECT_NE(r.err.find("stuck on MainMenu screen 1 (mission selection) for 30 s: no button 3"),
-              std::string::npos)
-        << r.all();
-    nlohmann::json j = r.summary();
-    EXPECT_EQ(j["battles"].size(), 0u);
-    // The free rewards come first (the wheel turns for up to half a minute), then 30 s stuck.
-    EXPECT_GE(j["game_time"].get<double>(), 30.0);
-    EXPECT_LT(j["game_time"].get<double>(), 75.0);
+// How a campaign ends when the stored progress leaves nothing to play or points where the
+// menu cannot go: with its reason, exit 0 when done and 1 when it cannot go on.
+TEST(AutoplayTest, ACampaignEndsWithItsReasonWhenItCannotGoOn) {
+    struct Case {
+        const char* progress;  // stored before the run
+        bool upgraded;         // both guns at their top damage level
+        const char* battles;   // --battles
+        int code;
+        const char* reason;  // in the summary's campaign end and the log
+    };
+    const Case cases[] = {
+        // The last level won and nothing opened: the campaign is over.
+        {"2_15", true, "3", 0, "every level is won"},
+        // A mission the map does not have: no button to tap, so it is stuck on the map.
+        {"3_1", false, "3", 1,
+         "stuck on MainMenu screen 1 (mission selection) for 30 s: no button 3 to tap"},
+        // A level past the mission's last: the last one is played, and its win opens nothing.
+        {"1_20", true, "6", 1, "won mission 1 level 15 but the stored progress stays at 1_20"},
+        {"1_1", false, "0", 0, "played 0 battles"},
+    };
+    for (const Case& c : cases) {
+        game_test::DataDir data("bot_end");
+        auto set = [&](const char* key, const char* type, const char* value) {
+            ASSERT_EQ(
+                game_test::runGame(game_test::withData(data, {"prefs", "set", key, type, value}))
+                    .code,
+                0);
+        };
+        set("unlockedMissions", "string", c.progress);
+        if (c.upgraded) {
+            set("Guns_0_Damage", "int", "3");
+            set("Guns_1_Damage", "int", "3");
+        }
+        game_test::GameRun r =
+            game_test::runGame(game_test::withData(data, {"--headless", "--summary", "--autoplay",
+                                                          "--seed", "1", "--battles", c.battles}));
+        EXPECT_FALSE(r.timedOut) << c.progress;
+        EXPECT_EQ(r.code, c.code) << c.progress << "\n" << r.err;
+        nlohmann::json j = r.summary();
+        ASSERT_TRUE(j.is_object()) << c.progress << "\n" << r.all();
+        EXPECT_EQ(j["campaign"]["end"], std::string(c.reason)) << c.progress;
+        if (c.code != 0) EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
 }
 
-// No battles asked for: the campaign takes the free rewards on offer and ends, with nothing
-// played.
+// No battles asked for: the campaign takes the free rewards the menu offers and ends, with
+// nothing played.
 TEST(AutoplayTest, ZeroBattlesOnlyCollectsTheFreeRewards) {
     game_test::DataDir data("bot_zero");
     game_test::GameRun r = game_test::runGame(
@@ -140,4 +163,19 @@ TEST(AutoplayTest, ZeroBattlesOnlyCollectsTheFreeRewards) {
     EXPECT_EQ(pref("SpinAvailable"), "true") << "the free spin";
     EXPECT_GT(std::atof(pref("RewardTimer").c_str()), 1700.0) << "the free cash";
     EXPECT_GE(j["campaign"]["coins"].get<int>(), 200);
+}
+
+// Asked for battles while started in one, the bot fights it and then goes on through the menus
+// to the furthest unlocked level (a won level short of it opens nothing and is no fault).
+TEST(AutoplayTest, StartedInABattleWithBattlesTheCampaignGoesOnFromIt) {
+    game_test::DataDir data("bot_scene_campaign");
+    game_test::GameRun r = game_test::runGame(game_test::withData(
+        data, {"--headless", "--summary", "--autoplay", "--battles", "2", "--scene", "Drenmoor",
+               "--mission", "1", "--level", "3", "--seed", "2"}));
+    ASSERT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    ASSERT_EQ(j["battles"].size(), 2u) << j.dump();
+    EXPECT_EQ(j["battles"][0]["level"], 3);
+    EXPECT_EQ(j["battles"][1]["level"], 1) << "then the furthest unlocked level";
+    EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
 }
