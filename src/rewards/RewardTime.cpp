@@ -99,7 +99,8 @@ PrefsChange& PrefsChange::setString(const std::string& key, const std::string& v
 }
 
 void PrefsChange::commit() {
-    for (auto& [key, value] : writes_) Prefs::store().set(key, value);
+    // One write of the store: after a crash at any moment all of it is kept or none.
+    if (!writes_.empty()) Prefs::store().setMany(writes_);
     writes_.clear();
 }
 

@@ -40,7 +40,7 @@ class PrefsChange {
     PrefsChange& setFloat(const std::string& key, float v);
     PrefsChange& setString(const std::string& key, const std::string& v);
     bool empty() const { return writes_.empty(); }
-    // Stores every value of the change.
+    // Stores every value of the change as one write of the settings store.
     void commit();
 
   private:

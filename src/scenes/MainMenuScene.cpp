@@ -184,7 +184,7 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
     l.onClick("SideLeft/DailySpinButton", menu, &MainMenuUIController::DailyBonusPress);
-    l.onClick("SideLeft/FreeCashButton", menu, &MainMenuUIController::OpenFreeCashPanel);
+    l.onClick("SideRight/FreeCashButton", menu, &MainMenuUIController::OpenFreeCashPanel);
     Ref<UIScreensHandler> ref(h);
     const std::pair<const char*, int> sides[] = {{"SideRight/HelpButton", screen::Help},
                                                  {"SideRight/RecordsButton", screen::Records},

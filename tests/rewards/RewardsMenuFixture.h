@@ -19,14 +19,16 @@
 class FakeAds : public dm::IntegrationManager {
   public:
     bool ready = true;
+    bool skip = false;  // the player leaves the video before its end
     std::function<void()> pending;
     bool HasRewardedVideo() const override { return ready; }
     void ShowRewardedVideo(std::function<void()> onEarned) override {
         pending = std::move(onEarned);
     }
-    // The player watched it: the call-back runs.
+    // The video ends: the call-back runs unless it was skipped.
     void earn() {
-        if (auto f = std::exchange(pending, nullptr)) f();
+        auto f = std::exchange(pending, nullptr);
+        if (f && !skip) f();
     }
 };
 

@@ -3,10 +3,13 @@
 // the segment the draw picked, and a clock set back or a stored moment that cannot be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "RewardsMenuFixture.h"
 #include "platform/core/Random.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "rewards/DailyBonusController.h"
 #include "rewards/DailySpinManager.h"
 #include "rewards/DailySpinUIController.h"
@@ -204,4 +207,60 @@ TEST_F(SpinMenu, AStoredMomentThatCannotBeReadCountsAsNeverSpunAndIsWrittenAfres
         EXPECT_EQ(Prefs::GetString(keys::LastSpin), moments::binaryText(T));
         EXPECT_TRUE(moments::readBinary(keys::LastSpin).has_value());
     }
+}
+
+namespace {
+
+// A settings store that notes how each change arrived: alone or in one grouped write.
+class NotingStore : public eng::PrefsStore {
+  public:
+    std::unique_ptr<eng::PrefsStore> inner = eng::makeMemoryPrefsStore();
+    std::vector<std::string> single;               // keys written one by one
+    std::vector<std::vector<std::string>> groups;  // keys of each grouped write
+    std::optional<eng::PrefValue> get(const std::string& k) const override { return inner->get(k); }
+    void set(const std::string& k, const eng::PrefValue& v) override {
+        single.push_back(k);
+        inner->set(k, v);
+    }
+    void setMany(const std::vector<std::pair<std::string, eng::PrefValue>>& c) override {
+        groups.emplace_back();
+        for (const auto& [k, v] : c) groups.back().push_back(k);
+        inner->setMany(c);
+    }
+    bool remove(const std::string& k) override { return inner->remove(k); }
+    void clear() override { inner->clear(); }
+    std::vector<std::pair<std::string, eng::PrefValue>> all() const override {
+        return inner->all();
+    }
+};
+
+}  // namespace
+
+// The price and the prize of a bought spin, and the prize and the day's moment of a free one,
+// are one grouped write of the settings store (kept whole or not at all across a crash).
+TEST_F(SpinMenu, ASpinStoresItsPriceOrItsMomentTogetherWithItsPrize) {
+    auto owned = std::make_unique<NotingStore>();
+    NotingStore* store = owned.get();
+    eng::Prefs::use(std::move(owned));
+    openWheel();
+    wheel()->BonusItems = {{3, 100, 90}};
+    store->single.clear();
+    ASSERT_TRUE(tap("SpinPlay"));
+    ASSERT_EQ(store->groups.size(), 1u);
+    const std::vector<std::string>& free = store->groups[0];
+    for (const std::string& k :
+         {keys::TotalCoins, keys::TotalSpins, keys::LastSpin, keys::SpinAvailable})
+        EXPECT_NE(std::find(free.begin(), free.end(), k), free.end()) << k;
+    toRest();
+    ASSERT_TRUE(tap("RewardOk"));
+    ASSERT_TRUE(tap("ClaimOk"));
+    Prefs::SetInt(keys::TotalCoins, 650);
+    store->groups.clear();
+    store->single.clear();
+    ASSERT_TRUE(tap("BuySpinButton"));
+    ASSERT_TRUE(tap("AskYes"));
+    ASSERT_EQ(store->groups.size(), 1u);
+    EXPECT_EQ(store->groups[0], std::vector<std::string>{keys::TotalCoins});
+    EXPECT_EQ(coins(), 650 - 500 + 150);
+    for (const std::string& k : store->single) EXPECT_NE(k, keys::TotalCoins);
 }
