@@ -34,6 +34,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/MoreGamesPanel.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreScreens.h"
 #include "scenes/UiBuilder.h"
@@ -181,7 +182,7 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
           "SideLeft/ShopButton"})
         l.dispatch(b, send);
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
-    l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
+    l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::MoreGamesXml);
     Ref<UIScreensHandler> ref(h);
     const std::pair<const char*, int> sides[] = {{"SideRight/HelpButton", screen::Help},
                                                  {"SideRight/RecordsButton", screen::Records},
@@ -495,6 +496,8 @@ std::vector<std::string> checkMenuLayouts() {
     for (const ScreenEntry& s : kScreens)
         if (s.file)
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
+    for (const std::string& f : moreGamesLayouts())
+        for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
     for (const char* f : {kLevelCompleteLayout, kLevelFailedLayout})
         for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
     return out;
@@ -568,6 +571,7 @@ void buildMainMenu() {
     }
     if (auto* m = FindObjectOfType<MainMenuUIController>(true)) {
         m->VideoUnAvailable = unavailable;
+        buildMoreGamesPanel(root, m);
         m->topBarUiController = bar;
         if (bar) m->coinsText = bar->coinsText;
     }
