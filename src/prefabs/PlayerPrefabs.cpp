@@ -38,6 +38,7 @@
 #include "player/PlayerAnimationHandler.h"
 #include "player/PlayerEventListener.h"
 #include "player/PlayerHealth.h"
+#include "player/TracerStreak.h"
 #include "player/WeaponAmmoManagerCS.h"
 #include "player/WeaponController.h"
 #include "scenes/SceneKit.h"
@@ -112,9 +113,12 @@ void buildTracerLook(eng::GameObject& go) {
         b.append(eng::MeshBuilder::box({0.07f, 0.07f, 2.6f}), at({0.f, 0.f, -1.3f}));
         return std::make_shared<eng::Mesh>(b.build());
     }();
-    auto* r = go.AddComponent<eng::MeshRenderer>();
+    eng::GameObject* look = child(&go, "streak");
+    look->tag = tags::Particle;
+    auto* r = look->AddComponent<eng::MeshRenderer>();
     r->mesh = streak;
     r->material = glow({1.f, 0.86f, 0.35f, 1.f});
+    look->AddComponent<TracerStreak>();
 }
 
 void buildTracer(eng::GameObject& go) {
