@@ -39,6 +39,8 @@
 #include "scenes/UiBuilder.h"
 #include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreManager.h"
+#include "store/StorePrices.h"
+#include "store/store.h"
 
 namespace dm {
 using namespace eng;
@@ -180,6 +182,21 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
           "MenuButtons/SettingsButton", "MenuButtons/ExitButton", "SideLeft/FreeCoinsButton",
           "SideLeft/ShopButton"})
         l.dispatch(b, send);
+    // The older overlay store, made on demand: in a menu it shows itself at once, over a
+    // blocker that keeps the menu's own buttons from taking its presses.
+    l.onClick("SideRight/DepotButton", [] {
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayButtonClick();
+        if (FindObjectOfType<dm::store>()) return;
+        GameObject* ov = GameObject::Create("OverlayStore");
+        // Goes with the scene, as the overlay does (its back loads the menu afresh).
+        GameObject* shield = ui::canvas("OverlayBlocker", 50);
+        ui::image(shield, "Blocker", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {4000.f, 4000.f}, "",
+                  glm::vec4(0.f, 0.f, 0.f, 0.01f));
+        ov->SetActive(false);  // its prices go in before it wakes and shows
+        applyStorePrices(*ov->AddComponent<dm::store>());
+        ov->SetActive(true);
+    });
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
     Ref<UIScreensHandler> ref(h);
