@@ -34,6 +34,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/RewardsMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreScreens.h"
 #include "scenes/UiBuilder.h"
@@ -199,6 +200,8 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
     });
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
+    l.onClick("SideLeft/DailySpinButton", menu, &MainMenuUIController::DailyBonusPress);
+    l.onClick("SideRight/FreeCashButton", menu, &MainMenuUIController::OpenFreeCashPanel);
     Ref<UIScreensHandler> ref(h);
     const std::pair<const char*, int> sides[] = {{"SideRight/HelpButton", screen::Help},
                                                  {"SideRight/RecordsButton", screen::Records},
@@ -514,6 +517,7 @@ std::vector<std::string> checkMenuLayouts() {
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
     for (const char* f : {kLevelCompleteLayout, kLevelFailedLayout})
         for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
+    for (const std::string& e : checkRewardLayouts()) out.push_back(e);
     return out;
 }
 
@@ -565,6 +569,7 @@ void buildMainMenu() {
         for (const ScreenEntry& e : kScreens)
             handler->allScreens[size_t(e.id)] = buildScreen(e, area, handler);
     if (area) buildEndPanels(area, handler, rateUs);
+    buildRewardPanels(area, FindObjectOfType<MainMenuUIController>(true));
     if (auto* levels = FindObjectOfType<LevelSelectionUI>(true)) {
         levels->LevelUp = handler->LevelUp;
         levels->LevelFail = handler->LevelFail;

@@ -24,6 +24,9 @@ struct StoreScript : ::testing::Test {
 
 TEST_F(StoreScript, MenuStoreSellsPacksAtTheirPriceAndSendsAShortBalanceToNotEnough) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 150
 tap StoreInApp
 expect.screen 6
@@ -68,6 +71,9 @@ expect.screen 0
 
 TEST_F(StoreScript, ArmourIsBoughtOnceAndThenEquippedFree) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 650
 tap StoreInApp
 tap StoreArmour0
@@ -94,6 +100,9 @@ expect.prefs SelectedArmour 0
 
 TEST_F(StoreScript, StoreSceneSellsAndClosesToTheMainMenu) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 1000
 tap Store
 expect.scene Store
