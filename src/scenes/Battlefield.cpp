@@ -496,7 +496,7 @@ class RollOnShow : public eng::Behaviour {
 class CircleRound : public eng::Behaviour {
   public:
     glm::vec3 centre{0.f};
-    float radius = 3.6f, height = 1.5f, swingDegrees = 25.f, facing = 0.f;
+    float radius = 5.2f, height = 1.6f, swingDegrees = 12.f, facing = 0.f;
     void Update() override {
         time_ += eng::Time::deltaTime();
         const float a = glm::radians(facing + swingDegrees * std::sin(time_ * 0.5f));
