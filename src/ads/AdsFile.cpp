@@ -94,7 +94,7 @@ void installAdManager() {
     const std::optional<AdsFile> file = AdsFileReader::read(AdsFileReader::defaultPath(), &faults);
     for (const std::string& why : faults) eng::Log::error("ads refused: " + why);
     eng::GameObject* o = eng::GameObject::Create("IntegrationManager");
-    if (file) {
+    if (file && IntegrationManager::startsNetworks) {
         AdIdsManager* ids = o->AddComponent<AdIdsManager>();
         ids->TestMode = file->ids.TestMode;
         ids->UsingBanner = file->ids.UsingBanner;

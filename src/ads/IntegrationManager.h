@@ -49,6 +49,10 @@ class IntegrationManager : public eng::Behaviour {
         static const std::vector<adRequest>* of(EventName e);
     };
 
+    // False: the first scene's manager starts without identifiers, so no advert shows (runs
+    // driven by an automation script that does not ask for adverts).
+    static inline bool startsNetworks = true;
+
     // The live manager, or nullptr.
     static IntegrationManager* Instance() { return instance_.get(); }
 
