@@ -12,6 +12,7 @@
 #include "platform/os/Log.h"
 #include "platform/ui/UiLayout.h"
 #include "prefabs/GunModels.h"
+#include "rewards/NoCoinsPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
 #include "store/StoreCustom.h"
@@ -185,6 +186,7 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     if (GameObject* panel = l.find("NoCashPanel")) {
         auto* nc = panel->AddComponent<NoCashPanel>();
         l.bind("NoCashPanel/NoVideoPanel", nc->NoVideoPanel);
+        l.add<NoVideoPanel>("NoCashPanel/NoVideoPanel");
         l.bind("NoCashPanel/CongratsPanel", nc->CongratsPanel);
         Ref<UpdateSliders> s(sliders);
         nc->onReward = [s] {

@@ -186,7 +186,11 @@ void tex(const glm::vec4& r, const std::string& sprite, glm::vec4 colour) {
 
 // A button in the accent colour; true when clicked on this pass.
 bool button(const glm::vec4& r, const std::string& text, const GUIStyle& style) {
-    return GUI::Button(r, eng::GUIContent(text), style);
+    const glm::vec4 was = GUI::color;
+    GUI::color = was * kAccent;
+    const bool hit = GUI::Button(r, eng::GUIContent(text), style);
+    GUI::color = was;
+    return hit;
 }
 
 }  // namespace
@@ -206,6 +210,8 @@ eng::GUISkin store::overlaySkin() {
         textStyle("overlay coins", 34, kAccent, eng::TextAnchor::MiddleLeft, true);
     skin.customStyles[10] =
         textStyle("overlay count", 36, kText, eng::TextAnchor::MiddleLeft, true);
+    skin.customStyles[12] =
+        textStyle("overlay armour mark", 24, kText, eng::TextAnchor::MiddleLeft, true);
     skin.customStyles[11] =
         textStyle("overlay price", 34, kAccent, eng::TextAnchor::LowerCenter, true);
     skin.customStyles[17] =
@@ -231,8 +237,8 @@ void store::OnGUI() {
         called = true;
     }
     GUI::enabled = !firstPass;
-    tex({0, 0, native_width, native_height}, bg, {0.f, 0.f, 0.f, 0.7f});
-    tex(bg2R, bg2, {0.07f, 0.09f, 0.11f, 0.95f});
+    tex({0, 0, native_width, native_height}, bg, {0.04f, 0.05f, 0.06f, 0.97f});
+    tex(bg2R, bg2, {0.1f, 0.12f, 0.14f, 1.f});
     tex(store_barR, store_bar, {0.16f, 0.19f, 0.22f, 1.f});
     tex(coinsBgR, coinsBg, {0.f, 0.f, 0.f, 0.55f});
     tex({coinsBgR.x + 8.f, coinsBgR.y + 5.f, 40.f, 40.f}, "coin", glm::vec4(1.f));
@@ -341,7 +347,7 @@ bool store::armourView() {
         const bool owned = t < shield_count_array.size() && shield_count_array[t] >= 1;
         if (!owned) {
             const int price = t < armour_prices.size() ? armour_prices[t] : 0;
-            if (button(r, "BUY ARMOUR " + n, style)) {
+            if (button(r, "BUY " + n, style)) {
                 buy_armour_pack(int(t), price);
                 return false;
             }
@@ -358,8 +364,8 @@ bool store::armourView() {
         const glm::vec4 mark{r.x, r.y + 265.f, 250.f, 70.f};
         tex({mark.x, mark.y, 70.f, 70.f}, on ? equiped_tex : equipe_tex,
             on ? kAccent : glm::vec4(0.5f, 0.55f, 0.6f, 1.f));
-        GUI::Label({mark.x + 78.f, mark.y, mark.z - 78.f, mark.w},
-                   eng::GUIContent(on ? "EQUIPPED" : "OWNED"), skin.custom(10));
+        GUI::Label({mark.x + 78.f, mark.y, 130.f, mark.w}, eng::GUIContent(on ? "WORN" : "OWNED"),
+                   skin.custom(12));
     }
     if (button(back_btnR, "BACK", back_btn)) {
         is_armour_pack_screen = false;

@@ -38,8 +38,9 @@ class store : public eng::Behaviour {
     // Drawing, on a 1280 × 800 canvas stretched over the screen. Rects are x, y, w, h.
     static constexpr float native_width = 1280.f;
     static constexpr float native_height = 800.f;
-    eng::GUISkin skin = overlaySkin();  // custom styles: 8 coins, 10 count, 11 price, 17, 19
-    std::string bg = "panel", bg2 = "panel", store_bar = "panel", coinsBg = "panel";
+    eng::GUISkin skin =
+        overlaySkin();  // custom styles: 8 coins, 10 count, 11 price, 12 armour mark, 17, 19
+    std::string bg = "", bg2 = "panel", store_bar = "panel", coinsBg = "panel";
     glm::vec4 bg2R{90, 90, 1100, 650}, store_barR{0, 0, 1280, 70}, coinsBgR{1010, 10, 250, 50};
     glm::vec4 total_coins_labelR{1060, 10, 190, 50};
     eng::GUIStyle back_btn = buttonStyle();

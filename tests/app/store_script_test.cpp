@@ -132,8 +132,8 @@ expect.gui 1500
 expect.timescale 0
 gui.tap ARMOUR
 # type 1 comes with the overlay and is worn; type 2 costs 800 and is put on as the first bought
-expect.gui EQUIPPED
-gui.tap BUY ARMOUR 2
+expect.gui WORN
+gui.tap BUY 2
 expect.prefs total_coins 700
 expect.prefs shield_1 1
 expect.prefs armour_selected 1

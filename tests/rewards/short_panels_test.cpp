@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RewardsMenuFixture.h"
+#include "rewards/NoCoinsPanels.h"
 
 using namespace dm;
 using eng::Prefs;
@@ -43,6 +44,7 @@ TEST_F(RewardsMenu, TheWeaponScreenShortOfCoinsPaysAHundredOnlyForAWatchedVideo)
     ASSERT_TRUE(shown("NoCashPanel"));
     ASSERT_TRUE(tap("NoCashVideo"));
     EXPECT_TRUE(shown("NoVideoPanel"));
+    EXPECT_NE(eng::FindObjectOfType<NoVideoPanel>(), nullptr);
     ASSERT_TRUE(tap("NoVideoOk"));
     EXPECT_FALSE(shown("NoCashPanel"));
 
