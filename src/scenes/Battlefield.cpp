@@ -18,6 +18,7 @@
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
+#include "platform/graphics/SceneLighting.h"
 #include "platform/graphics/StaticBatch.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -53,6 +54,12 @@ void solid(GameObject* go, glm::vec3 size, glm::vec3 centre = glm::vec3(0.f),
     addSolidBox(go, size, centre, navObstacle);
 }
 
+// Lies flat on the ground: takes shadows, casts none (the depth map stays cheap).
+GameObject* flat(GameObject* go) {
+    if (auto* r = go->GetComponent<eng::MeshRenderer>()) r->material.castsShadow = false;
+    return go;
+}
+
 // A deterministic scatter, so the field looks the same on every run.
 struct Scatter {
     uint32_t s;
@@ -80,34 +87,53 @@ const glm::vec4 kSand(0.70f, 0.62f, 0.43f, 1), kWood(0.42f, 0.30f, 0.19f, 1);
 const glm::vec4 kRock(0.50f, 0.49f, 0.47f, 1), kLeaf(0.19f, 0.36f, 0.21f, 1);
 const glm::vec4 kMetal(0.36f, 0.38f, 0.36f, 1), kOlive(0.38f, 0.41f, 0.26f, 1);
 
-// Sets the sun, sky and fog on the renderer when the game has one (the window).
-class BattleSky : public eng::Behaviour {
-  public:
-    int mission = 1;
-    void Start() override {
-        eng::RenderModule* rm = eng::RenderModule::get();
-        if (!rm) return;
-        eng::Lighting& l = rm->renderer3D().lighting();
-        if (mission == 2) {  // dusk over the moor
-            l.sunDirection = glm::normalize(glm::vec3(-0.6f, -0.35f, 0.7f));
-            l.sunColour = {1.0f, 0.72f, 0.5f};
-            l.sunIntensity = 0.85f;
-            l.ambientColour = {0.32f, 0.34f, 0.46f};
-            l.fogColour = {0.52f, 0.50f, 0.58f};
-            l.skyHorizon = {0.86f, 0.62f, 0.48f};
-            l.skyZenith = {0.20f, 0.24f, 0.45f};
-        } else {
-            l.sunDirection = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
-            l.sunColour = {1.0f, 0.95f, 0.86f};
-            l.ambientColour = {0.44f, 0.47f, 0.54f};
-            l.fogColour = {0.74f, 0.80f, 0.86f};
-            l.skyHorizon = {0.76f, 0.84f, 0.92f};
-            l.skyZenith = {0.32f, 0.54f, 0.84f};
-        }
-        l.fogStart = 90.f;
-        l.fogEnd = 380.f;
+// The battle's sun, sky and fog: day or dusk by mission, and the air of each look (a cold
+// white haze over snow, warm dust over the desert). The sun's shadows cover the field from
+// just behind the compound to the far edge.
+eng::Lighting battleLighting(int mission, const std::string& look) {
+    eng::Lighting l;
+    const bool dusk = mission == 2;
+    if (dusk) {
+        l.sunDirection = glm::normalize(glm::vec3(-0.6f, -0.35f, 0.7f));
+        l.sunColour = {1.0f, 0.72f, 0.5f};
+        l.sunIntensity = 0.85f;
+        l.ambientColour = {0.32f, 0.34f, 0.46f};
+        l.fogColour = {0.52f, 0.50f, 0.58f};
+        l.skyHorizon = {0.86f, 0.62f, 0.48f};
+        l.skyZenith = {0.20f, 0.24f, 0.45f};
+    } else {
+        l.sunDirection = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
+        l.sunColour = {1.0f, 0.95f, 0.86f};
+        l.ambientColour = {0.44f, 0.47f, 0.54f};
+        l.fogColour = {0.74f, 0.80f, 0.86f};
+        l.skyHorizon = {0.76f, 0.84f, 0.92f};
+        l.skyZenith = {0.32f, 0.54f, 0.84f};
     }
-};
+    l.fogStart = 90.f;
+    l.fogEnd = 380.f;
+    if (look == "snow") {
+        l.sunIntensity = dusk ? 0.75f : 0.85f;
+        l.ambientColour = dusk ? glm::vec3(0.40f, 0.42f, 0.54f) : glm::vec3(0.56f, 0.59f, 0.66f);
+        l.fogColour = dusk ? glm::vec3(0.64f, 0.62f, 0.68f) : glm::vec3(0.84f, 0.87f, 0.90f);
+        l.skyHorizon = dusk ? glm::vec3(0.80f, 0.66f, 0.62f) : glm::vec3(0.86f, 0.89f, 0.92f);
+        l.skyZenith = dusk ? glm::vec3(0.24f, 0.28f, 0.45f) : glm::vec3(0.55f, 0.64f, 0.76f);
+        l.fogStart = 60.f;
+        l.fogEnd = 300.f;
+        l.shadowStrength = 0.55f;
+    } else if (look == "desert") {
+        l.sunIntensity = dusk ? 0.9f : 1.1f;
+        l.sunColour = dusk ? glm::vec3(1.0f, 0.62f, 0.38f) : glm::vec3(1.0f, 0.93f, 0.80f);
+        l.ambientColour = dusk ? glm::vec3(0.38f, 0.33f, 0.40f) : glm::vec3(0.50f, 0.46f, 0.42f);
+        l.fogColour = dusk ? glm::vec3(0.70f, 0.54f, 0.45f) : glm::vec3(0.86f, 0.80f, 0.66f);
+        l.skyHorizon = dusk ? glm::vec3(0.95f, 0.60f, 0.38f) : glm::vec3(0.90f, 0.84f, 0.70f);
+        l.skyZenith = dusk ? glm::vec3(0.25f, 0.22f, 0.42f) : glm::vec3(0.36f, 0.55f, 0.80f);
+        l.fogStart = 80.f;
+        l.fogEnd = 340.f;
+    }
+    l.shadowBoxMin = {-115.f, 0.f, -45.f};
+    l.shadowBoxMax = {115.f, 14.f, 225.f};
+    return l;
+}
 
 // Shows the fill of a base's health image as a bar in the world, turned to the camera.
 class BaseHealthBar : public eng::Behaviour {
@@ -137,12 +163,15 @@ class BaseHealthBar : public eng::Behaviour {
 // seasons of the later levels are the environment handler's (wireEnvironment).
 struct Palette {
     glm::vec4 ground, patch, leaf;
+    std::string name;  // the level's look: "" (green), "snow" or "desert"
 };
 
-Palette paletteFor(int mission) {
+Palette paletteFor(int mission, int level = 1) {
+    const std::string look = EnvironmentHandler::textureSetFor(level);
     if (mission == 2)
-        return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f};
-    return {kGrass, kGrassDark, kLeaf};
+        return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f,
+                look};
+    return {kGrass, kGrassDark, kLeaf, look};
 }
 
 // The shared materials of the field being built, filled as the pieces are made.
@@ -158,7 +187,7 @@ void wear(SharedMaterialPtr SceneryMaterials::*which, GameObject* piece, const g
 void buildGround(GameObject* root, int mission, const Palette& look) {
     const glm::vec4 grass = look.ground;
     GameObject* ground =
-        kit::part(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
+        flat(kit::part(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60}));
     wear(&SceneryMaterials::floor, ground, grass);
     ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
                                              glm::vec3(300, 0, 340));
@@ -170,13 +199,14 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
         float s = sc.range(8, 26);
         GameObject* g =
-            kit::part(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
-                      {0, sc.range(0, 360), 0});
+            flat(kit::part(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
+                           {0, sc.range(0, 360), 0}));
         if (i % 3 != 0) wear(&SceneryMaterials::floor, g, grass);  // bare earth stays
         g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
     }
     // The compound's trodden ground.
-    kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt, {0, 0.03f, -6});
+    flat(kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt,
+                   {0, 0.03f, -6}));
 }
 
 void buildRoads(GameObject* root, const LevelFile& f) {
@@ -638,8 +668,9 @@ std::vector<ObstacleExplosion*> Battlefield::buildObstacles(const LevelFile& fil
 }
 
 BattlefieldParts Battlefield::build(const LevelFile& file,
-                                    const std::vector<std::string>& liveBases, int mission) {
-    const Palette look = paletteFor(mission);
+                                    const std::vector<std::string>& liveBases, int mission,
+                                    int level) {
+    const Palette look = paletteFor(mission, level);
     BattlefieldParts parts;
     SceneryMaterials& m = parts.materials;
     for (SharedMaterialPtr* p : {&m.building, &m.tant, &m.longBuilding, &m.floor, &m.base})
@@ -649,7 +680,7 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
         ~Wearing() { gWearing = nullptr; }
     } wearing(&m);
     GameObject* root = GameObject::Create("Battlefield");
-    root->AddComponent<BattleSky>()->mission = mission;
+    root->AddComponent<eng::SceneLighting>()->lighting = battleLighting(mission, look.name);
     buildGround(root, mission, look);
     buildRoads(root, file);
     buildCompound(root, file, liveBases);
