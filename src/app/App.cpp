@@ -62,7 +62,9 @@ void printHelp() {
         "  --script FILE          run an automation script (exit 1 when an expectation fails)\n"
         "  --screenshot FILE      (window) write a PNG of the frame at --after seconds and quit\n"
         "  --after SECONDS        game time of the screenshot (default 1)\n"
-        "  --autoplay             the bot plays the battle (quits after it unless --quit-after)\n"
+        "  --autoplay             the bot plays: the battle of --scene Drenmoor (quits after it\n"
+        "                         unless --quit-after), else the campaign through the menus\n"
+        "  --battles N            with --autoplay: end the campaign after N battles\n"
         "  --verbose              echo the log on stderr\n\n"
         "script commands:\n");
     for (const ScriptCommand* c : ScriptRegistry::all()) std::printf("  %s\n", c->help.c_str());
@@ -133,6 +135,10 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
             if (!value(&v) || !parseUnsigned(v, &n) || n < 1 || n > 1000)
                 return k + " needs a number from 1";
             (k == "--mission" ? o->session.mission : o->session.level) = int(n);
+        } else if (k == "--battles") {
+            if (!value(&v) || !parseUnsigned(v, &n) || n > 1000000)
+                return "--battles needs a whole number from 0 to 1000000";
+            o->session.battles = int(n);
         } else if (k == "--seed") {
             if (!value(&v) || !parseUnsigned(v, &n))
                 return "--seed needs a whole number from 0 to 18446744073709551615";
@@ -174,6 +180,10 @@ int runApp(int argc, char** argv) {
     if (bad.empty()) bad = checkSelection(o.session);
     if (!bad.empty()) {
         std::fprintf(stderr, "drenmoor: %s\n", bad.c_str());
+        return 2;
+    }
+    if (o.session.battles && !o.session.autoplay) {
+        std::fprintf(stderr, "drenmoor: --battles is for the bot's campaign (add --autoplay)\n");
         return 2;
     }
     if (!o.window.screenshotPath.empty() && o.session.headless) {

@@ -159,26 +159,26 @@ void AutoplayBot::Update() {
     const std::string& scene = World::current().activeSceneName();
     if (scene == scenes::Drenmoor) {
         sawBattle_ = true;
+        if (!inBattle_) {
+            // A new battle: the health samples of the last one do not count.
+            inBattle_ = true;
+            std::fill(std::begin(healthAt_), std::end(healthAt_), 0.f);
+            lastSample_ = -100.f;
+        }
         if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
         menuSince_ = -1.f;
         playBattle();
         return;
     }
+    inBattle_ = false;
+    if (menusByCampaign) return;
     if (playWeaponScreen()) return;
     // Back from a won battle: read the result for a few seconds, then go on from the
     // complete panel as a player would.
     if (scene == scenes::MainMenu) {
         if (menuSince_ < 0.f) menuSince_ = Time::unscaledTime();
         if (Time::unscaledTime() - menuSince_ > 4.f) tapNamed("NextButton");
-    }
-    // Started in the menu: the bot cannot yet find its way from the menus into a battle, so it
-    // says so and ends instead of waiting there for good.
-    if (scene == scenes::MainMenu && !sawBattle_ && quitAfterBattle && menuSince_ >= 0.f &&
-        Time::unscaledTime() - menuSince_ > 10.f) {
-        Log::error("autoplay: no battle to play from the menu; start one with --scene Drenmoor");
-        Application::Quit(1);
-        return;
     }
     if (scene == scenes::MainMenu && sawBattle_ && quitAfterBattle && ++menuFrames_ > 5) {
         if (!playedBattle_) Log::error("autoplay: the level was refused, no battle was played");

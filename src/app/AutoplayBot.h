@@ -13,6 +13,9 @@ class AutoplayBot : public eng::Behaviour {
   public:
     // Quit the game once a battle has ended and the menu is back.
     bool quitAfterBattle = true;
+    // The campaign bot finds the way through the menus; this bot only fights the battles and
+    // buys on the weapon screen when asked.
+    bool menusByCampaign = false;
 
     // Installs the bot on an object that survives scene loads (once per world).
     static AutoplayBot* install(bool quitAfterBattle);
@@ -21,15 +24,17 @@ class AutoplayBot : public eng::Behaviour {
 
     void Update() override;
 
-  private:
-    void playBattle();
     // On the weapon screen: buys the damage levels the balance covers, then plays
     // (AutoplayWeapons.cpp). False when the screen is not up or offers no Play.
     bool playWeaponScreen();
+
+  private:
+    void playBattle();
     // Grenades, air strikes, armour and the silencer, each when the field calls for it.
     void useSupport(class GameSceneController* gsc, UIController* ui, float now);
     void tapNamed(const std::string& name);
     bool sawBattle_ = false;
+    bool inBattle_ = false;   // the battle scene was there on the last frame
     bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
     int menuFrames_ = 0;
     float menuSince_ = -1.f;  // unscaled time the menu came back, -1 in a battle

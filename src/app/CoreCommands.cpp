@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Script.h"
@@ -40,6 +41,45 @@ std::string checkPrefsSet(const std::vector<std::string>& a) {
         return "type must be int, float or string, not \"" + type + "\"";
     }
     return "";
+}
+
+// The expectation an "until" line repeats: its command and arguments, read like a line of its
+// own (a command taking the rest of the line gets it as written). "" or what is wrong.
+std::string innerExpectation(const std::string& text, const ScriptCommand** cmd,
+                             std::vector<std::string>* args) {
+    std::vector<std::string> words = ScriptRunner::split(text);
+    if (words.empty()) return "until needs an expectation after the seconds";
+    *cmd = ScriptRegistry::find(words[0]);
+    if (!*cmd) return "unknown command \"" + words[0] + "\"";
+    if (words[0].rfind("expect.", 0) != 0)
+        return "until repeats an expectation (expect.*), not \"" + words[0] + "\"";
+    args->assign(words.begin() + 1, words.end());
+    const int most = (*cmd)->maxArgs;
+    if ((*cmd)->restOfLine && most > 0 && int(args->size()) > most) {
+        size_t pos = 0;
+        for (int i = 0; i < most; ++i)
+            pos = text.find(words[size_t(i)], pos) + words[size_t(i)].size();
+        const size_t start = text.find_first_not_of(" \t", pos);
+        const size_t end = text.find_last_not_of(" \t");
+        args->resize(size_t(most - 1));
+        args->push_back(text.substr(start, end - start + 1));
+    }
+    const int n = int(args->size());
+    if (n < (*cmd)->minArgs || (most >= 0 && n > most))
+        return "\"" + words[0] + "\" takes " + std::to_string((*cmd)->minArgs) + " to " +
+               std::to_string(most) + " argument(s), got " + std::to_string(n);
+    return (*cmd)->validate ? (*cmd)->validate(*args) : "";
+}
+
+// A number stored under a key (an int, a float or a string that reads as one).
+std::optional<double> storedNumber(const std::string& key) {
+    auto v = Prefs::store().get(key);
+    if (!v) return std::nullopt;
+    const std::string text = v->text();
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end) return std::nullopt;
+    return d;
 }
 
 }  // namespace
@@ -162,6 +202,47 @@ void registerCoreScriptCommands() {
                                                             (names.empty() ? "none" : names));
                          },
                          "expect.clip NAME: a clip NAME was played since the last expect.clip"});
+    ScriptRegistry::add(
+        {"expect.prefs.above", 2, 2, false,
+         [](const std::vector<std::string>& a) { return script_args::number(a[1]); },
+         [](ScriptContext& c) {
+             const std::optional<double> v = storedNumber(c.args[0]);
+             if (!v) {
+                 auto raw = Prefs::store().get(c.args[0]);
+                 return StepResult::fail(raw ? "stored value " + raw->text() + " is not a number"
+                                             : std::string("the key is absent"));
+             }
+             return *v > std::strtod(c.args[1].c_str(), nullptr)
+                        ? StepResult::done()
+                        : StepResult::fail("stored value is " +
+                                           Prefs::store().get(c.args[0])->text());
+         },
+         "expect.prefs.above KEY NUMBER: the stored number is greater than NUMBER"});
+    ScriptRegistry::add(
+        {"until", 2, 2, true,
+         [](const std::vector<std::string>& a) -> std::string {
+             if (std::string why = script_args::seconds(a[0], kMaxWaitSeconds); !why.empty())
+                 return why;
+             const ScriptCommand* cmd = nullptr;
+             std::vector<std::string> args;
+             return innerExpectation(a[1], &cmd, &args);
+         },
+         [](ScriptContext& c) {
+             const ScriptCommand* cmd = nullptr;
+             std::vector<std::string> args;
+             innerExpectation(c.args[1], &cmd, &args);
+             ScriptContext inner;
+             inner.line = c.line;
+             inner.text = c.args[1];
+             inner.args = std::move(args);
+             StepResult r = cmd->run(inner);
+             if (r.status != StepStatus::Fail) return r;
+             if (c.framesWaited < framesFor(std::atof(c.args[0].c_str())))
+                 return StepResult::wait();
+             return StepResult::fail("still not so after " + c.args[0] + " s: " + r.message);
+         },
+         "until SECONDS EXPECTATION: wait until the expectation holds (checked every frame), "
+         "failing after SECONDS"});
     ScriptRegistry::add({"quit",
                          0,
                          0,

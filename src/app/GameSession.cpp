@@ -5,6 +5,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/BattleCommands.h"
+#include "app/CampaignBot.h"
 #include "app/CoreCommands.h"
 #include "app/UiCommands.h"
 #include "content/GameClips.h"
@@ -47,6 +48,7 @@ void registerEverythingOnce() {
     registerCoreScriptCommands();
     registerBattleScriptCommands();
     registerUiScriptCommands();
+    CampaignBot::registerSummary();
     ScriptRegistry::add({"autoplay", 1, 1, false,
                          [](const std::vector<std::string>& a) -> std::string {
                              return a[0] == "on" || a[0] == "off" ? "" : "autoplay takes on or off";
@@ -87,7 +89,14 @@ bool GameSession::start(std::vector<std::string>* errors) {
                                            : script_->loadText(opts_.scriptText, "script", errors);
         if (!ok) return false;
     }
-    if (opts_.autoplay) AutoplayBot::install(!opts_.quitAfter.has_value());
+    // Started outside a battle (or asked for a number of battles) the bot plays the campaign
+    // through the menus; started in a battle it plays that one.
+    const bool campaign = opts_.autoplay && (opts_.scene != scenes::Drenmoor || opts_.battles);
+    if (opts_.autoplay) {
+        AutoplayBot* bot = AutoplayBot::install(!campaign && !opts_.quitAfter.has_value());
+        bot->menusByCampaign = campaign;
+    }
+    if (campaign) CampaignBot::install(opts_.battles);
     GameController* gc = GameController::Instance();
     if (opts_.mission) gc->SelectedMission = *opts_.mission;
     if (opts_.level) gc->SelectedLevel = *opts_.level;

@@ -24,6 +24,7 @@ struct SessionOptions {
     std::string scriptPath;           // automation script
     std::string scriptText;           // or the script itself (tests)
     bool autoplay = false;            // the bot plays the battles
+    std::optional<int> battles;       // with autoplay: the campaign ends after this many
     std::string levelFile;            // level file in place of the game's own (for this run)
 };
 

@@ -52,9 +52,26 @@ InputModule* input() {
     return InputModule::find();
 }
 
-bool isShown(const std::string& name) {
+// True when an object is named by the path's last part and its parents, nearest first, by
+// the parts before it ("2/Lock": the Lock of the object named 2).
+bool matchesPath(GameObject* o, const std::string& path) {
+    size_t end = path.size();
+    Transform* t = o->transform();
+    while (true) {
+        const size_t slash = path.rfind('/', end == 0 ? 0 : end - 1);
+        const size_t start = slash == std::string::npos ? 0 : slash + 1;
+        if (!t || t->gameObject()->name != path.substr(start, end - start)) return false;
+        if (slash == std::string::npos) return true;
+        end = slash;
+        if (end == 0) return false;  // a path that starts with a slash names no object
+        t = t->parent();
+    }
+}
+
+bool isShown(const std::string& path) {
     for (auto& o : World::current().objects())
-        if (o->name == name && o->activeInHierarchy() && !o->destroyPending()) return true;
+        if (o->activeInHierarchy() && !o->destroyPending() && matchesPath(o.get(), path))
+            return true;
     return false;
 }
 
@@ -183,17 +200,19 @@ void registerUiScriptCommands() {
                                         ? StepResult::done()
                                         : StepResult::fail(c.args[0] + " is not shown");
                          },
-                         "expect.visible NAME: an active object is named NAME"});
-    ScriptRegistry::add({"expect.hidden",
-                         1,
-                         1,
-                         false,
-                         {},
-                         [](ScriptContext& c) {
-                             return !isShown(c.args[0]) ? StepResult::done()
-                                                        : StepResult::fail(c.args[0] + " is shown");
-                         },
-                         "expect.hidden NAME: no active object is named NAME"});
+                         "expect.visible NAME: an active object is named NAME (PARENT/NAME: under "
+                         "a parent so named)"});
+    ScriptRegistry::add(
+        {"expect.hidden",
+         1,
+         1,
+         false,
+         {},
+         [](ScriptContext& c) {
+             return !isShown(c.args[0]) ? StepResult::done()
+                                        : StepResult::fail(c.args[0] + " is shown");
+         },
+         "expect.hidden NAME: no active object is named NAME (PARENT/NAME as for expect.visible)"});
     ScriptRegistry::add({"expect.timescale", 1, 1, false, numbers,
                          [](ScriptContext& c) {
                              const float want = float(num(c.args[0]));
@@ -220,6 +239,32 @@ void registerUiScriptCommands() {
          },
          "expect.screen N: the menu shows its numbered screen N (0 main menu, 1 missions, 2 "
          "levels, 3 settings, 4 exit, 5 loading, ...)"});
+    ScriptRegistry::add(
+        {"expect.screen.shown", 1, 1, false,
+         [](const std::vector<std::string>& a) -> std::string {
+             if (std::string why = numbers(a); !why.empty()) return why;
+             double v = num(a[0]);
+             return v >= 0 && v < 1000 && v == std::floor(v) ? "" : "needs a screen number";
+         },
+         [](ScriptContext& c) {
+             // Screens shown before this mark were seen by an earlier check.
+             static size_t mark = 0;
+             const std::vector<int>& shown = UIScreensHandler::shownScreens();
+             if (mark > shown.size()) mark = 0;
+             const int want = int(num(c.args[0]));
+             std::string seen;
+             bool found = false;
+             for (size_t i = mark; i < shown.size(); ++i) {
+                 found = found || shown[i] == want;
+                 if (seen.size() < 100)
+                     seen += (seen.empty() ? "" : ", ") + std::to_string(shown[i]);
+             }
+             mark = shown.size();
+             return found ? StepResult::done()
+                          : StepResult::fail("screens shown: " + (seen.empty() ? "none" : seen));
+         },
+         "expect.screen.shown N: the menu showed screen N since the last expect.screen.shown "
+         "(for screens that pass within a frame, like loading)"});
     ScriptRegistry::add({"screenshot",
                          1,
                          1,

@@ -59,12 +59,24 @@ void UIScreensHandler::Update() {
     BackOfScreen();
 }
 
+namespace {
+std::vector<int>& shownLog() {
+    static std::vector<int> log;
+    return log;
+}
+}  // namespace
+
+const std::vector<int>& UIScreensHandler::shownScreens() {
+    return shownLog();
+}
+
 void UIScreensHandler::setScreen(int id) {
     if (id < 0 || id >= int(allScreens.size())) return;
     if (screenId >= 0 && screenId < int(allScreens.size()))
         if (GameObject* old = allScreens[size_t(screenId)].get()) old->SetActive(false);
     screenId = id;
     if (GameObject* now = allScreens[size_t(id)].get()) now->SetActive(true);
+    shownLog().push_back(id);
 }
 
 void UIScreensHandler::BackOfScreen() {

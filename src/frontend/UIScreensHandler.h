@@ -50,6 +50,9 @@ class UIScreensHandler : public eng::Behaviour {
         bool exitEvent = false;
     };
     static BackStep backRoute(int screen, bool backFromLevelScreen);
+
+    // Every screen number shown by a handler of this program, in order (automation reads it).
+    static const std::vector<int>& shownScreens();
 };
 
 }  // namespace dm

@@ -68,7 +68,10 @@ TEST_F(AppTest, ScriptsPassAndFailByLine) {
         "prefs.set sound int 1\n"
         "expect.prefs sound 1\n"
         "expect.prefs nothing absent\n"
-        "expect.clip menu_music\n");
+        "expect.clip menu_music\n"
+        "until 5 expect.text Main Menu\n"
+        "prefs.set gold string 12.5\n"
+        "expect.prefs.above gold 12\n");
     GameRun r = game({"--headless", "--script", ok});
     EXPECT_EQ(r.code, 0) << r.all();
 
@@ -76,7 +79,10 @@ TEST_F(AppTest, ScriptsPassAndFailByLine) {
         "wait 0.5\n"
         "expect.prefs unlockedMissions 2_1\n"
         "expect.scene MainMenu\n"
-        "expect.scene Store\n");
+        "expect.scene Store\n"
+        "until 0.5 expect.scene Store\n"
+        "expect.prefs.above unlockedMissions 0\n"
+        "expect.prefs.above nothing 0\n");
     r = game({"--headless", "--script", bad});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.all().find(":2: expect.prefs unlockedMissions 2_1: stored value is 1_1"),
@@ -85,6 +91,17 @@ TEST_F(AppTest, ScriptsPassAndFailByLine) {
     EXPECT_NE(r.all().find(":4: expect.scene Store: scene is MainMenu"), std::string::npos)
         << r.all();
     EXPECT_EQ(r.all().find(":3:"), std::string::npos) << "a held expectation is not printed";
+    EXPECT_NE(r.all().find(":5: until 0.5 expect.scene Store: still not so after 0.5 s: scene is "
+                           "MainMenu"),
+              std::string::npos)
+        << r.all();
+    EXPECT_NE(r.all().find(":6: expect.prefs.above unlockedMissions 0: stored value 1_1 is not a "
+                           "number"),
+              std::string::npos)
+        << r.all();
+    EXPECT_NE(r.all().find(":7: expect.prefs.above nothing 0: the key is absent"),
+              std::string::npos)
+        << r.all();
 }
 
 TEST_F(AppTest, MalformedScriptsFailBeforeTheyRun) {
@@ -92,12 +109,20 @@ TEST_F(AppTest, MalformedScriptsFailBeforeTheyRun) {
         "wait one\n"
         "fly away\n"
         "prefs.set k bool 1\n"
+        "until 2 wait 1\n"
+        "until soon expect.scene MainMenu\n"
+        "until 2 expect.screen two\n"
         "quit\n");
     GameRun r = game({"--headless", "--summary", "--script", bad});
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.all().find(":1: \"one\" is not a number"), std::string::npos) << r.all();
     EXPECT_NE(r.all().find(":2: unknown command \"fly\""), std::string::npos) << r.all();
     EXPECT_NE(r.all().find(":3: type must be int, float or string"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(":4: until repeats an expectation (expect.*), not \"wait\""),
+              std::string::npos)
+        << r.all();
+    EXPECT_NE(r.all().find(":5: \"soon\" is not a number"), std::string::npos) << r.all();
+    EXPECT_NE(r.all().find(":6: \"two\" is not a number"), std::string::npos) << r.all();
     EXPECT_EQ(r.all().find("\"frames\""), std::string::npos) << "the game never started";
 }
 
@@ -233,6 +258,10 @@ TEST_F(AppTest, OptionsOutOfRangeAreRefusedWithTheReason) {
          "--level 99: mission 1 has levels 1 to 15"},
         {{"--seed", "-1"}, "--seed needs a whole number from 0"},
         {{"--seed", "18446744073709551616"}, "--seed needs a whole number from 0"},
+        {{"--autoplay", "--battles", "-1"}, "--battles needs a whole number from 0"},
+        {{"--autoplay", "--battles", "ten"}, "--battles needs a whole number from 0"},
+        {{"--autoplay", "--battles"}, "--battles needs a whole number from 0"},
+        {{"--battles", "3"}, "--battles is for the bot's campaign (add --autoplay)"},
     };
     for (const BadOption& c : cases) {
         std::vector<std::string> args = {"--headless", "--summary", "--quit-after", "1"};

@@ -66,13 +66,92 @@ TEST(AutoplayTest, ARefusedLevelEndsTheRunAsAFailure) {
     EXPECT_EQ(session.exitCode(), 1);
 }
 
-// Started in the menu, the bot has no way into a battle yet: the run ends as a failure with
-// its reason instead of waiting in the menu for good.
-TEST(AutoplayTest, StartedInTheMenuTheBotEndsTheRunWithItsReason) {
-    game_test::DataDir data("bot_menu");
-    game_test::GameRun r = game_test::runGame(
-        game_test::withData(data, {"--headless", "--autoplay", "--mission", "1", "--level", "1"}));
-    EXPECT_FALSE(r.timedOut);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_NE(r.err.find("no battle to play from the menu"), std::string::npos) << r.all();
+// Started in the menu, the bot plays the campaign through the menus: each battle booked on its
+// end panel, the coins paid, the next level opened and played, and the run ends at the limit.
+TEST(AutoplayTest, FromAFreshInstallTheCampaignPlaysLevelAfterLevelThroughTheMenus) {
+    game_test::DataDir data("bot_campaign");
+    game_test::GameRun r = game_test::runGame(game_test::withData(
+        data, {"--headless", "--summary", "--autoplay", "--battles", "2", "--seed", "3"}));
+    ASSERT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    ASSERT_TRUE(j.is_object()) << r.out;
+    ASSERT_EQ(j["battles"].size(), 2u) << j.dump();
+    const nlohmann::json& first = j["battles"][0];
+    const nlohmann::json& second = j["battles"][1];
+    EXPECT_EQ(first["mission"], 1);
+    EXPECT_EQ(first["level"], 1);
+    EXPECT_EQ(first["result"], "won");
+    EXPECT_EQ(first["coins_before"], 0) << "a fresh install has no coins";
+    EXPECT_GT(first["coins_after"].get<int>(), 0) << "the complete panel pays";
+    EXPECT_EQ(second["mission"], 1);
+    EXPECT_EQ(second["level"], 2) << "the next level is the one played";
+    EXPECT_LE(second["coins_before"].get<int>(), first["coins_after"].get<int>());
+    EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
+    if (second["result"] == "won") EXPECT_EQ(j["campaign"]["unlockedMissions"], "1_3");
+    // What it has today stays: the last battle's fields.
+    EXPECT_EQ(j["level"], 2);
+    EXPECT_EQ(j["scene"], "MainMenu");
+    game_test::GameRun stored =
+        game_test::runGame(game_test::withData(data, {"prefs", "get", "unlockedMissions"}));
+    EXPECT_EQ(stored.out, j["campaign"]["unlockedMissions"].get<std::string>() + "\n");
+}
+
+// How a campaign ends when the stored progress leaves nothing to play or points where the
+// menu cannot go: with its reason, exit 0 when done and 1 when it cannot go on.
+TEST(AutoplayTest, ACampaignEndsWithItsReasonWhenItCannotGoOn) {
+    struct Case {
+        const char* progress;  // stored before the run
+        bool upgraded;         // both guns at their top damage level
+        const char* battles;   // --battles
+        int code;
+        const char* reason;  // in the summary's campaign end and the log
+    };
+    const Case cases[] = {
+        // The last level won and nothing opened: the campaign is over.
+        {"2_15", true, "3", 0, "every level is won"},
+        // A mission the map does not have: no button to tap, so it is stuck on the map.
+        {"3_1", false, "3", 1,
+         "stuck on MainMenu screen 1 (mission selection) for 30 s: no button 3 to tap"},
+        // A level past the mission's last: the last one is played, and its win opens nothing.
+        {"1_20", true, "6", 1, "won mission 1 level 15 but the stored progress stays at 1_20"},
+        {"1_1", false, "0", 0, "played 0 battles"},
+    };
+    for (const Case& c : cases) {
+        game_test::DataDir data("bot_end");
+        auto set = [&](const char* key, const char* type, const char* value) {
+            ASSERT_EQ(
+                game_test::runGame(game_test::withData(data, {"prefs", "set", key, type, value}))
+                    .code,
+                0);
+        };
+        set("unlockedMissions", "string", c.progress);
+        if (c.upgraded) {
+            set("Guns_0_Damage", "int", "3");
+            set("Guns_1_Damage", "int", "3");
+        }
+        game_test::GameRun r =
+            game_test::runGame(game_test::withData(data, {"--headless", "--summary", "--autoplay",
+                                                          "--seed", "1", "--battles", c.battles}));
+        EXPECT_FALSE(r.timedOut) << c.progress;
+        EXPECT_EQ(r.code, c.code) << c.progress << "\n" << r.err;
+        nlohmann::json j = r.summary();
+        ASSERT_TRUE(j.is_object()) << c.progress << "\n" << r.all();
+        EXPECT_EQ(j["campaign"]["end"], std::string(c.reason)) << c.progress;
+        if (c.code != 0) EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+// Asked for battles while started in one, the bot fights it and then goes on through the menus
+// to the furthest unlocked level (a won level short of it opens nothing and is no fault).
+TEST(AutoplayTest, StartedInABattleWithBattlesTheCampaignGoesOnFromIt) {
+    game_test::DataDir data("bot_scene_campaign");
+    game_test::GameRun r = game_test::runGame(game_test::withData(
+        data, {"--headless", "--summary", "--autoplay", "--battles", "2", "--scene", "Drenmoor",
+               "--mission", "1", "--level", "3", "--seed", "2"}));
+    ASSERT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    ASSERT_EQ(j["battles"].size(), 2u) << j.dump();
+    EXPECT_EQ(j["battles"][0]["level"], 3);
+    EXPECT_EQ(j["battles"][1]["level"], 1) << "then the furthest unlocked level";
+    EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
 }

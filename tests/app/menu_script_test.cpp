@@ -123,3 +123,78 @@ expect.screen 1
     GameRun r = game({"--headless", "--script", s});
     EXPECT_EQ(r.code, 0) << r.all();
 }
+
+// From a fresh data folder through taps alone: the first level played to a win (the bot
+// fights it), the complete panel pays, and once it closes level 2 is open and selected.
+TEST_F(MenuScript, AWonFirstLevelPaysAndOpensAndSelectsTheNext) {
+    std::string s = script(R"(wait 0.5
+expect.prefs TotalCoins absent
+tap Play
+expect.screen 1
+tap 1
+expect.screen 2
+tap 1
+expect.visible 1/Highlight
+expect.visible 2/Lock
+tap StartButton
+expect.screen 11
+tap Play
+expect.screen.shown 5
+until 10 expect.scene Drenmoor
+autoplay on
+until 600 expect.scene MainMenu
+autoplay off
+expect.battle won
+expect.screen 2
+expect.visible LevelCompletePanel
+expect.prefs.above TotalCoins 0
+expect.prefs unlockedMissions 1_2
+wait 2
+tap NextButton
+expect.hidden LevelCompletePanel
+expect.hidden 2/Lock
+expect.visible 2/Highlight
+expect.hidden 1/Highlight
+expect.visible 3/Lock
+)");
+    GameRun r = game({"--headless", "--seed", "7", "--script", s});
+    EXPECT_EQ(r.code, 0) << r.all();
+}
+
+// A battle nobody defends is lost: the failed panel over level selection, and replay goes
+// through the loading screen into the same battle again.
+TEST_F(MenuScript, ALostBattleShowsTheFailedPanelAndReplayLoadsItAgain) {
+    std::string s = script(R"(wait 0.5
+tap Play
+tap 1
+tap StartButton
+tap Play
+until 10 expect.scene Drenmoor
+until 30 expect.text MISSION BRIEFING
+tap StartButton
+# the first battle's tutorial cards, then nobody defends the bases
+until 10 expect.visible TutorialStep1/TutorialButton
+tap Step1
+until 10 expect.visible TutorialStep2/TutorialButton
+tap Step2
+until 10 expect.visible TutorialStep3/TutorialButton
+tap Step3
+until 10 expect.visible TutorialStep4/TutorialButton
+tap Step4
+until 10 expect.visible TutorialStep5/TutorialButton
+tap Step5
+until 600 expect.scene MainMenu
+expect.battle lost
+expect.screen 2
+expect.visible LevelFailedPanel
+expect.prefs unlockedMissions 1_1
+expect.screen.shown 5
+tap ReplayButton
+expect.screen.shown 5
+until 10 expect.scene Drenmoor
+expect.battle running
+until 30 expect.text MISSION BRIEFING
+)");
+    GameRun r = game({"--headless", "--seed", "7", "--script", s});
+    EXPECT_EQ(r.code, 0) << r.all();
+}
