@@ -38,6 +38,7 @@
 #include "player/JoystickEnabler.h"
 #include "player/PlayerAnimationHandler.h"
 #include "rewards/ShowWatchVideo.h"
+#include "scenes/StoreScreens.h"
 #include "store/StoreManager.h"
 #include "store/StoreUIController.h"
 
@@ -299,64 +300,7 @@ void HudBinder::store() {
     GameObject* st = l.find("StorePanel");
     if (!st) return;
     st->SetActive(false);  // Awake runs when the store first opens
-    auto* s = st->AddComponent<StoreUIController>();
-    hud->StoreToShow = s;
-    s->armourEquippedTextures = {"button", "panel"};
-    using Fn = std::function<void(StoreUIController&)>;
-    l.bind("StorePanel/StoreCoins", s->totalCoins);
-    click<StoreUIController>("StorePanel/StoreBack", s, Fn([](auto& c) { c.BackClicked(); }));
-
-    for (const char* screen : {"StoreScreen0", "StoreMain", "StoreAirStrikePacks",
-                               "StoreMediPackPacks", "StoreMissilePacks", "StoreNotEnoughCoins"})
-        s->storeScreens.push_back(l.find(std::string("StorePanel/") + screen));
-
-    struct Kind {
-        const char* name;
-        int screen;
-        Ref<UIText>* count;
-    };
-    Kind kinds[] = {{"AirStrikes", 2, &s->airStrikePackTotalCount},
-                    {"MediPacks", 3, &s->mediPackTotalCount},
-                    {"Missiles", 4, &s->missilePackTotalCount}};
-    for (Kind& k : kinds) {
-        const std::string b = std::string("StorePanel/StoreMain/Store") + k.name;
-        const int id = k.screen;
-        click<StoreUIController>(b, s, Fn([id](auto& c) { c.MainScreenitemClicked(id); }));
-        l.bind(b + "/" + k.name + "Owned", *k.count);
-    }
-    for (int t = 0; t < 4; ++t) {
-        const std::string n = std::to_string(t);
-        const std::string b = "StorePanel/StoreMain/StoreArmour" + n;
-        click<StoreUIController>(b, s, Fn([t](auto& c) { c.ArmourPackClicked(t); }));
-        s->armourPackValues.push_back(l.get<UIText>(b + "/ArmourValue" + n));
-        s->armourPackCost.push_back(l.get<UIText>(b + "/ArmourCost" + n));
-        s->armourEquipBtns.push_back(l.get<UIImage>(b));
-    }
-
-    struct Pack {
-        const char* name;
-        std::vector<Ref<UIText>>* values;
-        std::vector<Ref<UIText>>* costs;
-        std::function<void(StoreUIController&, int)> buy;
-    };
-    Pack packs[] = {
-        {"AirStrike", &s->airStrikePackValues, &s->airStrikePackCost,
-         [](StoreUIController& c, int t) { c.AirStrikePackClicked(t); }},
-        {"MediPack", &s->mediPackValues, &s->mediPackCost,
-         [](StoreUIController& c, int t) { c.MediPackClicked(t); }},
-        {"Missile", &s->missilePackValues, &s->missilePackCost,
-         [](StoreUIController& c, int t) { c.MissilePackClicked(t); }},
-    };
-    for (Pack& p : packs) {
-        for (int t = 0; t < 3; ++t) {
-            const std::string n = std::string("Buy") + p.name + std::to_string(t);
-            const std::string b = std::string("StorePanel/Store") + p.name + "Packs/" + n;
-            auto buy = p.buy;
-            click<StoreUIController>(b, s, Fn([buy, t](auto& c) { buy(c, t); }));
-            p.values->push_back(l.get<UIText>(b + "/" + n + "Value"));
-            p.costs->push_back(l.get<UIText>(b + "/" + n + "Cost"));
-        }
-    }
+    hud->StoreToShow = bindStoreScreens(l, "StorePanel");
 }
 
 void HudBinder::continuePanel() {

@@ -36,6 +36,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StoreScreens.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreManager.h"
@@ -196,7 +197,8 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
     };
     for (const char* b :
          {"MenuButtons/PlayButton", "MenuButtons/WeaponsButton", "MenuButtons/StoreButton",
-          "MenuButtons/SettingsButton", "MenuButtons/ExitButton", "SideLeft/FreeCoinsButton"})
+          "MenuButtons/SettingsButton", "MenuButtons/ExitButton", "SideLeft/FreeCoinsButton",
+          "SideLeft/ShopButton"})
         l.dispatch(b, send);
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
@@ -319,6 +321,23 @@ void bindBackOnly(UiLayout& l, UIScreensHandler* h) {
     closeTo(l, "Card/CloseButton", h, true);
 }
 
+// Shows the store's panel whenever its screen shows (the screen hides it with itself).
+class ShowStorePanel : public Behaviour {
+  public:
+    Ref<GameObject> panel;
+    void OnEnable() override {
+        if (panel) panel->SetActive(true);
+    }
+};
+
+// The coin store's screens; closing them returns to the main menu screen.
+void bindStore(UiLayout& l, UIScreensHandler*) {
+    if (GameObject* panel = l.find("StorePanel")) {
+        l.root()->AddComponent<ShowStorePanel>()->panel = panel;
+        bindStoreScreens(l, "StorePanel");
+    }
+}
+
 void bindToMenu(UiLayout& l, UIScreensHandler* h) {
     closeTo(l, "Card/CloseButton", h, false);
 }
@@ -391,7 +410,7 @@ const ScreenEntry kScreens[] = {
     {screen::Settings, "ui/menu_settings.json", "Settings", bindSettings},
     {screen::Exit, "ui/menu_exit.json", "Exit", bindExit},
     {screen::Loading, "ui/menu_loading.json", "Loading", bindLoading},
-    {screen::Store, "ui/menu_store.json", "Store", bindBackOnly},
+    {screen::Store, "ui/menu_store.json", "Store", bindStore},
     {screen::VideoThanks, "ui/menu_thanks.json", "Free Coins", bindThanks},
     {screen::Credits, "ui/menu_credits.json", "Credits", bindToMenu},
     {screen::Help, "ui/menu_help.json", "How to Play", bindToMenu},

@@ -2,6 +2,7 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/StoreScreens.h"
 #include "scenes/WeaponsUpgradeScene.h"
 
 #include "core/GameController.h"
@@ -48,6 +49,7 @@ void registerScenes(eng::SceneRegistry& r) {
     r.add(scenes::MainMenu, kSceneMainMenu, buildMainMenu);
     r.add(scenes::Drenmoor, kSceneBattle, buildBattleScene);
     r.add(scenes::WeaponsUpgrade, kSceneWeaponsUpgrade, buildWeaponsUpgradeScene);
+    r.add(scenes::Store, kSceneStore, buildStoreScene);
 }
 
 }  // namespace dm

@@ -9,6 +9,7 @@ namespace dm {
 constexpr int kSceneSplash = 0;
 constexpr int kSceneMainMenu = 1;
 constexpr int kSceneWeaponsUpgrade = 3;
+constexpr int kSceneStore = 4;
 
 // Registers the game's scenes.
 void registerScenes(eng::SceneRegistry& r);

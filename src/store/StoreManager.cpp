@@ -102,4 +102,32 @@ void StoreManager::consumeSpin() {
     Prefs::SetInt(keys::TotalSpins, std::max(Prefs::GetInt(keys::TotalSpins, 0) - 1, 0));
 }
 
+namespace {
+
+// The balance after paying price, by the rule of consumeCoins.
+int paid(const eng::PrefsBatch& b, int price) {
+    return std::max(b.GetInt(keys::TotalCoins, 0), 0) - price;
+}
+
+}  // namespace
+
+bool StoreManager::buyStock(int price, const std::string& stockKey, int count) {
+    eng::PrefsBatch b;
+    if (b.GetInt(keys::TotalCoins, 0) < price) return false;
+    b.SetInt(keys::TotalCoins, paid(b, price));
+    b.SetInt(stockKey, b.GetInt(stockKey, 0) + count);
+    b.Commit();
+    return true;
+}
+
+bool StoreManager::buyArmour(int tier, int price) {
+    eng::PrefsBatch b;
+    if (b.GetInt(keys::TotalCoins, 0) < price) return false;
+    b.SetInt(keys::TotalCoins, paid(b, price));
+    b.SetInt(keys::purchaseArmour(tier), 1);
+    b.SetInt(keys::SelectedArmour, tier);
+    b.Commit();
+    return true;
+}
+
 }  // namespace dm

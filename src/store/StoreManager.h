@@ -2,6 +2,7 @@
 // The one owner of the coin balance and the consumable stock (medi-packs, missiles, air
 // strikes, grenades), the armour tiers and the spin count. Every call reads or writes the
 // settings store at once; nothing is cached.
+#include <string>
 #include <vector>
 
 #include "core/RunState.h"
@@ -66,6 +67,14 @@ class StoreManager : public eng::Behaviour {
     void addSpins(int n);
     // Uses one spin (not below 0).
     void consumeSpin();
+
+    // Purchases. Each checks the balance and, when it covers price, writes the new balance and
+    // what was bought in ONE settings write, so a crash never leaves coins spent without the
+    // goods; false (nothing written) when the balance is below price.
+    // Takes price coins and adds count to the int under stockKey ("MedicPackCount", ...).
+    bool buyStock(int price, const std::string& stockKey, int count);
+    // Takes price coins, marks armour tier bought and equips it.
+    bool buyArmour(int tier, int price);
 };
 
 }  // namespace dm

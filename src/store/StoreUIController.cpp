@@ -4,7 +4,9 @@
 
 #include "core/GameController.h"
 #include "core/Names.h"
+#include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "frontend/UIScreensHandler.h"
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -111,34 +113,27 @@ void StoreUIController::MainScreenitemClicked(int id) {
 }
 
 void StoreUIController::buyPack(int tier, const std::vector<int>& prices,
-                                const std::vector<int>& counts, void (StoreManager::*give)(int)) {
+                                const std::vector<int>& counts, const std::string& stockKey) {
     StoreManager* s = inventory();
     if (!s || tier < 0 || size_t(tier) >= prices.size() || size_t(tier) >= counts.size()) return;
-    if (s->GetTotalCoinsCount() < prices[size_t(tier)]) {
-        notEnoughCoins();
-    } else {
-        s->consumeCoins(prices[size_t(tier)]);
-        (s->*give)(counts[size_t(tier)]);
-    }
+    if (!s->buyStock(prices[size_t(tier)], stockKey, counts[size_t(tier)])) notEnoughCoins();
     UpdateUI();
 }
 
 void StoreUIController::MediPackClicked(int tier) {
     StoreManager* s = inventory();
-    if (s) buyPack(tier, s->mediPackCoinPrice, s->mediPackItemCount, &StoreManager::GiveMediPack);
+    if (s) buyPack(tier, s->mediPackCoinPrice, s->mediPackItemCount, keys::MedicPackCount);
 }
 
 void StoreUIController::MissilePackClicked(int tier) {
     StoreManager* s = inventory();
-    if (s)
-        buyPack(tier, s->missilePackCoinPrice, s->missilePackItemCount, &StoreManager::GiveMissile);
+    if (s) buyPack(tier, s->missilePackCoinPrice, s->missilePackItemCount, keys::MissilesCount);
 }
 
 void StoreUIController::AirStrikePackClicked(int tier) {
     StoreManager* s = inventory();
     if (s)
-        buyPack(tier, s->airStrikePackCoinPrice, s->airStrikePackItemCount,
-                &StoreManager::GiveAirStrike);
+        buyPack(tier, s->airStrikePackCoinPrice, s->airStrikePackItemCount, keys::AirStrikeCount);
 }
 
 void StoreUIController::ArmourPackClicked(int tier) {
@@ -158,18 +153,13 @@ void StoreUIController::ArmourPackClicked(int tier) {
         s->SetSelectedArmour(tier);
         return;
     }
-    if (s->GetTotalCoinsCount() < s->armourPackCoinPrice[size_t(tier)]) {
+    if (!s->buyArmour(tier, s->armourPackCoinPrice[size_t(tier)])) {
         notEnoughCoins();
-    } else {
-        s->consumeCoins(s->armourPackCoinPrice[size_t(tier)]);
-        s->setArmourPurchased(tier);
-        if (s->isArmourPurchased(tier)) {
-            if (size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)])
-                armourEquipBtns[size_t(tier)]->gameObject()->SetActive(true);
-            look(tier, 1);
-            if (was != -1) look(was, 0);
-            s->SetSelectedArmour(tier);
-        }
+    } else if (s->isArmourPurchased(tier)) {
+        if (size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)])
+            armourEquipBtns[size_t(tier)]->gameObject()->SetActive(true);
+        look(tier, 1);
+        if (was != -1) look(was, 0);
     }
     UpdateUI();
 }
@@ -211,6 +201,11 @@ void StoreUIController::BackClicked() {
             if (eng::GameObject* cam = eng::GameObject::FindWithTag(tags::MainCamera))
                 if (auto* l = cam->GetComponent<eng::AudioListener>()) l->setEnabled(true);
         }
+    }
+    if (UIScreensHandler* screens = eng::FindObjectOfType<UIScreensHandler>()) {
+        screens->setScreen(screen::MainMenu);
+    } else if (closeLoadsMainMenu) {
+        eng::World::current().loadScene(scenes::MainMenu);
     }
 }
 

@@ -32,6 +32,9 @@ class StoreUIController : public eng::Behaviour {
     std::vector<std::string> armourEquippedTextures;         // sprites: [0] bought, [1] on
     std::vector<eng::Ref<eng::UIImage>> armourEquipBtns;     // one per armour tier
     eng::Ref<StoreManager> refStoreManager;                  // the inventory
+    // Closing leads to the main menu scene (the store's own scene, where nothing else is to
+    // go back to).
+    bool closeLoadsMainMenu = false;
 
     // Makes sure an inventory exists, fills the labels and shows the current screen.
     void Awake() override;
@@ -67,7 +70,7 @@ class StoreUIController : public eng::Behaviour {
     StoreManager* inventory();
     void showScreen(int id, bool on);
     void buyPack(int tier, const std::vector<int>& prices, const std::vector<int>& counts,
-                 void (StoreManager::*give)(int));
+                 const std::string& stockKey);
 };
 
 }  // namespace dm

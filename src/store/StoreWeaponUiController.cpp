@@ -243,18 +243,11 @@ void StoreWeaponUiController::CheckCash() {
         OpenNoCashPanel();
         return;
     }
-    switch (selectedGunPart) {
-        case 0:
-            refweaponHandler->SetCurrent_DamagePrice();
-            break;
-        case 1:
-            refweaponHandler->SetCurrent_CriticalPrice();
-            break;
-        default:
-            refweaponHandler->SetCurrent_AccuracyPrice();
-            break;
-    }
-    eng::Prefs::SetInt(keys::TotalCoins, eng::Prefs::GetInt(keys::TotalCoins, 0) - buyPrice);
+    // The level and the coins go in one settings write: never one without the other.
+    eng::PrefsBatch b;
+    refweaponHandler->LevelUp(selectedGunPart, b);
+    b.SetInt(keys::TotalCoins, b.GetInt(keys::TotalCoins, 0) - buyPrice);
+    b.Commit();
     if (refUpdateSliders) refUpdateSliders->UpdateAllLabels();
     UpdatePrices();
     switch (selectedGunPart) {

@@ -72,6 +72,14 @@ int WeaponHandler::GetCurrent_Accuracyprice() const {
     return p ? priceAt(p->Accuracy, AccuracyTillNow()) : -1;
 }
 
+void WeaponHandler::LevelUp(int part, eng::PrefsBatch& batch) const {
+    const int g = CurrentweaponIndex;
+    const std::string key = part == 0   ? keys::gunDamage(g)
+                            : part == 1 ? keys::gunCritical(g)
+                                        : keys::gunAccuracy(g);
+    batch.SetInt(key, batch.GetInt(key, 0) + 1);
+}
+
 void WeaponHandler::SetCurrent_DamagePrice() {
     eng::Prefs::SetInt(keys::gunDamage(CurrentweaponIndex), DamageTillNow() + 1);
 }

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/prefs/Prefs.h"
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -44,6 +45,9 @@ class WeaponHandler : public eng::Behaviour {
     void SetCurrent_DamagePrice();
     void SetCurrent_CriticalPrice();
     void SetCurrent_AccuracyPrice();
+    // The level-up of property part (0 damage, 1 critical, 2 accuracy) staged in batch instead
+    // of written, so a purchase can write it together with the balance.
+    void LevelUp(int part, eng::PrefsBatch& batch) const;
     // Pages the guns, wrapping round at either end.
     void NextGun();
     void PreviousGun();

@@ -68,9 +68,11 @@ void store::buy_medic_pack(int count, int price) {
         return;
     }
     total_coins -= price;
-    Prefs::SetInt(keys::total_coins, total_coins);
     total_medi_pack += count;
-    Prefs::SetInt(keys::medic_pack_count, total_medi_pack);
+    eng::PrefsBatch()
+        .SetInt(keys::total_coins, total_coins)
+        .SetInt(keys::medic_pack_count, total_medi_pack)
+        .Commit();
     get_count_of_items();
 }
 
@@ -81,9 +83,11 @@ void store::buy_misisle_pack(int count, int price) {
         return;
     }
     total_coins -= price;
-    Prefs::SetInt(keys::total_coins, total_coins);
     total_missile_pack += count;
-    Prefs::SetInt(keys::missilesCount, total_missile_pack);
+    eng::PrefsBatch()
+        .SetInt(keys::total_coins, total_coins)
+        .SetInt(keys::missilesCount, total_missile_pack)
+        .Commit();
     get_count_of_items();
 }
 
@@ -94,9 +98,11 @@ void store::buy_air_strike_pack(int count, int price) {
         return;
     }
     total_coins -= price;
-    Prefs::SetInt(keys::total_coins, total_coins);
     total_air_strike_pack += count;
-    Prefs::SetInt(keys::air_strike_count, total_air_strike_pack);
+    eng::PrefsBatch()
+        .SetInt(keys::total_coins, total_coins)
+        .SetInt(keys::air_strike_count, total_air_strike_pack)
+        .Commit();
     get_count_of_items();
 }
 
@@ -108,17 +114,19 @@ void store::buy_armour_pack(int type, int price) {
     }
     if (type < 0 || type >= max_type_of_shields) return;
     total_coins -= price;
-    Prefs::SetInt(keys::total_coins, total_coins);
     if (shield_count_array.size() < size_t(max_type_of_shields))
         shield_count_array.resize(size_t(max_type_of_shields), 0);
     shield_count_array[size_t(type)] += 1;
-    Prefs::SetInt(keys::shield(type), shield_count_array[size_t(type)]);
+    eng::PrefsBatch b;
+    b.SetInt(keys::total_coins, total_coins);
+    b.SetInt(keys::shield(type), shield_count_array[size_t(type)]);
     // The first armour bought is put on at once.
-    if (Prefs::GetInt(keys::armour_equipped, 0) == 0) {
+    if (b.GetInt(keys::armour_equipped, 0) == 0) {
         armour_type_euiped = type;
-        Prefs::SetInt(keys::armour_selected, type);
-        Prefs::SetInt(keys::armour_equipped, 1);
+        b.SetInt(keys::armour_selected, type);
+        b.SetInt(keys::armour_equipped, 1);
     }
+    b.Commit();
     get_count_of_items();
 }
 

@@ -43,7 +43,7 @@ expect.screen 0
 tap StoreInApp
 expect.screen 6
 expect.text Store
-tap CloseButton
+tap StoreBack
 expect.screen 0
 tap newWeaponStore
 expect.screen 11

@@ -1,5 +1,6 @@
 // A writer killed at a random moment must never cost a write it had already seen return, nor leave
-// a file that the next start treats as damaged.
+// a file that the next start treats as damaged; a purchaser killed at a random moment leaves the
+// balance and the stock of the same purchase, never coins spent without the goods.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 
 #include "TempDir.h"
 #include "platform/os/Log.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -122,4 +124,110 @@ TEST(PrefsDurability, KilledWriterKeepsEveryReportedWrite) {
     RecordProperty("rounds_killed_before_first_write", killedBeforeFirst);
 }
 
+// Purchase i of the purchaser below: which stock it adds to, how many and for how many coins.
+struct Purchase {
+    const char* stock;
+    int count;
+    int price;
+};
+Purchase purchaseFor(int i) {
+    static const char* const stocks[] = {"MedicPackCount", "MissilesCount", "AirStrikeCount"};
+    return {stocks[i % 3], 1 + i % 5, 100 + 50 * (i % 7)};
+}
+constexpr int kStartCoins = 2000000000;
+
+// What the settings hold after the first n purchases.
+struct Ledger {
+    int coins = kStartCoins;
+    int stock[3] = {0, 0, 0};
+    int armour = 0;  // purchases that also bought armour: every 4th
+};
+Ledger after(int n) {
+    Ledger l;
+    for (int i = 0; i < n; ++i) {
+        const Purchase p = purchaseFor(i);
+        l.coins -= p.price;
+        l.stock[i % 3] += p.count;
+        if (i % 4 == 3) ++l.armour;
+    }
+    return l;
+}
+
+// Runs in the forked child: buys until killed, each purchase one grouped write of the balance,
+// the stock (and every 4th an armour mark), putting its index on the pipe once it has returned.
+[[noreturn]] void buyUntilKilled(const std::string& path, int fd) {
+    eng::Log::setQuiet(true);
+    eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+    if (!r.warning.empty()) _exit(2);
+    eng::Prefs::use(std::move(r.store));
+    for (int i = eng::Prefs::GetInt("purchases", 0); i < kMaxWrites; ++i) {
+        const Purchase p = purchaseFor(i);
+        eng::PrefsBatch b;
+        b.SetInt("TotalCoins", b.GetInt("TotalCoins", kStartCoins) - p.price);
+        b.SetInt(p.stock, b.GetInt(p.stock, 0) + p.count);
+        if (i % 4 == 3) b.SetInt("ArmourBought", b.GetInt("ArmourBought", 0) + 1);
+        b.SetInt("purchases", i + 1);
+        b.Commit();
+        if (eng::Prefs::GetInt("purchases", 0) != i + 1) _exit(3);
+        if (write(fd, &i, sizeof i) != sizeof i) _exit(4);
+    }
+    _exit(0);
+}
+
 }  // namespace
+
+TEST(PrefsDurability, KilledPurchaserLeavesBalanceAndStockOfOnePurchase) {
+    TempDir dir;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(2, 50);
+    // One file for every round: each session goes on from the purchases the last one kept.
+    const std::string path = dir.file("purchases.db");
+    int kept = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            buyUntilKilled(path, fds[1]);
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "purchaser gave up with status " << WEXITSTATUS(status);
+        int reported = kept - 1;
+        for (int i; read(fds[0], &i, sizeof i) == sizeof i;) {
+            ASSERT_EQ(i, reported + 1);
+            reported = i;
+        }
+        close(fds[0]);
+
+        eng::PrefsOpenResult r = eng::openSqlitePrefsStore(path);
+        ASSERT_EQ(r.warning, "");
+        auto get = [&](const char* key, int def) {
+            const std::optional<PrefValue> v = r.store->get(key);
+            return v ? v->i : def;
+        };
+        const int n = get("purchases", 0);
+        // Every purchase that returned is kept; at most one more went in unreported.
+        ASSERT_GE(n, reported + 1);
+        ASSERT_LE(n, reported + 2);
+        const Ledger want = after(n);
+        EXPECT_EQ(get("TotalCoins", kStartCoins), want.coins) << "after " << n << " purchases";
+        EXPECT_EQ(get("MedicPackCount", 0), want.stock[0]);
+        EXPECT_EQ(get("MissilesCount", 0), want.stock[1]);
+        EXPECT_EQ(get("AirStrikeCount", 0), want.stock[2]);
+        EXPECT_EQ(get("ArmourBought", 0), want.armour);
+        kept = n;
+        r.store.reset();
+        EXPECT_EQ(eng::checkSqlitePrefsFile(path), "");
+    }
+    RecordProperty("purchases_kept", kept);
+}

@@ -615,6 +615,57 @@ TEST_F(PrefsFileTest, PendingFileIsReadUpToItsFirstDamagedRecord) {
     EXPECT_FALSE(store->get("k2"));
 }
 
+// A grouped write (a purchase: balance and stock) sits in the pending file as one record: cut
+// anywhere, none of it comes back; whole, all of it does, after the single changes before it.
+TEST_F(PrefsFileTest, GroupedWriteComesBackWholeOrNotAtAll) {
+    openFileStore(path)->set("coins", PrefValue::ofInt(500));
+    std::string bytes;
+    size_t groupStart = 0;
+    {
+        prefs_test::LockHolder lock(path);  // nothing committed: it all stays in the pending file
+        ASSERT_TRUE(lock.locked());
+        auto store = openFileStore(path);
+        store->set("before", PrefValue::ofInt(1));
+        groupStart = readFile(path + "-pending").size();
+        store->setMany({{"coins", PrefValue::ofInt(300)},
+                        {"medi", PrefValue::ofInt(3)},
+                        {"name", PrefValue::ofString("tier2")}});
+        EXPECT_VALUE(*store, "coins", PrefValue::ofInt(300));  // reads see it at once
+        store.reset();
+        bytes = readFile(path + "-pending");
+    }
+    ASSERT_GT(bytes.size(), groupStart);
+    // The database as the killed session left it, put back before each try.
+    const std::string db = readFile(path);
+    const bool hadLog = fs::exists(path + "-wal");
+    const std::string log = hadLog ? readFile(path + "-wal") : std::string();
+    auto restore = [&](const std::string& pending) {
+        writeFile(path, db);
+        fs::remove(path + "-shm");
+        if (hadLog)
+            writeFile(path + "-wal", log);
+        else
+            fs::remove(path + "-wal");
+        writeFile(path + "-pending", pending);
+    };
+    for (const size_t cut : {groupStart + 1, (groupStart + bytes.size()) / 2, bytes.size() - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(bytes.size()));
+        restore(bytes.substr(0, cut));
+        auto store = openFileStore(path);
+        EXPECT_VALUE(*store, "before", PrefValue::ofInt(1));
+        EXPECT_VALUE(*store, "coins", PrefValue::ofInt(500));
+        EXPECT_FALSE(store->get("medi"));
+        EXPECT_FALSE(store->get("name"));
+    }
+    restore(bytes);
+    auto store = openFileStore(path);
+    EXPECT_VALUE(*store, "coins", PrefValue::ofInt(300));
+    EXPECT_VALUE(*store, "medi", PrefValue::ofInt(3));
+    EXPECT_VALUE(*store, "name", PrefValue::ofString("tier2"));
+    store.reset();
+    EXPECT_VALUE(*openFileStore(path), "medi", PrefValue::ofInt(3));  // and saves it
+}
+
 // The engine asks the store for a sync where a player is likely to stop: a new scene, a pause.
 class SyncCountingStore : public eng::MemoryPrefsStore {
   public:

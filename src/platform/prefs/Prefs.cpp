@@ -71,4 +71,45 @@ PrefsStore& Prefs::store() {
     return *s;
 }
 
+const PrefValue* PrefsBatch::staged(const std::string& key) const {
+    for (const auto& [k, v] : changes_)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+int PrefsBatch::GetInt(const std::string& key, int def) const {
+    if (const PrefValue* v = staged(key)) return v->type == PrefValue::Type::Int ? v->i : def;
+    return Prefs::GetInt(key, def);
+}
+
+bool PrefsBatch::HasKey(const std::string& key) const {
+    return staged(key) || Prefs::HasKey(key);
+}
+
+PrefsBatch& PrefsBatch::stage(const std::string& key, PrefValue v) {
+    for (auto& [k, old] : changes_)
+        if (k == key) {
+            old = std::move(v);
+            return *this;
+        }
+    changes_.emplace_back(key, std::move(v));
+    return *this;
+}
+
+PrefsBatch& PrefsBatch::SetInt(const std::string& key, int v) {
+    return stage(key, PrefValue::ofInt(v));
+}
+PrefsBatch& PrefsBatch::SetFloat(const std::string& key, float v) {
+    return stage(key, PrefValue::ofFloat(v));
+}
+PrefsBatch& PrefsBatch::SetString(const std::string& key, const std::string& v) {
+    return stage(key, PrefValue::ofString(v));
+}
+
+void PrefsBatch::Commit() {
+    if (changes_.empty()) return;
+    Prefs::store().setMany(changes_);
+    changes_.clear();
+}
+
 }  // namespace eng

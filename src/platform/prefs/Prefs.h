@@ -2,6 +2,8 @@
 // The game's settings, called the way game code calls a player-prefs facility.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/prefs/PrefsStore.h"
 
@@ -36,6 +38,36 @@ class Prefs {
     static void use(std::unique_ptr<PrefsStore> store);
     // The store in use (an in-memory one until use() is called).
     static PrefsStore& store();
+};
+
+// Several changes that must be kept together or not at all (a purchase: the new balance and the
+// new stock). Stage them, then Commit() writes them in one go:
+//     eng::PrefsBatch b;
+//     b.SetInt("TotalCoins", b.GetInt("TotalCoins") - price);
+//     b.SetInt("MedicPackCount", b.GetInt("MedicPackCount") + 1);
+//     b.Commit();
+// Nothing reaches the store before Commit(); a batch dropped without it changes nothing.
+class PrefsBatch {
+  public:
+    // The staged int under key, else the stored one, else def (like Prefs::GetInt).
+    int GetInt(const std::string& key, int def = 0) const;
+    // True when key is staged or stored.
+    bool HasKey(const std::string& key) const;
+    // Stages an int under key (replacing what was staged for it).
+    PrefsBatch& SetInt(const std::string& key, int v);
+    // Stages a float under key.
+    PrefsBatch& SetFloat(const std::string& key, float v);
+    // Stages a string under key.
+    PrefsBatch& SetString(const std::string& key, const std::string& v);
+    // Writes everything staged as one change of the store and empties the batch.
+    void Commit();
+    // True when nothing is staged.
+    bool empty() const { return changes_.empty(); }
+
+  private:
+    const PrefValue* staged(const std::string& key) const;
+    PrefsBatch& stage(const std::string& key, PrefValue v);
+    std::vector<std::pair<std::string, PrefValue>> changes_;
 };
 
 }  // namespace eng

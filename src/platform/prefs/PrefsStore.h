@@ -21,6 +21,12 @@ class PrefsStore {
     // Stores v under key, replacing any value of any type. Reads see it at once; a file store
     // has committed it when this returns, or queued it when the file is locked (see pending()).
     virtual void set(const std::string& key, const PrefValue& v) = 0;
+    // Stores every change together: a file store records them as one write and commits them in
+    // one transaction, so after a crash at any moment either all of them are kept or none.
+    // Reads see them at once. A later key in the list wins over an earlier one.
+    virtual void setMany(const std::vector<std::pair<std::string, PrefValue>>& changes) {
+        for (const auto& [key, v] : changes) set(key, v);
+    }
     // Deletes key; true when it existed.
     virtual bool remove(const std::string& key) = 0;
     // Deletes every key.

@@ -318,28 +318,42 @@ bool take(const unsigned char*& p, const unsigned char* end, T* v) {
     return true;
 }
 
-// The record of op in the pending-writes file: magic, body length, body checksum, body.
-void encode(const Op& op, std::string* out) {
-    std::string body;
-    put(&body, op.seq);
-    put(&body, std::uint8_t(op.kind));
-    put(&body, std::uint8_t(op.value.type));
-    put(&body, std::uint32_t(op.key.size()));
-    body += op.key;
+// Marks a record body that holds a group of changes kept together.
+constexpr std::uint8_t kGroupMarker = 3;
+
+// One change in a record body: kind, value type, key, value.
+void putChange(std::string* body, const Op& op) {
+    put(body, std::uint8_t(op.kind));
+    put(body, std::uint8_t(op.value.type));
+    put(body, std::uint32_t(op.key.size()));
+    *body += op.key;
     if (op.kind == Op::Kind::Set) {
         switch (op.value.type) {
             case PrefValue::Type::Int:
-                put(&body, std::int32_t(op.value.i));
+                put(body, std::int32_t(op.value.i));
                 break;
             case PrefValue::Type::Float:
-                put(&body, op.value.f);
+                put(body, op.value.f);
                 break;
             case PrefValue::Type::String:
-                put(&body, std::uint32_t(op.value.s.size()));
-                body += op.value.s;
+                put(body, std::uint32_t(op.value.s.size()));
+                *body += op.value.s;
                 break;
         }
     }
+}
+
+// The record of ops (numbered one after the other) in the pending-writes file: magic, body
+// length, body checksum, body. One change is written as it always was; several go into one
+// group record, which the checksum makes whole or absent after a crash.
+void encode(const std::vector<Op>& ops, std::string* out) {
+    std::string body;
+    put(&body, ops.front().seq);
+    if (ops.size() > 1) {
+        put(&body, kGroupMarker);
+        put(&body, std::uint32_t(ops.size()));
+    }
+    for (const Op& op : ops) putChange(&body, op);
     out->clear();
     put(out, kRecordMagic);
     put(out, std::uint32_t(body.size()));
@@ -347,23 +361,16 @@ void encode(const Op& op, std::string* out) {
     *out += body;
 }
 
-// Reads one record at p; false when what is there is not a whole, intact record.
-bool decode(const unsigned char*& p, const unsigned char* end, Op* op) {
-    std::uint32_t magic = 0, size = 0, sum = 0;
-    if (!take(p, end, &magic) || magic != kRecordMagic || !take(p, end, &size) ||
-        !take(p, end, &sum) || size_t(end - p) < size)
-        return false;
-    const unsigned char* body = p;
-    const unsigned char* bodyEnd = p + size;
-    if (crc32(body, size) != sum) return false;
+// Reads one change of a record body into op; false when it does not read as one.
+bool takeChange(const unsigned char*& body, const unsigned char* bodyEnd, Op* op) {
     std::uint8_t kind = 0, type = 0;
     std::uint32_t keyLen = 0;
-    if (!take(body, bodyEnd, &op->seq) || !take(body, bodyEnd, &kind) ||
-        !take(body, bodyEnd, &type) || !take(body, bodyEnd, &keyLen) || kind > 2 || type > 2 ||
-        size_t(bodyEnd - body) < keyLen)
+    if (!take(body, bodyEnd, &kind) || !take(body, bodyEnd, &type) ||
+        !take(body, bodyEnd, &keyLen) || kind > 2 || type > 2 || size_t(bodyEnd - body) < keyLen)
         return false;
     op->kind = Op::Kind(kind);
     op->key.assign(reinterpret_cast<const char*>(body), keyLen);
+    op->value = PrefValue{};
     body += keyLen;
     if (op->kind == Op::Kind::Set) {
         switch (PrefValue::Type(type)) {
@@ -389,8 +396,38 @@ bool decode(const unsigned char*& p, const unsigned char* end, Op* op) {
             }
         }
     }
+    return true;
+}
+
+// Reads one record at p into ops (a group gives all of its changes, numbered one after the
+// other); false, with ops untouched, when what is there is not a whole, intact record.
+bool decode(const unsigned char*& p, const unsigned char* end, std::vector<Op>* ops) {
+    std::uint32_t magic = 0, size = 0, sum = 0;
+    if (!take(p, end, &magic) || magic != kRecordMagic || !take(p, end, &size) ||
+        !take(p, end, &sum) || size_t(end - p) < size)
+        return false;
+    const unsigned char* body = p;
+    const unsigned char* bodyEnd = p + size;
+    if (crc32(body, size) != sum) return false;
+    std::uint64_t seq = 0;
+    if (!take(body, bodyEnd, &seq) || body == bodyEnd) return false;
+    std::uint32_t count = 1;
+    if (*body == kGroupMarker) {
+        ++body;
+        if (!take(body, bodyEnd, &count) || count == 0) return false;
+    }
+    std::vector<Op> got;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        Op op;
+        if (!takeChange(body, bodyEnd, &op)) return false;
+        op.seq = seq + n;
+        got.push_back(std::move(op));
+    }
+    if (body != bodyEnd) return false;
     p = bodyEnd;
-    return body == bodyEnd;
+    ops->insert(ops->end(), std::make_move_iterator(got.begin()),
+                std::make_move_iterator(got.end()));
+    return true;
 }
 
 // Applies op to a map of values (the cache).
@@ -434,6 +471,9 @@ class SqlitePrefsStore : public PrefsStore {
     std::optional<PrefValue> get(const std::string& key) const override;
     // Writes key to the cache and the pending file and queues the commit.
     void set(const std::string& key, const PrefValue& v) override;
+    // Writes every change to the cache and, as one record, to the pending file; the queue is
+    // always committed whole, so they reach the database in one transaction.
+    void setMany(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
     // Deletes key from the cache and queues its deletion; true when it existed.
     bool remove(const std::string& key) override;
     // Deletes every key from the cache and queues the deletion.
@@ -452,8 +492,8 @@ class SqlitePrefsStore : public PrefsStore {
     explicit SqlitePrefsStore(std::string path) : path_(std::move(path)) {}
     // Opens and locks the pending file, and reads the changes in it that the database lacks.
     void openPending(std::uint64_t applied, std::vector<Op>* replay);
-    // Records op, queues it and wakes the background thread. Caller's thread.
-    void change(Op op);
+    // Records ops as one write, queues them and wakes the background thread. Caller's thread.
+    void change(std::vector<Op> ops);
     // Runs op's statement and resets it; the SQLite result. Holds dbMu_.
     int apply(const Op& op);
     // Commits every queued change in one transaction; true when the queue was empty after.
@@ -632,10 +672,12 @@ void SqlitePrefsStore::openPending(std::uint64_t applied, std::vector<Op>* repla
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     const auto* validEnd = p;
-    Op op;
-    while (decode(p, end, &op)) {
+    std::vector<Op> ops;
+    while (decode(p, end, &ops)) {
         validEnd = p;
-        if (op.seq > applied) replay->push_back(op);
+        for (Op& op : ops)
+            if (op.seq > applied) replay->push_back(std::move(op));
+        ops.clear();
     }
     std::stable_sort(replay->begin(), replay->end(),
                      [](const Op& a, const Op& b) { return a.seq < b.seq; });
@@ -703,12 +745,13 @@ std::optional<PrefValue> SqlitePrefsStore::get(const std::string& key) const {
     return it->second;
 }
 
-void SqlitePrefsStore::change(Op op) {
+void SqlitePrefsStore::change(std::vector<Op> ops) {
+    if (ops.empty()) return;
     std::lock_guard<std::mutex> lock(mu_);
     reportLocked();
-    op.seq = ++seq_;
+    for (Op& op : ops) op.seq = ++seq_;
     if (appendPending_) {
-        encode(op, &record_);
+        encode(ops, &record_);
         const ssize_t n = ::pwrite(pendingFd_, record_.data(), record_.size(), pendingEnd_);
         if (n == ssize_t(record_.size())) {
             pendingEnd_ += n;
@@ -722,12 +765,14 @@ void SqlitePrefsStore::change(Op op) {
     }
     // A later change to a key replaces a queued one; a clear replaces everything queued.
     const bool wasIdle = queue_.empty();
-    if (op.kind == Op::Kind::Clear)
-        queue_.clear();
-    else
-        std::erase_if(queue_,
-                      [&](const Op& q) { return q.kind != Op::Kind::Clear && q.key == op.key; });
-    queue_.push_back(std::move(op));
+    for (Op& op : ops) {
+        if (op.kind == Op::Kind::Clear)
+            queue_.clear();
+        else
+            std::erase_if(
+                queue_, [&](const Op& q) { return q.kind != Op::Kind::Clear && q.key == op.key; });
+        queue_.push_back(std::move(op));
+    }
     if (wasIdle) {
         retryAt_ = std::max(retryAt_, std::chrono::steady_clock::now() + kCommitDelay);
         wake_.notify_one();
@@ -736,18 +781,28 @@ void SqlitePrefsStore::change(Op op) {
 
 void SqlitePrefsStore::set(const std::string& key, const PrefValue& v) {
     cache_[key] = v;
-    change(Op{Op::Kind::Set, key, v, 0});
+    change({Op{Op::Kind::Set, key, v, 0}});
+}
+
+void SqlitePrefsStore::setMany(const std::vector<std::pair<std::string, PrefValue>>& changes) {
+    std::vector<Op> ops;
+    ops.reserve(changes.size());
+    for (const auto& [key, v] : changes) {
+        cache_[key] = v;
+        ops.push_back(Op{Op::Kind::Set, key, v, 0});
+    }
+    change(std::move(ops));
 }
 
 bool SqlitePrefsStore::remove(const std::string& key) {
     const bool existed = cache_.erase(key) > 0;
-    change(Op{Op::Kind::Remove, key, {}, 0});
+    change({Op{Op::Kind::Remove, key, {}, 0}});
     return existed;
 }
 
 void SqlitePrefsStore::clear() {
     cache_.clear();
-    change(Op{Op::Kind::Clear, {}, {}, 0});
+    change({Op{Op::Kind::Clear, {}, {}, 0}});
 }
 
 std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all() const {
