@@ -296,7 +296,7 @@ void AutoplayBot::playBattle() {
                     std::fabs(*aim.rotationY - want.y) < kOnTarget;
 
     // Keep the gun from overheating: let it cool once the gauge runs low.
-    float heat = ui->ref_machineGunHeater ? ui->ref_machineGunHeater->fillAmount() : 1.f;
+    float heat = ui->ref_machineGunHeater ? ui->gunCharge : 1.f;
     if (heat < 0.08f) cooling_ = true;
     if (heat > 0.6f) cooling_ = false;
     bool wantFire = onTarget && !cooling_;

@@ -15,6 +15,7 @@
 #include "core/Names.h"
 #include "core/ScoreManager.h"
 #include "core/SoundController.h"
+#include "hud/HitFeedback.h"
 #include "hud/RunTimePopHandler.h"
 #include "hud/TutorialUIController.h"
 #include "hud/UIController.h"
@@ -284,10 +285,12 @@ std::string GameSceneController::getTimeString(float t) {
 
 // --- kills, waves and victory ---
 
-void GameSceneController::IncrementEnemiesCountWithType(int type) {
+void GameSceneController::IncrementEnemiesCountWithType(int type, const glm::vec3* at) {
     if (isGameOver || isGameCompleted || !isGameStarted || introInProgress) return;
-    if (ScoreManager* score = GameController::Instance()->scoreManager.get())
+    if (ScoreManager* score = GameController::Instance()->scoreManager.get()) {
         score->SetScores(type);
+        if (at) HitFeedback::noteKill(*at, score->pointsFor(type));
+    }
     if (type >= 0 && type <= 2) missionProgress.listOfTask[size_t(type)] += 1;
     BattleRecord::last().kills = missionProgress.listOfTask;
     ManageAndGenerateWaves();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "battle/EngineForward.h"
 #include "battle/FiringPosition.h"
 #include "battle/MissionTask.h"
@@ -132,7 +134,9 @@ class GameSceneController : public eng::Behaviour {
     static std::string getTimeString(float t);
 
     // Counts a kill of a kind (0 soldier, 1 tank, 2 helicopter); may start waves and win.
-    void IncrementEnemiesCountWithType(int type);
+    // A kill of kind type (0 soldier, 1 vehicle, 2 aircraft); one made at a known point
+    // pops its points there.
+    void IncrementEnemiesCountWithType(int type, const glm::vec3* at = nullptr);
     // Starts the next soldier, tank or helicopter wave when its kill threshold is met.
     void ManageAndGenerateWaves();
     // Wins the level when every target is met and updates the mission status.

@@ -15,9 +15,9 @@ class ParticlePresets {
     static void muzzleFlash(eng::ParticleSystem& ps);
     // One fast bright streak along local +Z, stretched by its speed.
     static void tracerSpark(eng::ParticleSystem& ps);
-    // A small fireball that turns to smoke.
+    // A blast: a flash ("Flash"), a fireball, flying embers ("Sparks"), falling chunks
+    // ("Debris") and a rolling cloud ("Smoke"); the big one has lingering flames ("Fire").
     static void smallExplosion(eng::ParticleSystem& ps);
-    // A large fireball, with children "Smoke" (a rising cloud) and "Debris" (falling bits).
     static void bigExplosion(eng::ParticleSystem& ps);
     // A burning fire rising along local +Y, until stopped.
     static void fire(eng::ParticleSystem& ps);
@@ -28,8 +28,12 @@ class ParticlePresets {
     // Sparks bouncing off a hard surface, spraying along local +Z (the surface normal).
     static void hitSpark(eng::ParticleSystem& ps);
 
+    // A trail of pale smoke left behind a flying rocket or grenade, until stopped.
+    static void rocketTrail(eng::ParticleSystem& ps);
+
     // Configures by name ("muzzle_flash", "tracer_spark", "small_explosion", "big_explosion",
-    // "fire", "smoke", "dust_puff", "hit_spark"); false (with a warning) for another name.
+    // "fire", "smoke", "dust_puff", "hit_spark", "rocket_trail"); false (with a warning) for
+    // another name.
     static bool apply(const std::string& name, eng::ParticleSystem& ps);
     // Every name apply() knows.
     static std::vector<std::string> names();

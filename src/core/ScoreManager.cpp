@@ -39,6 +39,13 @@ void ScoreManager::SetScores(int enemyType) {
         enemyPtsEarned += enemyPoints;
 }
 
+int ScoreManager::pointsFor(int enemyType) const {
+    return enemyType == 0   ? enemyPoints
+           : enemyType == 1 ? tankPoints
+           : enemyType == 2 ? heliPoints
+                            : 0;
+}
+
 void ScoreManager::calculateScores() {
     totalScore = enemyPtsEarned + tankPtsEarned + heliPtsEarned + destructionPtsEarned;
     totalCoinsEarned = totalScore;

@@ -6,7 +6,7 @@
 namespace dm {
 
 class ScoreManager : public eng::Behaviour {
-public:
+  public:
     int totalScore = 0;
     int totalCoinsEarned = 0;
     int enemyPoints = 50;
@@ -26,6 +26,8 @@ public:
     void SetScoresAccordingToLevel();
     // Books one counted kill of a kind (0 soldier, 1 tank, 2 helicopter).
     void SetScores(int enemyType);
+    // What a kill of this kind earns (0 soldier, 1 vehicle, 2 aircraft; 0 for another).
+    int pointsFor(int enemyType) const;
     // Sums the earned points; the coins equal the total.
     void calculateScores();
     int getTotalScore() const { return totalScore; }

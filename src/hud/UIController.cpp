@@ -125,22 +125,36 @@ void UIController::Start() {
     Invoke("HideGun", 0.5f);
 }
 
+// The gauge fills with the gun's heat and warms from amber to red; an overheated gun's
+// gauge flashes until it may fire again.
+void UIController::showHeat() {
+    eng::UIImage* gauge = ref_machineGunHeater.get();
+    const float heat = 1.f - gunCharge;
+    gauge->setFillAmount(heat);
+    const glm::vec4 cool(1.f, 0.82f, 0.25f, 0.85f), hot(1.f, 0.12f, 0.08f, 1.f);
+    glm::vec4 c = glm::mix(cool, hot, heat * heat);
+    if (gunCharge <= 0.02f && std::fmod(Time::unscaledTime(), 0.25f) < 0.125f)
+        c = glm::vec4(1.f, 1.f, 1.f, 1.f);
+    gauge->color = c;
+}
+
 void UIController::Update() {
     const float dt = Time::deltaTime();
 
-    // Heat gauge: a held trigger heats the gun; it fires only while the gauge is above 0.02.
+    // Heat: a held trigger heats the gun; it fires only while its charge is above 0.02.
     if (ref_machineGunHeater) {
         if (isFire) {
-            ref_machineGunHeater->setFillAmount(ref_machineGunHeater->fillAmount() - 0.008f);
-            if (ref_machineGunHeater->fillAmount() > 0.02f) fireSlot(1);
+            gunCharge = std::clamp(gunCharge - 0.008f, 0.f, 1.f);
+            if (gunCharge > 0.02f) fireSlot(1);
             if (refTweenFOV) {
                 refTweenFOV->setEnabled(true);
                 refTweenFOV->PlayForward();
             }
         } else {
-            ref_machineGunHeater->setFillAmount(ref_machineGunHeater->fillAmount() + 0.012f);
+            gunCharge = std::clamp(gunCharge + 0.012f, 0.f, 1.f);
             if (refTweenFOV) refTweenFOV->PlayReverse();
         }
+        showHeat();
     }
 
     // Missile loader: fills while shown; a full load is ready and the loader hides.

@@ -31,7 +31,8 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
         t.add("GernadeFired", &UIController::GernadeFired);
     }
 
-    eng::Ref<eng::UIImage> ref_machineGunHeater;              // heat gauge (1 cool, 0 overheated)
+    eng::Ref<eng::UIImage> ref_machineGunHeater;  // heat gauge (fills with heat)
+    float gunCharge = 1.f;  // what the gun may still fire before it overheats (1 cool, 0 hot)
     eng::Ref<eng::UIImage> ref_missileGunLoader;              // missile loader gauge
     eng::Ref<eng::UIText> gameTime;                           // level timer
     eng::Ref<eng::UIText> targetsKilled;                      // targets destroyed / total
@@ -83,6 +84,8 @@ class UIController : public eng::Behaviour, public HudDisplay, public BattleCont
     eng::Ref<eng::GameObject> rightButton;          // right position button
     eng::Ref<eng::GameObject> weaponBtnToHandle;    // weapon switch button (centre only)
 
+    // Shows the gun's heat on its gauge.
+    void showHeat();
     bool isFire = false;                                 // the fire button is held
     float gernadePressTime = 0.f;                        // time of the last accepted grenade throw
     eng::Ref<AllGameControllers> refAllGameControllers;  // the controller set

@@ -90,7 +90,9 @@ void Enemy::GetHit(float damage) {
         gameObject()->tag = tags::Untagged;
         Dead();
         BattleRecord::noteKilled(transform()->root()->gameObject()->name);
-        if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(0);
+        const glm::vec3 at = transform()->position() + glm::vec3(0.f, 2.f, 0.f);
+        if (GameSceneController* c = findBattleController())
+            c->IncrementEnemiesCountWithType(0, &at);
     } else if (animator) {
         animator->SetTrigger("GetHit");
     }

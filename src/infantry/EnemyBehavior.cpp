@@ -241,7 +241,9 @@ void EnemyBehavior::canDie() {
     const EnemyHealth* health = GetComponent<EnemyHealth>();
     if (!(health && health->isDied())) {
         BattleRecord::noteKilled(transform()->root()->gameObject()->name);
-        if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(0);
+        const glm::vec3 at = transform()->position() + glm::vec3(0.f, 2.f, 0.f);
+        if (GameSceneController* c = findBattleController())
+            c->IncrementEnemiesCountWithType(0, &at);
     }
     current_status = EnemyStatus::Die;
     CancelInvoke();

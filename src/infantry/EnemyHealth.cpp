@@ -1,4 +1,5 @@
 #include "infantry/EnemyHealth.h"
+#include "vehicles/WreckBurn.h"
 
 #include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
@@ -180,7 +181,9 @@ void EnemyHealth::DamageEnemy(bool bullet, bool damageFromBullet, int d) {
                 eng::Rigidbody* rb = bodyOf(wreck);
                 rb->AddForce({0.f, 300.f, 0.f}, eng::ForceMode::Impulse);
                 rb->AddTorque({0.f, 0.f, 3790.f});
-                eng::Destroy(wreck, 3.6f);
+                // Its WreckBurn settles it, lets it burn out and removes it; one without is
+                // gone once it has tumbled.
+                if (!wreck->GetComponent<WreckBurn>()) eng::Destroy(wreck, 3.6f);
             }
             gameObject()->SendMessage("CancelInvokesScript");
             break;
@@ -223,7 +226,11 @@ void EnemyHealth::fallDown() {
 
 void EnemyHealth::reportKill(int kind) {
     BattleRecord::noteKilled(transform()->root()->gameObject()->name);
-    if (GameSceneController* c = findBattleController()) c->IncrementEnemiesCountWithType(kind);
+    const glm::vec3 at =
+        (centrePos ? centrePos->transform()->position() : transform()->position()) +
+        glm::vec3(0.f, kind == 0 ? 2.f : 3.f, 0.f);
+    if (GameSceneController* c = findBattleController())
+        c->IncrementEnemiesCountWithType(kind, &at);
 }
 
 eng::ClipPtr EnemyHealth::randomCry() const {

@@ -2,6 +2,7 @@
 
 #include "battle/BaseDamageHandler.h"
 #include "core/Names.h"
+#include "hud/HitFeedback.h"
 #include "infantry/DamageManagercs.h"
 #include "infantry/EnemyHealth.h"
 #include "platform/kits/HitPoints.h"
@@ -113,6 +114,7 @@ void Damage::OnHit(eng::GameObject* o) {
     // 4. An enemy part.
     if (!targetTag(0).empty() && o->tag == targetTag(0)) {
         if (!isRocket) {
+            HitFeedback::noteHit(transform()->position());
             EnemyHealth* eh = enemyHealthOfRoot(o);
             if (DamageManagercs* older = eh ? nullptr : olderSoldierOfRoot(o))
                 older->ApplyDamage(olderSoldierDamage(bulletType));

@@ -6,27 +6,30 @@
 #include "core/Names.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/scene/World.h"
+#include "player/BlastShake.h"
 
 namespace dm {
 
 namespace {
 
 // An effect object: the preset on a "Particle" object that goes away once it has played.
-void effect(eng::TemplateRegistry& r, const std::string& name,
-            void (*preset)(eng::ParticleSystem&)) {
-    r.add(name, [preset](eng::GameObject& go) {
+// A blast (shakes > 0) also shakes the battle camera when it goes off near a base.
+void effect(eng::TemplateRegistry& r, const std::string& name, void (*preset)(eng::ParticleSystem&),
+            float shake = 0.f) {
+    r.add(name, [preset, shake](eng::GameObject& go) {
         go.tag = tags::Particle;
         eng::ParticleSystem* ps = go.AddComponent<eng::ParticleSystem>();
         preset(*ps);
         ps->stopAction = eng::ParticleStopAction::Destroy;
+        if (shake > 0.f) go.AddComponent<BlastShake>()->strength = shake;
     });
 }
 
 }  // namespace
 
 void registerEffectTemplates(eng::TemplateRegistry& r) {
-    effect(r, "explosion_small", &ParticlePresets::smallExplosion);
-    effect(r, "explosion_big", &ParticlePresets::bigExplosion);
+    effect(r, "explosion_small", &ParticlePresets::smallExplosion, 0.35f);
+    effect(r, "explosion_big", &ParticlePresets::bigExplosion, 0.7f);
     effect(r, "hit_spark", &ParticlePresets::hitSpark);
     effect(r, "muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
 }

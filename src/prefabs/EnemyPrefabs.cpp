@@ -46,6 +46,7 @@
 #include "vehicles/SuicideBomberHandler.h"
 #include "vehicles/TankAI.h"
 #include "vehicles/VIPHeli.h"
+#include "vehicles/WreckBurn.h"
 
 namespace dm {
 
@@ -646,9 +647,16 @@ void buildWreck(eng::GameObject& go) {
     draw(go, models::wreck(), 3.f);
     bodies::box(go, {4.f, 2.f, 6.8f}, {0.f, 1.f, 0.f});
     bodies::loose(go, 2000.f);
-    eng::GameObject* smoke = child(go, "smoke", {0.f, 2.f, 0.f}, {-90.f, 0.f, 0.f});
+    // It burns: flames from the hull and the hatch, a column of smoke above.
+    for (const vec3& at : {vec3(0.f, 1.6f, -0.8f), vec3(0.6f, 1.3f, 1.4f)}) {
+        eng::GameObject* fire = child(go, "fire", at, {0.f, 0.f, 0.f});
+        fire->tag = tags::Particle;
+        ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());
+    }
+    eng::GameObject* smoke = child(go, "smoke", {0.f, 2.6f, 0.f}, {0.f, 0.f, 0.f});
     smoke->tag = tags::Particle;
     ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
+    go.AddComponent<WreckBurn>();
 }
 
 // An enemy projectile: an unlit glowing streak (or a rocket) flown by the projectile kit,
@@ -673,6 +681,9 @@ void buildProjectile(eng::GameObject& go, Damage::BulletType type, const MeshPtr
     kit->lifeTime = 2.5f;
     kit->radius = rocket ? 0.2f : 0.f;
     kit->handleImpact = false;
+    // A rocket bursts where it strikes (near a base, the blast shakes the player's view).
+    if (rocket && eng::World::current().hasTemplate("explosion_small"))
+        kit->impactEffect = "explosion_small";
     auto* dmg = go.AddComponent<Damage>();
     dmg->isEnemyBullet = true;
     dmg->bulletType = type;

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/ParticlePresets.h"
 #include "content/ProceduralClips.h"
 #include "core/Constants.h"
 #include "core/Names.h"
@@ -16,6 +18,7 @@
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/kits/CameraShake.h"
 #include "platform/kits/ProjectileDamage.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/ui/TweenFOV.h"
@@ -27,9 +30,11 @@
 #include "player/Damage.h"
 #include "player/GernadeAI.h"
 #include "player/GernadeThrow.h"
+#include "player/LauncherRounds.h"
 #include "player/MouseLooking.h"
 #include "player/MouseLookingMachine.h"
 #include "player/MouseLookingMachineTovik.h"
+#include "player/MuzzleFlare.h"
 #include "player/PlayerAnimationHandler.h"
 #include "player/PlayerEventListener.h"
 #include "player/PlayerHealth.h"
@@ -100,10 +105,16 @@ eng::Material glow(const vec4& c) {
 // --- templates ---
 
 void buildTracerLook(eng::GameObject& go) {
-    // A stretched box trailing behind the bullet's nose.
-    eng::MeshBuilder b;
-    b.append(eng::MeshBuilder::box({0.05f, 0.05f, 1.8f}), at({0.f, 0.f, -0.9f}));
-    addModel(&go, b.build(), false)->material = glow({1.f, 0.86f, 0.35f, 1.f});
+    // A stretched box trailing behind the bullet's nose: about one frame of its flight, so
+    // a stream of rounds reads as a line of tracer. One mesh shared by every round.
+    static const std::shared_ptr<eng::Mesh> streak = [] {
+        eng::MeshBuilder b;
+        b.append(eng::MeshBuilder::box({0.07f, 0.07f, 2.6f}), at({0.f, 0.f, -1.3f}));
+        return std::make_shared<eng::Mesh>(b.build());
+    }();
+    auto* r = go.AddComponent<eng::MeshRenderer>();
+    r->mesh = streak;
+    r->material = glow({1.f, 0.86f, 0.35f, 1.f});
 }
 
 void buildTracer(eng::GameObject& go) {
@@ -141,6 +152,9 @@ void buildRocket(eng::GameObject& go) {
     eng::MeshBuilder f;
     f.append(eng::MeshBuilder::cone(0.06f, 0.4f, 8), at({0.f, 0.f, 0.f}, {-90.f, 0.f, 0.f}));
     addModel(flame, f.build(), false)->material = glow({1.f, 0.55f, 0.15f, 1.f});
+    eng::GameObject* trail = child(&go, "trail", {0.f, 0.f, -0.75f});
+    trail->tag = tags::Particle;
+    ParticlePresets::rocketTrail(*trail->AddComponent<eng::ParticleSystem>());
 
     auto* pd = go.AddComponent<eng::ProjectileDamage>();
     pd->damage = 100;
@@ -158,22 +172,73 @@ void buildRocket(eng::GameObject& go) {
     d->bulletType = Damage::BulletType::None;
 }
 
+// A flat star of flame facing along +Z (white-hot at the heart, orange at the tips) and a
+// short tongue of flame out along the barrel.
+std::shared_ptr<eng::Mesh> muzzleStarMesh() {
+    eng::Mesh m;
+    const int points = 5;
+    const vec4 heart(1.f, 0.98f, 0.85f, 1.f), tip(1.f, 0.55f, 0.12f, 0.f);
+    auto vertex = [&](const vec3& p, const vec4& c) {
+        m.positions.push_back(p);
+        m.normals.push_back({0.f, 0.f, -1.f});
+        m.colours.push_back(c);
+        return uint32_t(m.positions.size() - 1);
+    };
+    const uint32_t centre = vertex({0.f, 0.f, 0.02f}, heart);
+    std::vector<uint32_t> rim;
+    for (int i = 0; i < 2 * points; ++i) {
+        const float a = glm::pi<float>() * float(i) / float(points);
+        const float r = i % 2 ? 0.045f : 0.15f;
+        rim.push_back(vertex({r * std::cos(a), r * std::sin(a), 0.f},
+                             i % 2 ? glm::mix(heart, tip, 0.4f) : tip));
+    }
+    for (size_t i = 0; i < rim.size(); ++i)
+        m.indices.insert(m.indices.end(), {centre, rim[i], rim[(i + 1) % rim.size()]});
+    // The tongue: two crossed blades from the muzzle forward.
+    for (int k = 0; k < 2; ++k) {
+        const vec3 side = k ? vec3(0.f, 0.05f, 0.f) : vec3(0.05f, 0.f, 0.f);
+        const uint32_t a = vertex(-side, heart), b = vertex(side, heart);
+        const uint32_t c = vertex(vec3(0.f, 0.f, 0.32f), tip);
+        m.indices.insert(m.indices.end(), {a, b, c});
+    }
+    m.recalculateBounds();
+    return std::make_shared<eng::Mesh>(std::move(m));
+}
+
 void buildMuzzleFlash(eng::GameObject& go) {
-    // Crossed quads of a star-shaped flash opening forward.
-    eng::MeshBuilder b;
-    b.append(eng::MeshBuilder::cone(0.11f, 0.42f, 6), at({0.f, 0.f, 0.2f}, {90.f, 0.f, 0.f}));
-    b.append(eng::MeshBuilder::box({0.34f, 0.04f, 0.04f}), at({0.f, 0.f, 0.05f}));
-    b.append(eng::MeshBuilder::box({0.04f, 0.34f, 0.04f}), at({0.f, 0.f, 0.05f}));
-    auto* r = addModel(&go, b.build(), false);
-    r->material = glow({1.f, 0.78f, 0.3f, 0.9f});
+    go.tag = tags::Particle;
+    static const std::shared_ptr<eng::Mesh> star = muzzleStarMesh();
+    auto* r = go.AddComponent<eng::MeshRenderer>();
+    r->mesh = star;
+    r->material = glow({1.f, 0.9f, 0.6f, 1.f});
+    r->material.emissive = vec3(0.f);
     r->material.transparent = true;
+    r->material.doubleSided = true;
+    go.AddComponent<MuzzleFlare>();
+    eng::GameObject* sparks = child(&go, "sparks");
+    sparks->tag = tags::Particle;
+    ParticlePresets::muzzleFlash(*sparks->AddComponent<eng::ParticleSystem>());
 }
 
 void buildGrenade(eng::GameObject& go) {
+    // Drawn larger than life so that the throw reads from the gunner's view, with a lit fuse
+    // and a thin trail of smoke along its arc.
     eng::MeshBuilder b;
-    b.append(eng::MeshBuilder::sphere(0.07f, 6, 8), mat4(1.f), kOliveDark);
-    b.append(eng::MeshBuilder::cylinder(0.02f, 0.05f, 6), at({0.f, 0.08f, 0.f}), kSteel);
+    b.append(eng::MeshBuilder::sphere(0.14f, 6, 8), mat4(1.f), kOliveDark);
+    b.append(eng::MeshBuilder::cylinder(0.04f, 0.08f, 6), at({0.f, 0.16f, 0.f}), kSteel);
+    b.append(eng::MeshBuilder::box({0.03f, 0.16f, 0.05f}),
+             at({0.06f, 0.1f, 0.f}, {0.f, 0.f, -20.f}), kSteel);
     addModel(&go, b.build());
+    eng::GameObject* fuse = child(&go, "fuse", {0.f, 0.22f, 0.f});
+    eng::MeshBuilder fb;
+    fb.append(eng::MeshBuilder::sphere(0.035f, 4, 6), mat4(1.f));
+    addModel(fuse, fb.build(), false)->material = glow({1.f, 0.6f, 0.2f, 1.f});
+    eng::GameObject* trail = child(&go, "trail", {0.f, 0.2f, 0.f});
+    trail->tag = tags::Particle;
+    auto* smoke = trail->AddComponent<eng::ParticleSystem>();
+    ParticlePresets::rocketTrail(*smoke);
+    smoke->rateOverTime = 25.f;
+    smoke->startSize = eng::FloatRange(0.12f, 0.2f);
     addGrenadeBody(go);
     auto* g = go.AddComponent<GernadeAI>();
     if (eng::World::current().hasTemplate("explosion_small")) g->effect = "explosion_small";
@@ -191,6 +256,7 @@ eng::ProjectileLauncher* addGun(eng::GameObject* muzzle, const std::string& proj
     l->targetTags = kPlayerTargets;
     l->ignoreTags = kPlayerIgnores;
     l->muzzleFlash = "muzzle_flash";
+    l->muzzleFlashTime = 0.08f;  // the star's blink and the last of its sparks
     l->fireSound = eng::ClipLibrary::get(clips::heavy_gun_fire);
     return l;
 }
@@ -280,14 +346,39 @@ eng::Mesh gunMesh(float side) {
     return b.build();
 }
 
+// Where the launcher's four tubes lie (pod space): two rows of two, round the launch point.
+const vec3 kLauncherTubes[4] = {
+    {-0.14f, 0.28f, 0.3f}, {0.14f, 0.28f, 0.3f}, {-0.14f, 0.02f, 0.3f}, {0.14f, 0.02f, 0.3f}};
+constexpr float kTubeLength = 1.5f;
+
+// The rocket launcher seen over its back from the gunner's sight: four olive tubes with steel
+// rims and dark bores, held in two clamps on a cradle, a sight rail and a grip.
 eng::Mesh rocketPodMesh() {
+    const vec4 bore{0.04f, 0.04f, 0.04f, 1.f};
+    const vec4 stripe{0.85f, 0.68f, 0.15f, 1.f};
     eng::MeshBuilder b;
-    b.append(eng::MeshBuilder::box({0.62f, 0.5f, 1.1f}), at({0.f, 0.12f, 0.28f}), kOliveDark);
-    for (float x : {-0.15f, 0.15f})
-        for (float y : {0.0f, 0.24f})
-            b.append(eng::MeshBuilder::cylinder(0.1f, 0.08f, 10), alongZ({x, y, 0.85f}), kGunmetal);
-    b.append(eng::MeshBuilder::box({0.1f, 0.2f, 0.3f}), at({0.36f, 0.12f, 0.1f}), kGunmetal);
-    b.append(eng::MeshBuilder::box({0.08f, 0.08f, 0.4f}), at({-0.36f, 0.36f, 0.3f}), kSteel);
+    for (const vec3& t : kLauncherTubes) {
+        b.append(eng::MeshBuilder::cylinder(0.115f, kTubeLength, 12), alongZ(t), kOlive);
+        for (float end : {-0.5f, 0.5f})
+            b.append(eng::MeshBuilder::cylinder(0.128f, 0.07f, 12),
+                     alongZ(t + vec3(0.f, 0.f, end * kTubeLength)), kSteel);
+        b.append(eng::MeshBuilder::cylinder(0.118f, 0.05f, 12),
+                 alongZ(t + vec3(0.f, 0.f, 0.3f * kTubeLength)), stripe);
+        b.append(eng::MeshBuilder::cylinder(0.09f, 0.02f, 10),
+                 alongZ(t - vec3(0.f, 0.f, 0.5f * kTubeLength + 0.04f)), bore);
+    }
+    for (float z : {-0.1f, 0.75f}) {
+        b.append(eng::MeshBuilder::box({0.6f, 0.06f, 0.1f}), at({0.f, 0.43f, z}), kOliveDark);
+        b.append(eng::MeshBuilder::box({0.6f, 0.06f, 0.1f}), at({0.f, -0.13f, z}), kOliveDark);
+        for (float x : {-0.3f, 0.3f})
+            b.append(eng::MeshBuilder::box({0.05f, 0.6f, 0.1f}), at({x, 0.15f, z}), kOliveDark);
+    }
+    b.append(eng::MeshBuilder::box({0.5f, 0.08f, 1.1f}), at({0.f, -0.19f, 0.3f}), kGunmetal);
+    b.append(eng::MeshBuilder::box({0.05f, 0.04f, 0.9f}), at({-0.1f, 0.48f, 0.2f}), kGunmetal);
+    b.append(eng::MeshBuilder::box({0.1f, 0.08f, 0.14f}), at({-0.1f, 0.53f, -0.05f}), kGunmetal);
+    b.append(eng::MeshBuilder::box({0.08f, 0.22f, 0.1f}), at({0.4f, 0.05f, -0.05f}), kGunmetal);
+    // The panel the round lamps sit on.
+    b.append(eng::MeshBuilder::box({0.34f, 0.08f, 0.04f}), at({0.f, 0.49f, -0.4f}), kGunmetal);
     return b.build();
 }
 
@@ -529,6 +620,19 @@ PlayerRig buildPlayerRig() {
         addModel(pod, rocketPodMesh());
         eng::GameObject* rocketCam = child(pod, "RocketCamMount", {-0.1f, 0.66f, -1.3f});
         eng::GameObject* tubes = child(pod, "tubes", {0.f, 0.12f, 0.9f});
+        auto* rounds = pod->AddComponent<LauncherRounds>();
+        {
+            static const std::shared_ptr<eng::Mesh> lampMesh = std::make_shared<eng::Mesh>(
+                eng::MeshBuilder::faceted(eng::MeshBuilder::box({0.05f, 0.04f, 0.02f})));
+            for (int i = 0; i < 4; ++i) {
+                eng::GameObject* lamp =
+                    child(pod, "round_lamp", {-0.105f + 0.07f * float(i), 0.5f, -0.43f});
+                auto* r = lamp->AddComponent<eng::MeshRenderer>();
+                r->mesh = lampMesh;
+                r->material = glow({0.1f, 0.12f, 0.1f, 1.f});
+                rounds->lamps.emplace_back(r);
+            }
+        }
         addCrossHair(pod, tubes->transform());
         rig.rocketAim = addAim(rocketPivot, rocketCam->transform());
         pod->SetActive(false);
@@ -542,6 +646,7 @@ PlayerRig buildPlayerRig() {
                                                            muzzleL->transform()};
 
         auto* turretWeapons = turret->AddComponent<WeaponController>();
+        rounds->weapons = turretWeapons;
         turretWeapons->WeaponLists = {missiles, gunL, gunR};
         turretWeapons->doubleMachine = true;
         turretWeapons->RocketLauncher = pod;
@@ -574,6 +679,8 @@ PlayerRig buildPlayerRig() {
         camera->farClipPlane = 900.f;
         cam->AddComponent<eng::AudioListener>();
         auto* rider = cam->AddComponent<CameraRider>();
+        // After the rider, so that a shake rides on the mount's pose.
+        cam->AddComponent<eng::CameraShake>()->positionScale = 0.25f;
         // The character's shoulder stays last: its rig is out whenever controller 0 is.
         rider->mounts = {rocketCam->transform(), gunCam->transform()};
         for (const MountedWeapon& m : posts) rider->mounts.emplace_back(m.camera->transform());

@@ -15,6 +15,7 @@
 #include "content/GameVoiceSets.h"
 #include "core/GameController.h"
 #include "core/SoundController.h"
+#include "hud/HitFeedback.h"
 #include "hud/ObjectEnabler.h"
 #include "hud/PopUpPoints.h"
 #include "hud/UIController.h"
@@ -340,6 +341,8 @@ void buildBattleScene() {
     host->AddComponent<LevelManager>();
     placeSideDetectors(gsc);
     placeVoices();
+    // Hit markers on the enemies the player strikes, points rising from his kills.
+    GameObject::Create("HitFeedback")->AddComponent<HitFeedback>();
     placePlayerPresence(gsc->CurrentPlayer.get());
     placeFieldZones(gsc, hudRoot);
 

@@ -54,7 +54,7 @@ TEST_F(ParticleTest, EveryPresetRunsAndOneShotsCleanUpAfterThemselves) {
     EXPECT_GT(peak, 0);
     run(8.f);
     for (auto& [name, ref] : fx) {
-        bool loops = name == "fire" || name == "smoke";
+        bool loops = name == "fire" || name == "smoke" || name == "rocket_trail";
         EXPECT_EQ(bool(ref), loops) << name;
         if (loops) {
             EXPECT_GT(ref->GetComponent<ParticleSystem>()->particleCount(), 0) << name;

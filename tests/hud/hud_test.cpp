@@ -91,23 +91,30 @@ struct HudTest : GameFixture {
 
 }  // namespace
 
-TEST_F(HudTest, HeldFireEmptiesTheHeatGaugeAndReleaseRefillsIt) {
+TEST_F(HudTest, HeldFireFillsTheHeatGaugeTowardsRedAndReleaseCoolsIt) {
     build();
-    eng::UIImage* heat = hud->ref_machineGunHeater.get();
-    ASSERT_NE(heat, nullptr);
-    ASSERT_FLOAT_EQ(heat->fillAmount(), 1.f);
+    eng::UIImage* gauge = hud->ref_machineGunHeater.get();
+    ASSERT_NE(gauge, nullptr);
+    frames(1);
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.f) << "a cool gun shows no heat";
+    const glm::vec4 coolColour = gauge->color;
     hud->ButtonClicks("FireDown");
     frames(122);
-    EXPECT_GT(heat->fillAmount(), 0.02f) << "still firing after 122 frames";
+    EXPECT_GT(hud->gunCharge, 0.02f) << "still firing after 122 frames";
+    EXPECT_NEAR(gauge->fillAmount(), 1.f - hud->gunCharge, 1e-5f);
+    EXPECT_GT(gauge->color.x - gauge->color.y, coolColour.x - coolColour.y) << "redder when hot";
     frames(1);
-    EXPECT_LE(heat->fillAmount(), 0.02f) << "overheated on the 123rd frame";
+    EXPECT_LE(hud->gunCharge, 0.02f) << "overheated on the 123rd frame";
     frames(20);
-    EXPECT_FLOAT_EQ(heat->fillAmount(), 0.f) << "the gauge saturates at 0";
+    EXPECT_FLOAT_EQ(hud->gunCharge, 0.f) << "the charge saturates at 0";
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 1.f) << "an overheated gun's gauge is full";
     hud->ButtonClicks("FireUp");
     frames(10);
-    EXPECT_NEAR(heat->fillAmount(), 0.12f, 1e-4f) << "0.012 a frame";
+    EXPECT_NEAR(hud->gunCharge, 0.12f, 1e-4f) << "0.012 a frame";
+    EXPECT_NEAR(gauge->fillAmount(), 0.88f, 1e-4f);
     frames(74);
-    EXPECT_FLOAT_EQ(heat->fillAmount(), 1.f);
+    EXPECT_FLOAT_EQ(hud->gunCharge, 1.f);
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.f);
 }
 
 TEST_F(HudTest, TheMissileLoaderTakes67FramesAndOnlyACompletedLoadFires) {

@@ -11,6 +11,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/prefs/Prefs.h"
+#include "vehicles/WreckBurn.h"
 
 using dm::EnemyHealth;
 using Kind = dm::EnemyHealth::enemyType;
@@ -219,7 +220,7 @@ TEST_F(EnemyHealthTest, AWaveTankDeathFreesItsSpawnSlot) {
     EXPECT_EQ(level->tankFillIndex, (std::vector<bool>{true, false, true}));
 }
 
-TEST_F(EnemyHealthTest, ATankDeathLeavesAWreckAndRemovesTheTank) {
+TEST_F(EnemyHealthTest, ATankDeathLeavesAWreckThatBurnsOutAndRemovesTheTank) {
     eng::GameObject* tank = spawn("tank", {5.f, 0.f, 5.f});
     frames(1);
     auto* hp = tank->GetComponent<EnemyHealth>();
@@ -228,8 +229,21 @@ TEST_F(EnemyHealthTest, ATankDeathLeavesAWreckAndRemovesTheTank) {
     frames(2);
     EXPECT_EQ(objectsNamed("tank(Clone)"), 0);
     ASSERT_EQ(objectsNamed("tank_wreck(Clone)"), 1);
-    frames(4 * 60);  // the wreck goes 3.6 s later
-    EXPECT_EQ(objectsNamed("tank_wreck(Clone)"), 0);
+    eng::GameObject* wreck = nullptr;
+    for (auto* w : eng::FindObjectsOfType<dm::WreckBurn>()) wreck = w->gameObject();
+    ASSERT_NE(wreck, nullptr);
+    const eng::Ref<eng::GameObject> ref(wreck);
+    auto* burn = wreck->GetComponent<dm::WreckBurn>();
+    // It burns from the kill until its fire stops, and leaves the physics world once settled.
+    for (float t = 0.f; t + 1.f < burn->burnSeconds - 0.1f; t += 1.f) {
+        frames(60);
+        ASSERT_TRUE(ref) << "gone after " << t + 1.f << " s";
+        EXPECT_TRUE(burn->burning()) << "at " << t + 1.f << " s";
+    }
+    for (eng::Collider* c : wreck->GetComponentsInChildren<eng::Collider>())
+        EXPECT_FALSE(c->enabled()) << "a settled wreck stops no rounds";
+    frames(int((burn->goneSeconds - burn->burnSeconds + 1.f) * 60.f));
+    EXPECT_FALSE(ref) << "the burnt-out wreck goes";
 }
 
 TEST_F(EnemyHealthTest, ASideZoneReportsEachSoldierOnce) {

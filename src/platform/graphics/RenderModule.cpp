@@ -71,16 +71,12 @@ SpriteAtlas& RenderModule::atlas() {
     return *atlas_;
 }
 
-// Every live particle as one camera-facing quad, all in one mesh drawn see-through and unlit.
+// Every live particle as one camera-facing quad, in two meshes drawn see-through and unlit:
+// glowing systems (fire, flashes, sparks) keep their colour at any distance, the rest (smoke,
+// dust) fade into the fog. Quads of a system with a velocity stretch lie along the particle's
+// motion on screen. At most kMaxDrawnParticles are drawn a frame.
 void RenderModule::submitParticles(const CameraParams& cam) {
     if (ParticleRegistry::totalParticles() == 0) return;
-    if (!particleMesh_) particleMesh_ = std::make_shared<Mesh>();
-    Mesh& m = *particleMesh_;
-    m.positions.clear();
-    m.normals.clear();
-    m.uvs.clear();
-    m.colours.clear();
-    m.indices.clear();
     SpriteRect soft = atlas().get("soft_circle");
     Rect2D uv = soft.valid ? soft.uv : Rect2D{0, 0, 1, 1};
     glm::vec2 uv00(uv.x, uv.y + uv.h), uv01(uv.x, uv.y), uv11(uv.x + uv.w, uv.y),
@@ -88,12 +84,35 @@ void RenderModule::submitParticles(const CameraParams& cam) {
     glm::vec3 right = cam.rotation * glm::vec3(1, 0, 0);
     glm::vec3 up = cam.rotation * glm::vec3(0, 1, 0);
     glm::vec3 back = -(cam.rotation * glm::vec3(0, 0, 1));
+    for (auto& m : particleMeshes_) {
+        if (!m) m = std::make_shared<Mesh>();
+        m->positions.clear();
+        m->normals.clear();
+        m->uvs.clear();
+        m->colours.clear();
+        m->indices.clear();
+    }
+    int drawn = 0;
     for (ParticleSystem* ps : ParticleRegistry::systems()) {
         if (!ps->isActiveAndEnabled()) continue;
+        Mesh& m = *particleMeshes_[ps->additive ? 1 : 0];
+        const float stretch = ps->velocityStretch;
         for (const Particle& p : ps->particles()) {
-            float a = glm::radians(p.rotation), h = p.size * 0.5f;
-            glm::vec3 ax = (right * std::cos(a) + up * std::sin(a)) * h;
-            glm::vec3 ay = (-right * std::sin(a) + up * std::cos(a)) * h;
+            if (drawn++ >= kMaxDrawnParticles) break;
+            const float h = p.size * 0.5f;
+            glm::vec3 ax, ay;
+            const glm::vec3 flat = p.velocity - glm::dot(p.velocity, back) * back;
+            const float speed = glm::length(flat);
+            if (stretch > 0.f && speed > 1e-3f) {
+                // A streak: long along the motion, the particle's size across it.
+                const glm::vec3 dir = flat / speed;
+                ax = dir * (h + 0.5f * speed * stretch);
+                ay = glm::cross(back, dir) * h;
+            } else {
+                const float a = glm::radians(p.rotation);
+                ax = (right * std::cos(a) + up * std::sin(a)) * h;
+                ay = (-right * std::sin(a) + up * std::cos(a)) * h;
+            }
             auto base = uint32_t(m.positions.size());
             // Clockwise seen from the camera, as the renderer expects of front faces.
             m.positions.push_back(p.position - ax - ay);
@@ -108,16 +127,20 @@ void RenderModule::submitParticles(const CameraParams& cam) {
             m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
-    if (m.positions.empty()) return;
-    m.recalculateBounds();
-    m.markChanged();
-    Material mat;
-    mat.transparent = true;
-    mat.unlit = true;
-    mat.doubleSided = true;
-    mat.useVertexColours = true;
-    if (soft.valid) mat.texture = atlas().texture();
-    r3d_->submit(particleMesh_, mat, glm::mat4(1.f));
+    for (size_t i = 0; i < particleMeshes_.size(); ++i) {
+        Mesh& m = *particleMeshes_[i];
+        if (m.positions.empty()) continue;
+        m.recalculateBounds();
+        m.markChanged();
+        Material mat;
+        mat.transparent = true;
+        mat.unlit = true;
+        mat.doubleSided = true;
+        mat.useVertexColours = true;
+        mat.fog = i == 0;
+        if (soft.valid) mat.texture = atlas().texture();
+        r3d_->submit(particleMeshes_[i], mat, glm::mat4(1.f));
+    }
 }
 
 void RenderModule::submitRenderer(const MeshRenderer& m) {

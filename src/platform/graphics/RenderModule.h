@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world each frame: every enabled camera's view of the active mesh renderers,
 // then the overlays (the interface) in pixel space. Headless it records without drawing.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,7 +76,9 @@ class RenderModule : public EngineModule {
     std::shared_ptr<SpriteAtlas> atlas_;
     bool fontTried_ = false;
     bool collectAfterDraw_ = false;
-    std::shared_ptr<Mesh> particleMesh_;
+    // Particles that fade into the fog [0] and glowing ones [1], refilled every frame.
+    std::array<std::shared_ptr<Mesh>, 2> particleMeshes_;
+    static constexpr int kMaxDrawnParticles = 6000;
     void submitParticles(const CameraParams& cam);
     std::vector<std::pair<std::string, WorldPass>> worldPasses_;
     std::vector<std::pair<std::string, Overlay>> overlays_;

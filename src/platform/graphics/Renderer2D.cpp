@@ -1,5 +1,6 @@
 #include "platform/graphics/Renderer2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <glm/gtc/constants.hpp>
@@ -228,6 +229,41 @@ void Renderer2D::drawSprite(const SpriteAtlas& atlas, const std::string& name, c
     q.texture = atlas.texture();
     q.rotationDegrees = rotationDegrees;
     drawQuad(q);
+}
+
+void Renderer2D::drawSpriteRadial(const SpriteAtlas& atlas, const std::string& name,
+                                  const Rect2D& rect, const glm::vec4& tint, float fraction,
+                                  float startDeg, bool clockwise, float spanDeg) {
+    const SpriteRect& s = atlas.get(name);
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (!s.valid || rect.empty() || fraction <= 0.0f) return;
+    if (fraction >= 1.0f && spanDeg >= 360.0f) {
+        drawSprite(atlas, name, rect, tint);
+        return;
+    }
+    const glm::vec2 centre(rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
+    // A point on the rect's edge in the direction a (0 = up, clockwise on screen, y down).
+    auto edge = [&](float deg) {
+        const float a = glm::radians(deg);
+        const glm::vec2 d(std::sin(a), -std::cos(a));
+        const float k = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
+        return centre + d * k * glm::vec2(rect.w, rect.h);
+    };
+    auto uvOf = [&](const glm::vec2& p) {
+        return glm::vec2(s.uv.x + (p.x - rect.x) / rect.w * s.uv.w,
+                         s.uv.y + (p.y - rect.y) / rect.h * s.uv.h);
+    };
+    const float sweep = spanDeg * fraction * (clockwise ? 1.0f : -1.0f);
+    const int slices = std::max(1, int(std::ceil(std::abs(sweep) / 7.5f)));
+    const glm::vec4 col[4] = {tint, tint, tint, tint};
+    for (int i = 0; i < slices; ++i) {
+        const glm::vec2 p0 = edge(startDeg + sweep * float(i) / float(slices));
+        const glm::vec2 p1 = edge(startDeg + sweep * float(i + 1) / float(slices));
+        // A triangle as a quad with two corners on the same point.
+        const glm::vec2 c[4] = {centre, p0, p1, p1};
+        const glm::vec2 uv[4] = {uvOf(centre), uvOf(p0), uvOf(p1), uvOf(p1)};
+        addQuad(c, uv, col, atlas.texture());
+    }
 }
 
 void Renderer2D::drawNineSlice(const SpriteAtlas& atlas, const std::string& name,

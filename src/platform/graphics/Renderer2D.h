@@ -77,6 +77,12 @@ class Renderer2D {
     // Sprite from an atlas stretched over `rect`, optionally rotated around its centre.
     void drawSprite(const SpriteAtlas& atlas, const std::string& name, const Rect2D& rect,
                     const glm::vec4& tint = glm::vec4(1.0f), float rotationDegrees = 0.0f);
+    // The part of a sprite that a pie cut leaves: from the angle `startDeg` (0 = up,
+    // clockwise on screen) over `fraction` of a turn, clockwise or not; drawn as thin slices
+    // fanning out from the rect's centre.
+    void drawSpriteRadial(const SpriteAtlas& atlas, const std::string& name, const Rect2D& rect,
+                          const glm::vec4& tint, float fraction, float startDeg,
+                          bool clockwise = true, float spanDeg = 360.0f);
     // Nine-slice sprite: corners keep their size (times borderScale), edges and centre stretch.
     void drawNineSlice(const SpriteAtlas& atlas, const std::string& name, const Rect2D& rect,
                        const glm::vec4& tint = glm::vec4(1.0f), float borderScale = 1.0f);

@@ -15,7 +15,9 @@ glm::vec2 FontTextMeasurer::measure(const std::string& text, float size, bool bo
 }
 
 namespace {
-Rect2D toRect(const glm::vec4& r) { return Rect2D{r.x, r.y, r.z, r.w}; }
+Rect2D toRect(const glm::vec4& r) {
+    return Rect2D{r.x, r.y, r.z, r.w};
+}
 
 bool isPanelSprite(const std::string& s) {
     return s == "panel" || s == "button";
@@ -43,6 +45,11 @@ void drawUiList(const UiDrawList& list, Renderer2D& r, const SpriteAtlas& atlas,
                     } else {
                         r.fillRect(toRect(box), c.color);
                     }
+                } else if (c.fill < 1.f && c.fillMethod == UiDrawCommand::kFillRadial360) {
+                    // Origins 0 bottom, 1 left, 2 top, 3 right.
+                    static const float kStart[4] = {180.f, 270.f, 0.f, 90.f};
+                    r.drawSpriteRadial(atlas, c.sprite, toRect(box), c.color, c.fill,
+                                       kStart[c.fillOrigin & 3], c.fillClockwise);
                 } else if (isPanelSprite(c.sprite)) {
                     r.drawNineSlice(atlas, c.sprite, toRect(box), c.color);
                 } else {
@@ -56,10 +63,12 @@ void drawUiList(const UiDrawList& list, Renderer2D& r, const SpriteAtlas& atlas,
                 TextStyle st;
                 st.size = c.fontSize;
                 st.colour = c.color;
-                st.alignH = c.hAlign == 1 ? TextAlignH::Centre
-                                          : c.hAlign == 2 ? TextAlignH::Right : TextAlignH::Left;
-                st.alignV = c.vAlign == 1 ? TextAlignV::Middle
-                                          : c.vAlign == 2 ? TextAlignV::Bottom : TextAlignV::Top;
+                st.alignH = c.hAlign == 1   ? TextAlignH::Centre
+                            : c.hAlign == 2 ? TextAlignH::Right
+                                            : TextAlignH::Left;
+                st.alignV = c.vAlign == 1   ? TextAlignV::Middle
+                            : c.vAlign == 2 ? TextAlignV::Bottom
+                                            : TextAlignV::Top;
                 st.clip = false;
                 f->draw(r, c.text, toRect(c.rect), st);
                 break;

@@ -1,0 +1,199 @@
+// What the player sees of the fight in a shipped battle, headless: the flash and tracers of
+// his gun and the zoom while it fires, the heat on its gauge, hit markers and the points of
+// each kill, blasts that shake the view near the bases, burning wrecks, the launcher's rounds
+// and the smoke of a rocket in flight.
+#include <gtest/gtest.h>
+
+#include "ShippedBattle.h"
+#include "app/AutoplayBot.h"
+#include "core/ScoreManager.h"
+#include "hud/HitFeedback.h"
+#include "infantry/EnemyHealth.h"
+#include "platform/graphics/Camera.h"
+#include "platform/kits/CameraShake.h"
+#include "platform/kits/ParticleSystem.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/UIImage.h"
+#include "player/LauncherRounds.h"
+#include "player/MuzzleFlare.h"
+#include "store/StoreManager.h"
+#include "vehicles/WreckBurn.h"
+
+using namespace dm;
+
+namespace {
+
+struct Effects : battle_test::ShippedBattle {
+    int flares() {
+        int n = 0;
+        for (MuzzleFlare* f : eng::FindObjectsOfType<MuzzleFlare>()) n += f->showing() ? 1 : 0;
+        return n;
+    }
+    int namedObjects(const std::string& name) {
+        int n = 0;
+        for (auto& go : eng::World::current().objects())
+            if (go->name == name && !go->destroyPending()) ++n;
+        return n;
+    }
+    // Live particles of systems on objects called name (and their children).
+    int particlesOf(const std::string& name) {
+        int n = 0;
+        for (eng::ParticleSystem* ps : eng::FindObjectsOfType<eng::ParticleSystem>())
+            for (eng::Transform* t = ps->transform(); t; t = t->parent())
+                if (t->gameObject()->name == name) {
+                    n += ps->particleCount();
+                    break;
+                }
+        return n;
+    }
+    eng::CameraShake* shake() {
+        eng::Camera* cam = eng::Camera::main();
+        return cam ? cam->GetComponent<eng::CameraShake>() : nullptr;
+    }
+    EnemyHealth* livingSoldier() {
+        for (EnemyHealth* e : eng::FindObjectsOfType<EnemyHealth>())
+            if (!e->isDied() && e->selectedType == EnemyHealth::enemyType::character) return e;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Held fire on the turret: each round lights a flash at the muzzle and flies as a tracer, the
+// view zooms in and the gauge fills with heat; on release the flashes stop, the view widens
+// and the gauge cools.
+TEST_F(Effects, HeldFireFlashesTheMuzzleZoomsInAndHeatsTheGaugeUntilReleased) {
+    enter(1, 1);
+    eng::Camera* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    eng::UIImage* gauge = hud()->ref_machineGunHeater.get();
+    ASSERT_NE(gauge, nullptr);
+    const float restFov = cam->fieldOfView;
+    EXPECT_FLOAT_EQ(gauge->fillAmount(), 0.f);
+
+    hud()->ButtonClicks("FireDown");
+    int flashFrames = 0, sparkFrames = 0, tracerFrames = 0;
+    for (int f = 0; f < 30; ++f) {
+        run(1.f / 60.f);
+        flashFrames += flares() > 0 ? 1 : 0;
+        sparkFrames += particlesOf("sparks") > 0 ? 1 : 0;
+        tracerFrames += namedObjects("bullet_normal(Clone)") > 0 ? 1 : 0;
+    }
+    EXPECT_GT(flashFrames, 15) << "a flash for most frames of a burst";
+    EXPECT_GT(sparkFrames, 10);
+    EXPECT_GT(tracerFrames, 20);
+    EXPECT_LT(cam->fieldOfView, restFov - 3.f) << "zoomed in while firing";
+    EXPECT_GT(gauge->fillAmount(), 0.2f);
+    EXPECT_NEAR(gauge->fillAmount(), 1.f - hud()->gunCharge, 1e-5f);
+
+    hud()->ButtonClicks("FireUp");
+    run(0.5f);
+    EXPECT_EQ(flares(), 0) << "no flash once the trigger is let go";
+    EXPECT_EQ(particlesOf("sparks"), 0);
+    EXPECT_NEAR(cam->fieldOfView, restFov, 0.01f) << "the zoom goes back";
+    EXPECT_LT(gauge->fillAmount(), 0.05f) << "cooled";
+}
+
+// The bot's fire: rounds that strike an enemy leave a hit marker there, and each kill pops the
+// points it earned above the body, a soldier's points on this level.
+TEST_F(Effects, HitsShowMarkersAndEachKillPopsItsPoints) {
+    enter(1, 1);
+    HitFeedback* fb = HitFeedback::current();
+    ASSERT_NE(fb, nullptr) << "the battle places its hit feedback";
+    AutoplayBot::install(false);
+    const int soldierPoints = GameController::Instance()->scoreManager->pointsFor(0);
+    ASSERT_GT(soldierPoints, 0);
+    bool marker = false, points = false;
+    for (int s = 0; s < 60 * 40 && !(marker && points); ++s) {
+        run(1.f / 60.f);
+        marker = marker || fb->liveMarkers() > 0;
+        for (const HitFeedback::Marker& m : fb->slots())
+            if (m.life > 0.f && m.points > 0) {
+                EXPECT_EQ(m.points, soldierPoints);
+                points = true;
+            }
+    }
+    EXPECT_TRUE(marker) << "no hit marker in 40 s of fire";
+    EXPECT_TRUE(points) << "no kill points in 40 s of fire";
+    run(HitFeedback::kPointsSeconds + 0.1f);
+    // What is left is only what the last moment brought; a tag never outlives its time.
+    for (const HitFeedback::Marker& m : fb->slots())
+        if (m.life > 0.f) EXPECT_LT(m.age, m.life);
+}
+
+// A blast beside a base shakes the view, one far out on the field does not; the shake dies
+// away and leaves the camera on its mount.
+TEST_F(Effects, ABlastNearABaseShakesTheCameraAndAFarOneDoesNot) {
+    enter(1, 1);
+    eng::CameraShake* s = shake();
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(gsc()->Players.empty());
+    const glm::vec3 base = gsc()->Players[0]->transform()->position();
+
+    eng::Instantiate("explosion_big", base + glm::vec3(0.f, 0.f, 250.f));
+    run(0.1f);
+    EXPECT_FALSE(s->isShaking()) << "250 m out";
+
+    eng::Instantiate("explosion_big", base + glm::vec3(6.f, 0.f, 4.f));
+    run(0.1f);
+    EXPECT_TRUE(s->isShaking());
+    EXPECT_GT(glm::length(s->positionOffset()), 0.f);
+    run(1.f);
+    EXPECT_FALSE(s->isShaking());
+    EXPECT_EQ(glm::length(s->positionOffset()), 0.f);
+}
+
+// A tank killed on the field leaves a wreck that burns, with fire and smoke, for its whole
+// life, and its kill pops a vehicle's points.
+TEST_F(Effects, AKilledTankLeavesABurningWreckAndPopsItsPoints) {
+    enter(1, 1);
+    eng::GameObject* tank = eng::Instantiate("tank", glm::vec3(0.f, 0.f, 80.f));
+    ASSERT_NE(tank, nullptr);
+    run(0.1f);
+    auto* hp = tank->GetComponent<EnemyHealth>();
+    hp->setAirAttack();
+    hp->DamageEnemy(false, false, 0);
+    run(0.05f);
+    const int tankPoints = GameController::Instance()->scoreManager->pointsFor(1);
+    bool popped = false;
+    for (const HitFeedback::Marker& m : HitFeedback::current()->slots())
+        popped = popped || (m.life > 0.f && m.points == tankPoints);
+    EXPECT_TRUE(popped);
+    std::vector<WreckBurn*> wrecks = eng::FindObjectsOfType<WreckBurn>();
+    ASSERT_EQ(wrecks.size(), 1u);
+    const eng::Ref<eng::GameObject> wreck(wrecks[0]->gameObject());
+    const float burn = wrecks[0]->burnSeconds;
+    for (float t = 0.5f; t < burn - 0.5f; t += 1.f) {
+        run(1.f);
+        ASSERT_TRUE(wreck);
+        EXPECT_TRUE(wrecks[0]->burning()) << t;
+        EXPECT_GT(particlesOf("fire"), 0) << t;
+        EXPECT_GT(particlesOf("smoke"), 0) << t;
+    }
+    run(wrecks[0]->goneSeconds - burn + 1.f);
+    EXPECT_FALSE(wreck);
+}
+
+// On the launcher a lamp is lit for each round it holds; a fired rocket trails smoke and puts
+// one lamp out.
+TEST_F(Effects, TheLauncherShowsItsRoundsAndARocketTrailsSmoke) {
+    eng::Prefs::SetInt("MissilesCount", 2);
+    enter(1, 1);
+    hud()->start();  // the briefing's START: the controls come up
+    hud()->SwitchWeapon();
+    run(0.2f);
+    LauncherRounds* rounds = eng::FindObjectOfType<LauncherRounds>();
+    ASSERT_NE(rounds, nullptr) << "the launcher is out";
+    const int before = rounds->rounds();
+    ASSERT_GE(before, 2);
+    EXPECT_EQ(rounds->litLamps(), std::min(before, 4));
+
+    hud()->RocketFiredFormLimited();  // loads
+    run(1.5f);
+    hud()->RocketFiredFormLimited();  // fires
+    run(0.25f);
+    ASSERT_EQ(namedObjects("bullet_rocket_Player(Clone)"), 1);
+    EXPECT_GT(particlesOf("bullet_rocket_Player(Clone)"), 5) << "smoke behind the rocket";
+    EXPECT_EQ(rounds->rounds(), before - 1);
+    EXPECT_EQ(rounds->litLamps(), std::min(before - 1, 4));
+}
