@@ -12,6 +12,7 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelOrganiser.h"
 #include "core/GameController.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Random.h"
 #include "platform/os/Log.h"
 #include "platform/os/Paths.h"
@@ -35,6 +36,8 @@ std::unique_ptr<dm::GameSession> startBattle(int mission, int level) {
     auto s = std::make_unique<dm::GameSession>(o);
     s->start(nullptr);
     for (int i = 0; i < 150; ++i) s->world().frame(1.f / 60.f);  // set-up sequence done
+    // Every sound made now: a clip made on its first play is a one-off cost, not a frame's.
+    ClipLibrary::makeAll();
     return s;
 }
 

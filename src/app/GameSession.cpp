@@ -161,6 +161,10 @@ std::string GameSession::summaryLine() const {
     j["game_time"] = std::round(world_->time().unscaledTime * 1000.0) / 1000.0;
     j["wall_ms"] = wall;
     if (startupMs_ >= 0.0) j["start_ms"] = std::round(startupMs_ * 10.0) / 10.0;
+    if (!frameTimes_.empty()) {
+        auto ms = [&](double p) { return std::round(frameTimes_.percentile(p) * 100.0) / 100.0; };
+        j["frame_ms"] = {{"p50", ms(50)}, {"p95", ms(95)}, {"p99", ms(99)}, {"max", ms(100)}};
+    }
     return RunSummary::build(j).dump();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FramePacer.h"
 #include "core/RunState.h"
 #include "platform/automation/Script.h"
 #include "platform/scene/World.h"
@@ -44,6 +45,9 @@ class GameSession {
     // Notes that a frame is on screen (the window loop calls it after each swap; headless
     // frames count as shown when they end). The first one sets the start-up time.
     void frameShown();
+    // Notes how long a shown frame took, from the previous one (the window loop); the summary
+    // then reports the frame time percentiles.
+    void noteFrameTime(double ms) { frameTimes_.add(ms); }
     // Milliseconds from the start of the process to the first frame shown; -1 before it.
     double startupMs() const { return startupMs_; }
 
@@ -65,6 +69,7 @@ class GameSession {
     bool over_ = false;
     std::chrono::steady_clock::time_point wallStart_;
     double startupMs_ = -1.0;
+    FrameTimes frameTimes_;
 };
 
 // When the process started (taken while the program is loaded, before main).

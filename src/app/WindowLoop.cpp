@@ -3,6 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <thread>
+
+#include "app/FramePacer.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
@@ -116,8 +119,19 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
     else
         Log::warn("no sound device (" + audioErr + "); playing silently");
 
+    // Frames wait for the display where the driver's vsync holds, else the pacer holds them
+    // to the display's rate. A screenshot run steps a fixed clock and is not held back.
+    const bool paced = opts.screenshotPath.empty();
+    FramePacer pacer(1.0 / double(window->refreshRate()), window->vsync());
+    Log::info("frame pacing: " + std::string(window->vsync() ? "vsync" : "no vsync, capped") +
+              " at " + std::to_string(window->refreshRate()) + " Hz");
+    auto seconds = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(t.time_since_epoch()).count();
+    };
     std::vector<WindowEvent> events;
     auto last = std::chrono::steady_clock::now();
+    auto lastShown = last;
+    bool shownOnce = false;
     int code = 0;
     while (true) {
         handleEvents(*window, events);
@@ -145,7 +159,20 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         }
         window->swap();
         session.frameShown();
+        const auto shown = std::chrono::steady_clock::now();
+        if (shownOnce)
+            session.noteFrameTime(
+                std::chrono::duration<double, std::milli>(shown - lastShown).count());
+        shownOnce = true;
+        lastShown = shown;
         if (!goOn) break;
+        if (paced) {
+            const bool wasCapping = pacer.capping();
+            const double wait = pacer.afterSwap(seconds(shown));
+            if (pacer.capping() && !wasCapping)
+                Log::info("frame pacing: the driver's vsync does not hold; capped instead");
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     // The render service and the sound device go before the window and its GL context.
     if (RenderModule* r = RenderModule::get()) session.world().removeModule(r);

@@ -28,6 +28,7 @@ void GameStatus::Start() {
 }
 
 void GameStatus::StartMessage() {
+    slideIn();
     if (rand >= 0 && rand < int(BaseVoices.size())) {
         const auto& set = BaseVoices[size_t(rand)].sounds;
         if (set.size() > 1) playAtCamera(set[size_t(eng::Random::Range(0, int(set.size()) - 1))]);
@@ -37,6 +38,7 @@ void GameStatus::StartMessage() {
 }
 
 void GameStatus::ShowText(bool isBaseDown, int index) {
+    slideIn();
     if (!BaseVoices.empty()) rand = eng::Random::Range(0, int(BaseVoices.size()));
     Invoke("PlayReverse", 3.f);
     const std::vector<eng::ClipPtr>* set =
@@ -52,6 +54,7 @@ void GameStatus::ShowText(bool isBaseDown, int index) {
 }
 
 void GameStatus::RepairingHealthDialogue() {
+    slideIn();
     if (!RepairVoices.empty())
         playAtCamera(RepairVoices[size_t(eng::Random::Range(0, int(RepairVoices.size())))]);
     if (GameStatusLabel) GameStatusLabel->text = "Repairing \n your Base...!!!";
@@ -59,6 +62,11 @@ void GameStatus::RepairingHealthDialogue() {
 }
 
 void GameStatus::OnEnable() {
+    slideIn();
+}
+
+void GameStatus::slideIn() {
+    // A message that comes while the caption slides out (or is out) brings it back in.
     if (eng::GameObject* slide = firstChild()) {
         if (auto* anim = slide->GetComponent<eng::Animator>()) anim->SetBool("PlayReverse", false);
         if (auto* tween = slide->GetComponent<eng::TweenPosition>()) tween->PlayForward();

@@ -44,6 +44,8 @@ class GameStatus : public eng::Behaviour {
 
   private:
     eng::GameObject* firstChild();
+    // Plays the caption's slide-in.
+    void slideIn();
 };
 
 }  // namespace dm

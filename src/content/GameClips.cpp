@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <string_view>
+#include <utility>
 
 #include "content/ClipRecipeHash.h"
 #include "content/GameClipRecipes.h"
@@ -705,6 +707,78 @@ std::vector<std::string> gameClipNames() {
         "victory_follow_2"};
 }
 
+namespace {
+
+// Frames of each clip whose length its recipe fixes (the same for every seed), so the headless
+// recorder can time it without making it; the clip tests check each against the made clip.
+// Spoken lines are left out: their length follows the seed's syllables.
+constexpr std::pair<std::string_view, size_t> kClipFrames[] = {
+    {"menu_music", 352800},
+    {"battle_music", 341419},
+    {"intro_music", 176400},
+    {"level_music_1", 364966},
+    {"level_music_2", 352800},
+    {"button_click", 1544},
+    {"game_over", 71883},
+    {"store_product", 19845},
+    {"silencer", 6615},
+    {"coin", 8159},
+    {"reward", 33075},
+    {"spin_tick", 1103},
+    {"spin_win", 46305},
+    {"level_complete", 57330},
+    {"level_fail", 67473},
+    {"star", 19845},
+    {"popup", 3308},
+    {"error_buzz", 8820},
+    {"gun_fire", 14333},
+    {"heavy_gun_fire", 21278},
+    {"enemy_gun_fire", 13340},
+    {"rocket_launch", 37926},
+    {"missile_launch", 47408},
+    {"reload", 17640},
+    {"empty_click", 2205},
+    {"grenade_throw", 13230},
+    {"bullet_hit", 4410},
+    {"bullet_hit_metal", 9922},
+    {"shell_drop", 9922},
+    {"explosion_small", 37485},
+    {"explosion_big", 72765},
+    {"air_strike", 99225},
+    {"jet_flyby", 66150},
+    {"bomb_tick", 1764},
+    {"bomb_beep", 3308},
+    {"tank_engine_loop", 44100},
+    {"tank_cannon", 50715},
+    {"rotor_loop", 44100},
+    {"humvee_engine_loop", 33075},
+    {"ship_horn", 88200},
+    {"alarm", 44100},
+    {"base_hit", 26460},
+    {"shield_on", 30870},
+    {"shield_off", 26460},
+    {"repair", 28665},
+    {"base_destroyed", 99225},
+    {"soldier_die_1", 19845},
+    {"soldier_die_2", 22491},
+    {"soldier_die_3", 24255},
+    {"soldier_hit", 4851},
+    {"player_hurt", 9040},
+    {"footstep", 3308},
+};
+
+bool measureClip(const std::string& name, unsigned, int& rate, size_t& frames) {
+    for (const auto& [n, f] : kClipFrames)
+        if (n == name) {
+            rate = eng::synth::kSampleRate;
+            frames = f;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 void registerGameClips() {
     using namespace eng;
     using namespace eng::synth;
@@ -729,7 +803,7 @@ void registerGameClips() {
                 }
                 return toClip(clipName, std::move(b));
             },
-            recipe);
+            recipe, measureClip);
     }
 }
 

@@ -287,6 +287,8 @@ void UIController::ShowDescriptionPanel(const std::string& text, int totalEnemy)
         descriptionPanel->gameObject()->SetActive(true);
         descriptionPanel->setDescription(text);
         descriptionPanel->setObjectivetext(totalEnemy);
+        if (GameSceneController* g = battle())
+            descriptionPanel->setTargets(g->missionTasks.listOfTask);
     }
     Time::setTimeScale(1.f);
     showControllerPanel(currentControllerId(), false);

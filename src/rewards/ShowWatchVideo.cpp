@@ -53,6 +53,14 @@ void ShowWatchVideo::TapPress() {
     gameObject()->SetActive(false);
 }
 
+void ShowWatchVideo::DeclinePress() {
+    // The player turns the offer down: the level is lost now, without waiting for the ring.
+    // Ignored once a video was asked for or the countdown ran out.
+    if (isAdsPress) return;
+    isAdsPress = true;
+    if (GameSceneController* g = battle()) g->EndContinue();
+}
+
 void ShowWatchVideo::ClosePress() {
     if (CongratsPanel) CongratsPanel->SetActive(false);
     // The countdown goes on.

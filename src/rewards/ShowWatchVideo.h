@@ -28,6 +28,8 @@ class ShowWatchVideo : public eng::Behaviour {
     void TapPress();
     // Closes the result; the countdown goes on.
     void ClosePress();
+    // The decline button: ends the level at once.
+    void DeclinePress();
     // The video was earned: shows the success.
     void GiveReward();
     // Fills the result panel: success or refusal with a message.

@@ -237,7 +237,7 @@ void HudBinder::panels() {
             slide->from = glm::vec3(-1000.f, 0.f, 0.f);
             slide->to = glm::vec3(0.f);
             slide->duration = 0.4f;
-            slide->ignoreTimeScale = false;
+            slide->ignoreTimeScale = true;  // readable while a card stops the battle
         }
         hud->GameStatusPanel = gs;
     }
@@ -262,6 +262,7 @@ void HudBinder::panels() {
     if (auto* ldp = l.add<LevelDescriptionPanel>("DescriptionPanel")) {
         l.bind("DescriptionPanel/DescriptionCard/DescriptionText", ldp->descriptionText);
         l.bind("DescriptionPanel/DescriptionCard/ObjectiveText", ldp->ObjectiveText);
+        l.bind("DescriptionPanel/DescriptionCard/TargetsText", ldp->TargetsText);
         click("DescriptionPanel/DescriptionCard/StartButton",
               [](UIController& h) { h.hideDescriptionpanel(); });
         hud->descriptionPanel = ldp;
@@ -310,6 +311,8 @@ void HudBinder::continuePanel() {
     l.bind("ContinuePanel/ContinueCard/ContinueRing", sw->ImageFiller);
     click<ShowWatchVideo>("ContinuePanel/ContinueCard/WatchVideo", sw,
                           Fn([](auto& w) { w.AddPress(); }));
+    click<ShowWatchVideo>("ContinuePanel/ContinueCard/NoThanks", sw,
+                          Fn([](auto& w) { w.DeclinePress(); }));
     const std::string result = "ContinuePanel/ContinueResult";
     l.bind(result + "/ResultTitle", sw->Title);
     l.bind(result + "/ResultLabel", sw->Label);

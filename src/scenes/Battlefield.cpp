@@ -17,6 +17,7 @@
 #include "hud/PLayGameWonSOund.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
@@ -24,6 +25,7 @@
 #include "platform/graphics/StaticBatch.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
 #include "player/ChangeMaterial.h"
 #include "player/ObstacleExplosion.h"
@@ -661,6 +663,21 @@ class RollOnShow : public eng::Behaviour {
     void Start() override { gameObject()->SendMessage("PlayRoleAnim"); }
 };
 
+// The camera of the win: the player's rig (and its camera) is put away while the soldier
+// cheers, so this one shows him, circling slowly round him.
+class CircleRound : public eng::Behaviour {
+  public:
+    glm::vec3 centre{0.f};
+    float radius = 6.f, height = 1.8f, degreesPerSecond = 14.f, angle = 0.f;
+    void Update() override {
+        angle += degreesPerSecond * eng::Time::deltaTime();
+        const float a = glm::radians(angle);
+        transform()->setPosition(centre +
+                                 glm::vec3(std::sin(a) * radius, height, std::cos(a) * radius));
+        transform()->LookAt(centre + glm::vec3(0.f, 1.1f, 0.f));
+    }
+};
+
 // The soldier who comes out to cheer when the level is won: he rolls forward, stands with
 // his arms up, in a uniform chosen at random.
 GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
@@ -694,6 +711,18 @@ GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     auto* won = p->AddComponent<PLayGameWonSOund>();
     won->GameWonSounds = {eng::ClipLibrary::get("reward"), eng::ClipLibrary::get("spin_win")};
     won->SecondSound = {eng::ClipLibrary::get("coin")};
+    GameObject* cam = kit::node(p, "CelebrationCamera", {0, 0, 0});
+    cam->tag = tags::MainCamera;
+    auto* camera = cam->AddComponent<eng::Camera>();
+    camera->fieldOfView = 40.f;
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 900.f;
+    cam->AddComponent<eng::AudioListener>();
+    auto* circle = cam->AddComponent<CircleRound>();
+    // Start in front of him (he faces along the group's forward) and roll with him.
+    circle->centre = p->transform()->position() + p->transform()->forward() * 0.8f;
+    const glm::vec3 f = p->transform()->forward();
+    circle->angle = glm::degrees(std::atan2(f.x, f.z));
     p->SetActive(false);
     return p;
 }

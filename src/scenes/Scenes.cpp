@@ -10,6 +10,7 @@
 #include "core/SceneStart.h"
 #include "core/ScoreManager.h"
 #include "core/SoundController.h"
+#include "hud/FpsReadout.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
 
@@ -42,6 +43,12 @@ void createPersistentObjects() {
     sc->consumeStoreProduct = ClipLibrary::get(clips::store_product);
     sc->SliencerBarSound = ClipLibrary::get(clips::silencer);
     GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+    // The frame rate read-out (F3) stays from scene to scene.
+    if (!FindObjectOfType<FpsReadout>(true)) {
+        GameObject* fps = GameObject::Create("FpsReadout");
+        fps->AddComponent<FpsReadout>();
+        DontDestroyOnLoad(fps);
+    }
 }
 
 void registerScenes(eng::SceneRegistry& r) {

@@ -238,6 +238,26 @@ TEST_F(GameClips, EveryWayOfMakingAClipGivesTheSameSamples) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(GameClips, EveryClipButTheSpokenLinesTellsItsLengthBeforeItIsMade) {
+    // The headless recorder times voices by these lengths: a recipe that changes its length
+    // without its listed one would end them early or late. Spoken lines follow the seed's
+    // syllables and are made to be measured.
+    for (const unsigned seed : {1u, 2u, 424243u}) {
+        ClipLibrary::setSeed(seed);
+        for (const std::string& name : gameClipNames()) {
+            SCOPED_TRACE(name + " seed " + std::to_string(seed));
+            const bool spoken = name.rfind("voice_", 0) == 0 || name.rfind("victory", 0) == 0;
+            const ClipPtr clip = ClipLibrary::get(name);
+            const size_t told = clip->frameCount();
+            const float seconds = clip->length();
+            EXPECT_EQ(clip->ready(), spoken);
+            EXPECT_EQ(told, clip->samples().size());
+            EXPECT_FLOAT_EQ(seconds, clip->length());
+        }
+    }
+    ClipLibrary::setSeed(1);
+}
+
 TEST(HeadlessStart, TheMenuRecordsItsMusicByNameAndMakesNoSamples) {
     eng::Prefs::use(eng::makeMemoryPrefsStore());
     dm::SessionOptions opts;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "battle/BaseDamageHandler.h"
 #include "battle/GameSceneController.h"
 #include "battle/GameStatus.h"
+#include "battle/LevelDescriptionPanel.h"
 #include "battle/LevelFile.h"
 #include "battle/LevelManager.h"
+#include "battle/LevelOrganiser.h"
 #include "battle/ShowGameStatus.h"
 #include "battle/TestLevelFile.h"
 #include "content/GameVoiceSets.h"
@@ -22,6 +25,7 @@
 #include "hud/UIController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Script.h"
+#include "platform/graphics/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
@@ -30,6 +34,7 @@
 #include "platform/ui/TweenPosition.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UiSystem.h"
 #include "player/PlayerHealth.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
@@ -482,4 +487,123 @@ TEST_F(BattleRunning, TheSidePositionsSpeakOnTheFirstArrivalOnly) {
                      "expect.hidden RunTimePopUp\nexpect.hidden FlankHint\n"),
               "");
     EXPECT_FALSE(gsc->isGameOver);
+}
+
+// --- what the HUD shows around the fighting ---
+
+namespace {
+
+bool textShown(const std::string& t) {
+    return eng::UiSystem::get().isTextVisible(t);
+}
+
+// Index in the frame's draw list of the first command showing text t; -1 when none.
+long drawIndexOfText(const std::string& t) {
+    const auto& cmds = eng::UiSystem::get().drawList().commands();
+    for (size_t i = 0; i < cmds.size(); ++i)
+        if (cmds[i].text == t) return long(i);
+    return -1;
+}
+
+}  // namespace
+
+// A modal panel hides the panels it covers (nothing of the top bar shows through the pause
+// panel's backdrop) and they come back when it closes; the cross-hair, a mark in the world,
+// draws under the interface.
+TEST_F(BattleRunning, AModalPanelHidesWhatItCoversAndTheCrossHairDrawsBeneathIt) {
+    start();
+    const std::string targets = hud->targetsKilled->text;
+    ASSERT_TRUE(textShown(targets));
+    ASSERT_GE(drawIndexOfText("+"), 0) << "the turret's cross-hair";
+    EXPECT_LT(drawIndexOfText("+"), drawIndexOfText(targets));
+    ASSERT_EQ(script("key Escape\nexpect.visible PauseUI\nexpect.text PAUSED\n"), "");
+    EXPECT_FALSE(textShown(targets)) << "the top bar is covered";
+    EXPECT_FALSE(textShown("FIRE"));
+    ASSERT_EQ(script("tap ResumeButton\nexpect.text " + targets + "\nexpect.text FIRE\n"), "");
+}
+
+// One kill counter: the targets read-out with its bar; the mission figure is not shown twice.
+TEST_F(BattleRunning, TheKillCounterIsShownOnce) {
+    start();
+    gsc->IncrementEnemiesCountWithType(0);
+    frames(1);
+    const int total = gsc->currentLevelMeta->totalEnemies;
+    EXPECT_TRUE(textShown("1 / " + std::to_string(total)));
+    EXPECT_EQ(hud->missionNumeric->text, "1/" + std::to_string(total));
+    EXPECT_FALSE(textShown(hud->missionNumeric->text));
+}
+
+// The briefing keeps its objective sentence and lists the targets of each kind beside it.
+TEST_F(BattlePanels, TheBriefingListsTheTargetsOfEachKind) {
+    enter();
+    const auto& t = gsc->missionTasks.listOfTask;
+    ASSERT_GT(t[0], 0);
+    ASSERT_GT(t[1], 0);
+    EXPECT_EQ(script("expect.visible DescriptionPanel\nexpect.text " +
+                     LevelDescriptionPanel::objectiveFor(gsc->currentLevelMeta->totalEnemies) +
+                     "\nexpect.text Targets: " + std::to_string(t[0]) + " soldiers, " +
+                     std::to_string(t[1]) + (t[1] == 1 ? " tank\n" : " tanks\n")),
+              "");
+    struct Case {
+        std::array<int, 3> kinds;
+        const char* line;
+    };
+    for (const Case& c : {Case{{6, 0, 0}, "Targets: 6 soldiers"},
+                          Case{{1, 1, 3}, "Targets: 1 soldier, 1 tank, 3 helicopters"},
+                          Case{{0, 2, 1}, "Targets: 2 tanks, 1 helicopter"}, Case{{0, 0, 0}, ""}})
+        EXPECT_EQ(LevelDescriptionPanel::targetsFor(c.kinds), c.line);
+}
+
+// The continue card can be turned down: the level ends at once, before its countdown.
+TEST_F(BattleRunning, TheContinueCardsDeclineEndsTheLevelAtOnce) {
+    start();
+    for (const auto& b : gsc->Players) b->DamageBase(1000.f, false);
+    ASSERT_TRUE(gsc->isGameOver);
+    ASSERT_EQ(script("wait 5.6\nexpect.visible ContinuePanel\nexpect.text NO THANKS\n"
+                     "expect.text CONTINUE?\ntap NoThanks\nframes 3\n"),
+              "");
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+    EXPECT_TRUE(GameController::Instance()->IsLevelFail);
+}
+
+// After a win the player's rig is put away: the cheering soldier fills the screen through his
+// own camera (no dark, empty screen) until the fade that leads to the menu.
+TEST_F(BattleRunning, AWonLevelShowsTheCheeringSoldierInsteadOfADarkScreen) {
+    start();
+    for (int kind = 0; kind < 3; ++kind)
+        for (int i = 0; i < gsc->missionTasks.listOfTask[size_t(kind)]; ++i)
+            gsc->IncrementEnemiesCountWithType(kind);
+    ASSERT_TRUE(gsc->isGameCompleted);
+    frames(int(7.2f * 60));  // 2 s, then the pop-up, the fade and its 1.5 s
+    for (int second = 0; second < 9; ++second) {
+        SCOPED_TRACE(second);
+        ASSERT_TRUE(gsc->LevelUpPlayer->activeInHierarchy());
+        EXPECT_FALSE(hud->FadeIn->activeInHierarchy());
+        eng::Camera* cam = eng::Camera::main();
+        ASSERT_NE(cam, nullptr) << "nothing films the win";
+        EXPECT_EQ(cam->gameObject()->name, "CelebrationCamera");
+        const glm::vec3 at = cam->WorldToScreenPoint(gsc->LevelUpPlayer->transform()->position() +
+                                                     glm::vec3(0.f, 1.f, 0.f));
+        EXPECT_GT(at.z, 0.f);
+        EXPECT_NEAR(at.x, cam->pixelWidth() / 2.f, cam->pixelWidth() * 0.25f);
+        EXPECT_NEAR(at.y, cam->pixelHeight() / 2.f, cam->pixelHeight() * 0.25f);
+        frames(60);
+    }
+    frames(int(3.f * 60));
+    EXPECT_EQ(world->activeSceneName(), "MainMenu");
+}
+
+// A message that comes while the status caption slides out brings it back in, readable, and
+// the banner still closes on its own.
+TEST_F(BattleRunning, AStatusMessageDuringTheSlideOutSlidesBackInAndTimesOut) {
+    start();
+    frames(int(1.6f * 60 + 2.2f * 60));
+    auto* slide = hud->GameStatusPanel->GameStatusLabel->GetComponent<eng::TweenPosition>();
+    ASSERT_EQ(slide->direction(), -1) << "the start alert slides out";
+    gsc->Players[0]->DamageBase(20.f, false);
+    gsc->RefillHealth();
+    EXPECT_EQ(caption(), "Repairing \n your Base...!!!");
+    EXPECT_EQ(slide->direction(), 1);
+    frames(int(4.f * 60));
+    EXPECT_FALSE(statusShown());
 }

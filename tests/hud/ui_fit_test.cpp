@@ -14,12 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hud/HoldButton.h"
 #include "platform/graphics/Font.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITweener.h"
 #include "platform/ui/UiLayout.h"
@@ -144,3 +146,42 @@ TEST_F(UiFit, EveryTextOfEveryLayoutFitsItsRectAtEachScreenShape) {
 }
 
 }  // namespace
+
+namespace {
+
+bool overlap(const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+}  // namespace
+
+// The tutorial cards (shown over the running battle, pointing at the controls) cover none of
+// the battle's buttons, of any controller's panel, at each screen shape.
+TEST_F(UiFit, TutorialCardsLeaveEveryBattleButtonClear) {
+    eng::UiLayout l = eng::UiLayout::load("ui/hud.json");
+    ASSERT_TRUE(l.ok()) << l.report();
+    std::vector<std::string> cards, buttons;
+    for (const std::string& p : l.paths()) {
+        if (p.rfind("Tutorial/TutorialStep", 0) == 0 && p.find('/', 9) == std::string::npos)
+            cards.push_back(p);
+        for (const char* panel :
+             {"TopUiBar/", "CharacterControls/", "TurretControls/", "MachineControls/"})
+            if (p.rfind(panel, 0) == 0 && (l.find(p)->GetComponent<eng::UIButton>() ||
+                                           l.find(p)->GetComponent<dm::HoldButton>()))
+                buttons.push_back(p);
+    }
+    ASSERT_EQ(cards.size(), 7u);
+    ASSERT_GT(buttons.size(), 15u);
+    for (const Screen& sc : kScreens) {
+        eng::Input::setScreenSize(sc.w, sc.h);
+        for (const std::string& c : cards) {
+            const glm::vec4 card =
+                l.find(c)->GetComponent<eng::RectTransform>()->frame().screenBounds();
+            for (const std::string& b : buttons)
+                EXPECT_FALSE(overlap(
+                    card, l.find(b)->GetComponent<eng::RectTransform>()->frame().screenBounds()))
+                    << c << " covers " << b << " at " << sc.shape;
+        }
+    }
+    world->destroyImmediate(l.root());
+}

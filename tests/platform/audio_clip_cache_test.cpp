@@ -149,3 +149,43 @@ TEST_F(ClipCacheTest, TheWorkerMakesClipsAheadAndAnAskerGetsTheSameSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip whose generator says its length: asked for its length, it is not made, with or
+// without a cache folder; a measure that does not know falls back to making it.
+TEST(ClipMeasure, AMeasuredClipTellsItsLengthWithoutBeingMade) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("drenmoor_clipmeasure_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::atomic<int> made{0};
+    for (const bool knows : {true, false}) {
+        for (const std::string cache : {std::string(), dir.string()}) {
+            SCOPED_TRACE(std::string(knows ? "known" : "unknown") +
+                         (cache.empty() ? "" : ", cached"));
+            ClipLibrary::setCacheDir(cache);
+            made = 0;
+            ClipLibrary::add(
+                "test_measured",
+                [&made](const std::string& n, unsigned) {
+                    ++made;
+                    return synth::toClip(n, synth::tone(synth::Wave::Sine, 0.5f, 300.f));
+                },
+                0x3ea5ull,
+                [knows](const std::string&, unsigned, int& rate, size_t& frames) {
+                    rate = synth::kSampleRate;
+                    frames = size_t(synth::kSampleRate / 2);
+                    return knows;
+                });
+            const ClipPtr clip = ClipLibrary::get("test_measured");
+            EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
+            EXPECT_EQ(clip->frameCount(), size_t(synth::kSampleRate / 2));
+            EXPECT_EQ(made, knows ? 0 : 1);
+            EXPECT_EQ(clip->samples().size(), size_t(synth::kSampleRate / 2));
+            fs::remove_all(dir);
+        }
+    }
+    ClipLibrary::setCacheDir("");
+}
+
+}  // namespace

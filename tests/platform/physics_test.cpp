@@ -498,6 +498,69 @@ TEST_F(PhysicsTest, ManyShortRaysSeeEachChangeOfTheWorldAtOnce) {
     }
 }
 
+// The grid lives from step to step and follows the world one object at a time: a kinematic
+// body and a bare collider that move every step (across cells), shots that come and go
+// between the rays (more than the grid was built with, so it is laid out again), a box far
+// outside the field it was laid out for, and a box resized.
+TEST_F(PhysicsTest, TheRayGridFollowsEveryMoveAndEveryNewcomerFromStepToStep) {
+    ground();
+    for (int i = 0; i < 10; ++i)
+        box("Post" + std::to_string(i), glm::vec3(-45.f + 10.f * float(i), 1, -30),
+            glm::vec3(1, 2, 1));
+    GameObject* carrier = box("Carrier", glm::vec3(0, 1, 0), glm::vec3(1, 2, 1));
+    Rigidbody* rb = carrier->AddComponent<Rigidbody>();
+    rb->setIsKinematic(true);
+    GameObject* bare = box("Bare", glm::vec3(10, 1, -10), glm::vec3(1, 2, 1));
+    steps(1);
+    const glm::vec3 dx(1, 0, 0);
+    // What a 3 m ray along x, ending at p, meets first, and how far from its start.
+    auto firstBefore = [&](const glm::vec3& p) -> std::pair<GameObject*, float> {
+        const std::vector<RaycastHit> hits = Physics::RaycastAll(p - 3.f * dx, dx, 3.f);
+        if (hits.empty()) return {nullptr, 0.f};
+        return {hits[0].collider->gameObject(), hits[0].distance};
+    };
+    auto busy = [&] {  // the rays of the other projectiles, which keep the grid in use
+        for (int k = 0; k < 30; ++k) {
+            auto [hit, d] = firstBefore(glm::vec3(-45.f + 10.f * float(k % 10), 1, -30));
+            ASSERT_NE(hit, nullptr) << k;
+            EXPECT_EQ(hit->name, "Post" + std::to_string(k % 10));
+            EXPECT_NEAR(d, 2.5f, 1e-3f);
+        }
+    };
+    GameObject* far = nullptr;
+    std::vector<GameObject*> shots;
+    for (int s = 1; s <= 40; ++s) {
+        SCOPED_TRACE("step " + std::to_string(s));
+        busy();
+        const glm::vec3 carrierAt(0, 1, 0.7f * float(s)), bareAt(10.f + 1.3f * float(s), 1, -10);
+        rb->MovePosition(carrierAt);
+        bare->transform()->setPosition(bareAt);
+        for (int k = 0; k < 3; ++k)
+            shots.push_back(box("Shot", glm::vec3(-30.f + 4.f * float(k), 1, 0.5f * float(s)),
+                                glm::vec3(0.3f)));
+        while (shots.size() > 6) {
+            shots.front()->SetActive(false);
+            shots.erase(shots.begin());
+        }
+        if (s == 20) bare->GetComponent<BoxCollider>()->setSize(glm::vec3(3, 2, 3));
+        if (s == 25) far = box("Far", glm::vec3(400, 1, 300), glm::vec3(1, 2, 1));
+        steps(1);
+        busy();
+        EXPECT_EQ(firstBefore(carrierAt).first, carrier);
+        EXPECT_EQ(firstBefore(carrierAt - glm::vec3(0, 0, 1.4f)).first, nullptr);
+        const auto [hitBare, dBare] = firstBefore(bareAt);
+        EXPECT_EQ(hitBare, bare);
+        EXPECT_NEAR(dBare, s >= 20 ? 1.5f : 2.5f, 1e-3f);
+        EXPECT_EQ(firstBefore(bareAt - glm::vec3(2.6f, 0, 0)).first, nullptr);
+        for (GameObject* shot : shots)
+            EXPECT_EQ(firstBefore(shot->transform()->position()).first, shot);
+        if (far) EXPECT_EQ(firstBefore(glm::vec3(400, 1, 300)).first, far);
+    }
+    // The shots switched off are gone from every ray.
+    for (int s = 1; s <= 38; ++s)
+        EXPECT_EQ(firstBefore(glm::vec3(-30, 1, 0.5f * float(s))).first, nullptr) << s;
+}
+
 TEST_F(PhysicsTest, RaysFindTheChildColliderOfACompoundBody) {
     GameObject* soldier = GameObject::Create("Soldier");
     soldier->transform()->setPosition(glm::vec3(0, 0, 5));

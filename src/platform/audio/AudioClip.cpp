@@ -123,6 +123,7 @@ struct Registry {
     struct Entry {
         ClipLibrary::Generator gen;
         uint64_t recipe = 0;
+        ClipLibrary::Measure measure;
     };
     std::mutex mutex;
     std::map<std::string, Entry> generators;
@@ -179,11 +180,19 @@ ClipPtr silentClip(const std::string& name) {
 }
 
 // A clip of the library: read from the cache when it holds this key, else made by the
-// generator and written to the cache.
+// generator and written to the cache. Its length comes from the measure when there is one,
+// else from the cache file's header.
 ClipPtr libraryClip(const std::string& name, const ClipLibrary::Generator& gen, uint64_t recipe,
-                    unsigned seed, const std::string& cacheDir) {
+                    const ClipLibrary::Measure& measure, unsigned seed,
+                    const std::string& cacheDir) {
+    AudioClip::Peek measured;
+    if (measure)
+        measured = [measure, name, seed](int& rate, size_t& frames) {
+            return measure(name, seed, rate, frames);
+        };
     if (recipe == 0 || cacheDir.empty())
-        return AudioClip::deferred(name, [gen, name, seed] { return gen(name, seed); });
+        return AudioClip::deferred(
+            name, [gen, name, seed] { return gen(name, seed); }, measured);
     const uint64_t key = clipcache::keyFor(name, recipe, seed);
     const std::string path = clipcache::pathFor(cacheDir, name);
     auto make = [gen, name, seed, key, path, cacheDir] {
@@ -211,7 +220,8 @@ ClipPtr libraryClip(const std::string& name, const ClipLibrary::Generator& gen, 
         }
         return clip;
     };
-    auto peek = [path, key](int& rate, size_t& frames) {
+    auto peek = [path, key, measured](int& rate, size_t& frames) {
+        if (measured && measured(rate, frames)) return true;
         return clipcache::peek(path, key, rate, frames) == clipcache::Read::Ok;
     };
     return AudioClip::deferred(name, make, peek);
@@ -235,10 +245,10 @@ void AudioClip::prepareSoon() const {
     r.wake.notify_all();
 }
 
-void ClipLibrary::add(const std::string& name, Generator gen, uint64_t recipe) {
+void ClipLibrary::add(const std::string& name, Generator gen, uint64_t recipe, Measure measure) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.generators[name] = {std::move(gen), recipe};
+    r.generators[name] = {std::move(gen), recipe, std::move(measure)};
     r.made.erase(name);  // the next request makes it with the new generator
     r.warned.erase(name);
 }
@@ -256,7 +266,8 @@ ClipPtr ClipLibrary::get(const std::string& name) {
         r.made[name] = clip;
         return clip;
     }
-    ClipPtr clip = libraryClip(name, gen->second.gen, gen->second.recipe, r.seed, r.cacheDir);
+    ClipPtr clip = libraryClip(name, gen->second.gen, gen->second.recipe, gen->second.measure,
+                               r.seed, r.cacheDir);
     r.made[name] = clip;
     return clip;
 }

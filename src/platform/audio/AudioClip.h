@@ -53,11 +53,18 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 class ClipLibrary {
   public:
     using Generator = std::function<AudioClip(const std::string& name, unsigned seed)>;
+    // Tells the rate and frame count the generator gives for a name and seed without running
+    // it; false when it cannot.
+    using Measure = std::function<bool(const std::string& name, unsigned seed, int& sampleRate,
+                                       size_t& frames)>;
 
     // Registers the generator used for a clip name (replaces an earlier one). `recipe` names
     // the recipe in the clip cache: the cache keys a clip by recipe, seed and sample rate, so
-    // a recipe of 0 keeps the clip out of the cache.
-    static void add(const std::string& name, Generator gen, uint64_t recipe = 0);
+    // a recipe of 0 keeps the clip out of the cache. `measure` (optional) answers length
+    // questions before the clip is made, so a player that only needs lengths (the headless
+    // recorder) never makes its samples.
+    static void add(const std::string& name, Generator gen, uint64_t recipe = 0,
+                    Measure measure = {});
     // The clip of that name (its samples come when needed); a silent 0.1 s clip for an
     // unknown name.
     static ClipPtr get(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,24 @@ constexpr int kMusicChannel = 0;
 constexpr size_t kMaxCaptureSeconds = 30;  // a forgotten capture can't eat the memory
 
 bool g_deviceOpen = false;  // SDL_mixer has one output device per process
+
+// ALSA reports every step of a failed open on stderr through its own error handler before
+// SDL turns the failure into one error string. The library is loaded by SDL at run time, so
+// its handler is reached the same way; once replaced it stays so for the process (the
+// library stays loaded). Without ALSA there is nothing to quiet.
+void silenceAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsaOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(&silenceAlsaHandler);
+    });
+}
 
 // A clip converted to the device format, kept as long as the backend.
 struct Converted {
@@ -201,6 +220,7 @@ std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::string* error) {
         return nullptr;
     };
     if (g_deviceOpen) return fail("the sound device is already open");
+    quietAlsaOnce();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return fail(std::string("cannot start SDL audio: ") + SDL_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

@@ -154,6 +154,18 @@ bool Window::setVsync(bool on) {
     return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 }
 
+bool Window::vsync() const {
+    return SDL_GL_GetSwapInterval() != 0;
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(impl_->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void Window::setTextInput(bool on) {
     if (on)
         SDL_StartTextInput();

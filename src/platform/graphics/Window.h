@@ -68,6 +68,10 @@ class Window {
     void makeCurrent();
     // Turns vsync on or off; false when the driver refuses.
     bool setVsync(bool on);
+    // True while buffer swaps wait for the display (the driver took a swap interval).
+    bool vsync() const;
+    // Refresh rate of the display the window is on, in frames a second; 60 when unknown.
+    int refreshRate() const;
     // Starts or stops TextInput events (on-screen keyboard on phones).
     void setTextInput(bool on);
     // Appends the pending events to `out`; returns how many were added.

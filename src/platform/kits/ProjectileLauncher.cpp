@@ -116,6 +116,8 @@ void ProjectileLauncher::OnGUI() {
     // Screen points count y from the bottom; the GUI counts from the top.
     const float x = sp.x;
     const float y = float(cam->pixelHeight()) - sp.y;
+    // A mark in the world: the interface's panels and controls draw over it.
+    GUI::beneathCanvases = true;
     GUIStyle style;
     style.name = "crosshair";
     style.fontSize = 44;
@@ -125,6 +127,7 @@ void ProjectileLauncher::OnGUI() {
     GUI::Label({x - 40.f, y - 40.f, 80.f, 80.f}, GUIContent("+"), style);
     style.fontSize = 30;
     GUI::Label({x - 60.f, y - 30.f, 120.f, 60.f}, GUIContent("(     )"), style);
+    GUI::beneathCanvases = false;
 }
 
 }  // namespace eng

@@ -241,7 +241,7 @@ void PhysicsImpl::addToWorld(PhysObj* o) {
     else
         world_.addCollisionObject(o->co.get(), kGroup, kMask);
     o->inWorld = true;
-    boxesChanged();
+    gridAdd(o);
 }
 
 void PhysicsImpl::removeFromWorld(PhysObj* o) {
@@ -251,7 +251,7 @@ void PhysicsImpl::removeFromWorld(PhysObj* o) {
     else
         world_.removeCollisionObject(o->co.get());
     o->inWorld = false;
-    boxesChanged();
+    gridRemove(o);
 }
 
 void PhysicsImpl::readd(PhysObj* o) {
@@ -328,8 +328,12 @@ void PhysicsImpl::flush() {
         for (PhysObj* o : bodies)
             if (o->dirty) rebuildBody(o);
     }
-    // A scene built one collider at a time leaves a lopsided tree: rebalance after a batch.
-    if (placed >= 64) broadphase_.optimize();
+    // A scene built one collider at a time leaves a lopsided tree: rebalance after a batch,
+    // and lay the ray grid out afresh over the field.
+    if (placed >= 64) {
+        broadphase_.optimize();
+        rayGrid_.drop();
+    }
 }
 
 void PhysicsImpl::prepareQuery() {
@@ -348,7 +352,9 @@ void PhysicsImpl::step(float dt) {
         o->prePos = toGlm(b->getWorldTransform().getOrigin());
     }
     world_.stepSimulation(dt, 0);
-    boxesChanged();
+    // The step moved the boxes of the simulated bodies; everything else moves through us.
+    for (auto& up : objs_)
+        if (up->dynamic && up->inWorld) gridMoved(up.get());
     pullBodies();
     contacts_.beginStep(steps_);
     contacts_.scanManifolds(dispatcher_);

@@ -101,6 +101,7 @@ struct PhysObj {
     bool mover = false;       // has a rigid body or is a controller
     bool detect = true;       // the body's detectCollisions
     bool childParts = false;  // some part sits on a child object
+    uint32_t gridSlot = ~0u;  // its entry in the ray grid
 
     btRigidBody* body() const {
         return kind == ObjKind::Body ? static_cast<btRigidBody*>(co.get()) : nullptr;
@@ -164,26 +165,41 @@ class PhysicsImpl;
 // The broadphase's boxes sorted into cells on the ground plane, for the many short rays of a
 // step (every projectile casts one): such a ray looks at the boxes of the few cells it crosses
 // instead of walking Bullet's trees from their roots, and the objects whose box it crosses
-// get the same exact test as before. Thrown away whenever a box changes; built again once
-// enough rays have come since to pay for it.
+// get the same exact test as before. Built once enough rays have come; from then on kept up
+// to date one object at a time: objects coming and going are put in and taken out, and a box
+// that may have changed is read again before the next ray.
 struct RayGrid {
+    static constexpr uint32_t kNone = ~0u;
     struct Entry {
-        btCollisionObject* co = nullptr;
-        btVector3 mn, mx;   // the broadphase box
-        uint32_t seen = 0;  // the last ray that looked at it
+        PhysObj* obj = nullptr;                // null: a free slot
+        btVector3 mn{0, 0, 0}, mx{-1, 0, 0};   // the broadphase box when last read
+        int x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // cells it sits in (none when x1 < x0)
+        bool wide = false;                     // in the list every ray looks at instead
+        bool dirty = false;                    // its box is read again before the next ray
+        uint32_t seen = 0;                     // the last ray that looked at it
     };
     std::vector<Entry> entries;
-    std::vector<uint32_t> cellStart;  // cell c holds items[cellStart[c] .. cellStart[c + 1])
-    std::vector<uint32_t> items;      // entry indices
-    std::vector<uint32_t> wide;       // entries wider than a few cells, looked at by every ray
-    std::vector<uint32_t> fill;       // scratch of the build
+    std::vector<uint32_t> freeSlots;
+    std::vector<std::vector<uint32_t>> cells;  // entry indices per cell
+    std::vector<uint32_t> wide;                // entries wider than a few cells
+    std::vector<uint32_t> dirty;               // entries to read again
     float x0 = 0.f, z0 = 0.f, invCell = 0.f;
     int nx = 0, nz = 0;
     uint32_t ray = 0;
     bool built = false;
-    int raysSinceChange = 0;
+    int raysSinceChange = 0;  // rays since the grid was dropped (it is built after enough)
+    size_t builtWith = 0;     // entries of the last build
+    size_t addedSince = 0;    // entries put in since
 
-    void changed() {
+    // Throws the grid away: built again from scratch once enough rays have come.
+    void drop() {
+        for (const Entry& e : entries)
+            if (e.obj) e.obj->gridSlot = kNone;
+        entries.clear();
+        freeSlots.clear();
+        wide.clear();
+        dirty.clear();
+        cells.clear();
         built = false;
         raysSinceChange = 0;
     }
@@ -346,11 +362,15 @@ class PhysicsImpl {
     void pullBodies();
     void sweepProjectiles();
     Rigidbody* findBody(const Collider* c) const;
-    // A box in the broadphase changed (an object moved, came or went, or the world stepped).
-    void boxesChanged() { rayGrid_.changed(); }
+    // The ray grid follows objects into and out of the broadphase and reads moved boxes again.
+    void gridAdd(PhysObj* o) const;
+    void gridRemove(PhysObj* o) const;
+    void gridMoved(PhysObj* o) const;
+    void gridRead(uint32_t slot) const;
+    void gridPlace(uint32_t slot, bool in) const;
     void updateBox(btCollisionObject* co) {
         world_.updateSingleAabb(co);
-        boxesChanged();
+        gridMoved(objOf(co));
     }
     // Runs a ray through the grid; false when the ray should walk Bullet's trees instead.
     bool rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVector3& from,

@@ -201,21 +201,134 @@ bool segmentTouchesBox(const btVector3& a, const btVector3& b, const btVector3& 
 
 // ------------------------------------------------------------------------ ray grid
 
+namespace {
+
+bool broadphaseBox(const PhysObj* o, btVector3& mn, btVector3& mx) {
+    const auto* proxy = static_cast<const btDbvtProxy*>(o->co->getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return false;
+    mn = proxy->leaf->volume.Mins();
+    mx = proxy->leaf->volume.Maxs();
+    return true;
+}
+
+}  // namespace
+
+void PhysicsImpl::gridPlace(uint32_t slot, bool in) const {
+    RayGrid& g = rayGrid_;
+    RayGrid::Entry& e = g.entries[slot];
+    if (e.wide) {
+        if (!in) {
+            auto it = std::find(g.wide.begin(), g.wide.end(), slot);
+            *it = g.wide.back();
+            g.wide.pop_back();
+        } else {
+            g.wide.push_back(slot);
+        }
+        return;
+    }
+    for (int z = e.z0; z <= e.z1; ++z)
+        for (int x = e.x0; x <= e.x1; ++x) {
+            std::vector<uint32_t>& c = g.cells[size_t(z) * size_t(g.nx) + size_t(x)];
+            if (in) {
+                c.push_back(slot);
+                continue;
+            }
+            auto it = std::find(c.begin(), c.end(), slot);
+            *it = c.back();
+            c.pop_back();
+        }
+}
+
+// Reads an entry's box again and moves it to the cells it now covers.
+void PhysicsImpl::gridRead(uint32_t slot) const {
+    RayGrid& g = rayGrid_;
+    RayGrid::Entry& e = g.entries[slot];
+    e.dirty = false;
+    btVector3 mn(0, 0, 0), mx(-1, 0, 0);  // no box: in no cell
+    broadphaseBox(e.obj, mn, mx);
+    if (mn == e.mn && mx == e.mx) return;
+    e.mn = mn;
+    e.mx = mx;
+    int x0 = 0, x1 = -1, z0 = 0, z1 = -1;
+    bool wide = false;
+    if (mn.x() <= mx.x()) {
+        x0 = cellOf(mn.x(), g.x0, g.invCell, g.nx);
+        x1 = cellOf(mx.x(), g.x0, g.invCell, g.nx);
+        z0 = cellOf(mn.z(), g.z0, g.invCell, g.nz);
+        z1 = cellOf(mx.z(), g.z0, g.invCell, g.nz);
+        wide = (x1 - x0 + 1) > kGridWideCells || (z1 - z0 + 1) > kGridWideCells ||
+               mx.x() - mn.x() > kGridWideCells * kGridCell ||
+               mx.z() - mn.z() > kGridWideCells * kGridCell;
+    }
+    if (wide == e.wide && (wide || (x0 == e.x0 && x1 == e.x1 && z0 == e.z0 && z1 == e.z1))) return;
+    gridPlace(slot, false);
+    e.wide = wide;
+    e.x0 = x0;
+    e.x1 = x1;
+    e.z0 = z0;
+    e.z1 = z1;
+    gridPlace(slot, true);
+}
+
+void PhysicsImpl::gridAdd(PhysObj* o) const {
+    RayGrid& g = rayGrid_;
+    if (!g.built || o->gridSlot != RayGrid::kNone) return;
+    // A field that has grown well past the one the grid was laid out for: lay it out afresh.
+    if (++g.addedSince > g.builtWith + 64) {
+        g.drop();
+        return;
+    }
+    uint32_t slot;
+    if (!g.freeSlots.empty()) {
+        slot = g.freeSlots.back();
+        g.freeSlots.pop_back();
+    } else {
+        slot = uint32_t(g.entries.size());
+        g.entries.emplace_back();
+    }
+    RayGrid::Entry& e = g.entries[slot];
+    e = RayGrid::Entry{};  // in no cell until read
+    e.obj = o;
+    o->gridSlot = slot;
+    gridRead(slot);
+}
+
+void PhysicsImpl::gridRemove(PhysObj* o) const {
+    RayGrid& g = rayGrid_;
+    if (o->gridSlot == RayGrid::kNone) return;
+    const uint32_t slot = o->gridSlot;
+    o->gridSlot = RayGrid::kNone;
+    if (!g.built) return;
+    gridPlace(slot, false);
+    RayGrid::Entry& e = g.entries[slot];
+    if (e.dirty) std::erase(g.dirty, slot);
+    e = RayGrid::Entry{};
+    g.freeSlots.push_back(slot);
+}
+
+void PhysicsImpl::gridMoved(PhysObj* o) const {
+    RayGrid& g = rayGrid_;
+    if (!o || o->gridSlot == RayGrid::kNone || !g.built) return;
+    RayGrid::Entry& e = g.entries[o->gridSlot];
+    if (e.dirty) return;
+    e.dirty = true;
+    g.dirty.push_back(o->gridSlot);
+}
+
 void PhysicsImpl::buildRayGrid() const {
     RayGrid& g = rayGrid_;
-    g.entries.clear();
-    g.items.clear();
-    g.wide.clear();
+    g.drop();
     const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
     float minX = 0.f, maxX = 0.f, minZ = 0.f, maxZ = 0.f;
     bool any = false;
+    std::vector<PhysObj*> present;
+    present.reserve(size_t(objects.size()));
     for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* co = objects[i];
-        const auto* proxy = static_cast<const btDbvtProxy*>(co->getBroadphaseHandle());
-        if (!proxy || !proxy->leaf) continue;
-        const btDbvtVolume& v = proxy->leaf->volume;
-        g.entries.push_back(RayGrid::Entry{co, v.Mins(), v.Maxs(), 0});
-        const btVector3 &mn = v.Mins(), &mx = v.Maxs();
+        PhysObj* o = objOf(objects[i]);
+        if (!o) continue;
+        present.push_back(o);
+        btVector3 mn, mx;
+        if (!broadphaseBox(o, mn, mx)) continue;
         if (mx.x() - mn.x() > kGridWideCells * kGridCell ||
             mx.z() - mn.z() > kGridWideCells * kGridCell)
             continue;
@@ -238,40 +351,15 @@ void PhysicsImpl::buildRayGrid() const {
     g.invCell = 1.f / cell;
     g.nx = int(std::floor((maxX - minX) / cell)) + 1;
     g.nz = int(std::floor((maxZ - minZ) / cell)) + 1;
-    const size_t cells = size_t(g.nx) * size_t(g.nz);
-    g.cellStart.assign(cells + 1, 0);
-    // Two passes: count each cell's boxes, then place them.
-    auto spanOf = [&](const RayGrid::Entry& e, int& x0, int& x1, int& z0, int& z1) {
-        x0 = cellOf(e.mn.x(), g.x0, g.invCell, g.nx);
-        x1 = cellOf(e.mx.x(), g.x0, g.invCell, g.nx);
-        z0 = cellOf(e.mn.z(), g.z0, g.invCell, g.nz);
-        z1 = cellOf(e.mx.z(), g.z0, g.invCell, g.nz);
-        return (x1 - x0 + 1) <= kGridWideCells && (z1 - z0 + 1) <= kGridWideCells &&
-               e.mx.x() - e.mn.x() <= kGridWideCells * kGridCell &&
-               e.mx.z() - e.mn.z() <= kGridWideCells * kGridCell;
-    };
-    for (size_t i = 0; i < g.entries.size(); ++i) {
-        int x0, x1, z0, z1;
-        if (!spanOf(g.entries[i], x0, x1, z0, z1)) {
-            g.wide.push_back(uint32_t(i));
-            continue;
-        }
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) ++g.cellStart[size_t(z) * size_t(g.nx) + size_t(x) + 1];
-    }
-    for (size_t c = 0; c < cells; ++c) g.cellStart[c + 1] += g.cellStart[c];
-    g.items.resize(g.cellStart[cells]);
-    std::vector<uint32_t>& fill = g.fill;
-    fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
-    for (size_t i = 0; i < g.entries.size(); ++i) {
-        int x0, x1, z0, z1;
-        if (!spanOf(g.entries[i], x0, x1, z0, z1)) continue;
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                g.items[fill[size_t(z) * size_t(g.nx) + size_t(x)]++] = uint32_t(i);
-    }
+    g.cells.assign(size_t(g.nx) * size_t(g.nz), {});
     g.ray = 0;
     g.built = true;
+    g.builtWith = present.size();
+    g.addedSince = 0;
+    for (PhysObj* o : present) {
+        gridAdd(o);
+        --g.addedSince;
+    }
 }
 
 bool PhysicsImpl::rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVector3& from,
@@ -281,6 +369,11 @@ bool PhysicsImpl::rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVec
     if (!g.built) {
         if (++g.raysSinceChange < kGridAfterRays) return false;
         buildRayGrid();
+    }
+    if (!g.dirty.empty()) {
+        // gridRead never adds to the list it works through
+        for (uint32_t slot : g.dirty) gridRead(slot);
+        g.dirty.clear();
     }
     const int x0 = cellOf(std::min(from.x(), to.x()), g.x0, g.invCell, g.nx);
     const int x1 = cellOf(std::max(from.x(), to.x()), g.x0, g.invCell, g.nx);
@@ -299,7 +392,7 @@ bool PhysicsImpl::rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVec
         e.seen = g.ray;
         if (cb.m_closestHitFraction == btScalar(0)) return false;
         if (!segmentTouchesBox(from, to, e.mn, e.mx)) return true;
-        btCollisionObject* co = e.co;
+        btCollisionObject* co = e.obj->co.get();
         if (cb.needsCollision(co->getBroadphaseHandle()))
             btCollisionWorld::rayTestSingle(fromT, toT, co, co->getCollisionShape(),
                                             co->getWorldTransform(), cb);
@@ -308,11 +401,9 @@ bool PhysicsImpl::rayByGrid(btCollisionWorld::RayResultCallback& cb, const btVec
     for (uint32_t i : g.wide)
         if (!look(i)) return true;
     for (int z = z0; z <= z1; ++z)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = size_t(z) * size_t(g.nx) + size_t(x);
-            for (uint32_t k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k)
-                if (!look(g.items[k])) return true;
-        }
+        for (int x = x0; x <= x1; ++x)
+            for (uint32_t k : g.cells[size_t(z) * size_t(g.nx) + size_t(x)])
+                if (!look(k)) return true;
     return true;
 }
 

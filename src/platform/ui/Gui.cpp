@@ -40,7 +40,7 @@ void GUI::drawBackground(const glm::vec4& sr, const GUIStyleState& state, const 
     c.sprite = state.background;
     c.color = color;
     c.objectName = "GUI";
-    if (c.color.w > 0.f) commands_.add(std::move(c));
+    if (c.color.w > 0.f) (beneathCanvases ? beneath_ : commands_).add(std::move(c));
 }
 
 void GUI::drawContent(const glm::vec4& sr, const GUIContent& content, const GUIStyle& style,
@@ -52,7 +52,7 @@ void GUI::drawContent(const glm::vec4& sr, const GUIContent& content, const GUIS
         c.sprite = content.image;
         c.color = color;
         c.objectName = "GUI";
-        if (c.color.w > 0.f) commands_.add(std::move(c));
+        if (c.color.w > 0.f) (beneathCanvases ? beneath_ : commands_).add(std::move(c));
     }
     if (!content.text.empty()) {
         UiDrawCommand c;
@@ -65,7 +65,7 @@ void GUI::drawContent(const glm::vec4& sr, const GUIContent& content, const GUIS
         c.vAlign = verticalOf(style.alignment);
         c.bold = style.bold;
         c.objectName = "GUI";
-        if (c.color.w > 0.f) commands_.add(std::move(c));
+        if (c.color.w > 0.f) (beneathCanvases ? beneath_ : commands_).add(std::move(c));
     }
 }
 
@@ -125,7 +125,7 @@ void GUI::DrawTexture(const glm::vec4& rect, const std::string& sprite) {
     c.sprite = sprite;
     c.color = color;
     c.objectName = "GUI";
-    if (c.color.w > 0.f) commands_.add(std::move(c));
+    if (c.color.w > 0.f) (beneathCanvases ? beneath_ : commands_).add(std::move(c));
 }
 
 void GUI::ensurePass() {
@@ -144,9 +144,11 @@ void GUI::openPass(bool resetLooks) {
         skin = GUISkin::defaultSkin();
         color = glm::vec4(1.f);
         enabled = true;
+        beneathCanvases = false;
     }
     passOpen_ = true;
     commands_.clear();
+    beneath_.clear();
     releases_.clear();
     held_.clear();
     for (const Touch& t : Input::touches()) {
@@ -177,9 +179,14 @@ void GUI::openPass(bool resetLooks) {
     std::erase_if(presses_, [](const auto& kv) { return !held_.count(kv.first); });
 }
 
-void GUI::endPass(UiDrawList& out) {
+void GUI::endPass(UiDrawList& out, UiDrawList* beneath) {
+    if (beneath)
+        beneath->append(beneath_);
+    else
+        out.append(beneath_);
     out.append(commands_);
     commands_.clear();
+    beneath_.clear();
     passOpen_ = false;
 }
 
@@ -188,7 +195,9 @@ void GUI::reset() {
     skin = GUISkin::defaultSkin();
     color = glm::vec4(1.f);
     enabled = true;
+    beneathCanvases = false;
     commands_.clear();
+    beneath_.clear();
     presses_.clear();
     held_.clear();
     releases_.clear();

@@ -1,10 +1,11 @@
 #pragma once
 // The immediate-mode interface, called from OnGUI: each call draws at once (into the frame's
-// draw list, after the canvases) and a button reports a click on the pass in which a press
+// draw list, after the canvases unless beneathCanvases is set) and a button reports a click on the pass in which a press
 // that began inside it is released inside it. Rects are x, y, w, h in pixels with the origin
 // at the top-left, mapped through GUI::matrix (scale and translation; a rotation gives the
-// bounding box). matrix, skin, color and enabled are reset at the start of every pass. A call
-// outside a frame's pass (a tool, a test) opens one and adds the UI system if it is missing.
+// bounding box). matrix, skin, color, enabled and beneathCanvases are reset at the start of
+// every pass. A call outside a frame's pass (a tool, a test) opens one and adds the UI system
+// if it is missing. What is drawn while beneathCanvases is set goes under the canvases.
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class GUI {
     static inline GUISkin skin = GUISkin::defaultSkin();  // standard and custom styles
     static inline glm::vec4 color{1.f};                   // multiplies every colour drawn
     static inline bool enabled = true;                    // false: buttons draw but never click
+    static inline bool beneathCanvases = false;  // true: what is drawn goes under every canvas
 
     // A text (or sprite) in a rect, in a style or the skin's label style.
     static void Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle& style);
@@ -42,8 +44,9 @@ class GUI {
     // --- pass control (the UI system) ---
     // Starts a pass: resets matrix, skin, colour and enabled; reads this frame's touches.
     static void beginPass();
-    // Ends the pass: moves its commands into out.
-    static void endPass(UiDrawList& out);
+    // Ends the pass: moves its commands into out; those drawn beneath the canvases go into
+    // beneath when given, else first into out.
+    static void endPass(UiDrawList& out, UiDrawList* beneath = nullptr);
     // Forgets every press and command (a new world).
     static void reset();
 
@@ -61,6 +64,7 @@ class GUI {
     static float fontScale();
 
     static inline UiDrawList commands_;
+    static inline UiDrawList beneath_;                // commands drawn under the canvases
     static inline std::map<int, glm::vec2> presses_;  // finger -> where it landed (top-left)
     static inline std::map<int, glm::vec2> held_;     // finger -> where it is now
     static inline std::vector<Release> releases_;     // presses that ended this frame

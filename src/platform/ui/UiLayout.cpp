@@ -24,6 +24,7 @@
 #include "platform/ui/UIGridLayout.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIInputBlocker.h"
+#include "platform/ui/UIModal.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISlider.h"
 #include "platform/ui/UIText.h"
@@ -488,6 +489,12 @@ struct UiLayoutBuilder {
                 fail(w, "blocker must be true or false, not " + typeOf(*x));
             else if (go && x->get<bool>())
                 go->AddComponent<UIInputBlocker>();
+        }
+        if (const json* x = p.value("modal")) {
+            if (!x->is_boolean())
+                fail(w, "modal must be true or false, not " + typeOf(*x));
+            else if (go && x->get<bool>())
+                go->AddComponent<UIModal>();
         }
         if (const json* x = p.value("joystick")) joystick(*x, w, go);
         if (const json* x = p.value("tweens")) tweens(*x, w, go);

@@ -33,6 +33,7 @@
 //              "columns"|"rows", "count", "align"}
 //   group     {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}
 //   blocker   true: catches every touch on its rect
+//   modal     true: while shown, the elements before it under the same parent are hidden
 //   joystick  {"name", "color", "radius", "deadZone", "handleSize", "base", "handle",
 //              "handleColor"}
 //   tweens    [{"kind": "alpha"|"position"|"scale"|"rotation", "from", "to", "duration",

@@ -18,6 +18,7 @@
 #include "platform/ui/UIGraphic.h"
 #include "platform/ui/UIGridLayout.h"
 #include "platform/ui/UIInputBlocker.h"
+#include "platform/ui/UIModal.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UiPointerHandler.h"
 
@@ -174,7 +175,17 @@ void UiSystem::visit(GameObject* go, const UiFrame& parent, bool root, Walk w,
     if (auto* grid = go->GetComponent<UIGridLayout>(); grid && grid->isActiveAndEnabled())
         grid->apply({f.localRect.z, f.localRect.w});
     const auto& kids = go->transform()->children();
-    for (size_t i = 0; i < kids.size(); ++i)
+    // A shown modal child covers the ones before it: they are skipped.
+    size_t first = 0;
+    for (size_t i = kids.size(); i-- > 0;) {
+        GameObject* k = kids[i]->gameObject();
+        if (k->activeSelf() && !k->destroyPending())
+            if (auto* m = k->GetComponent<UIModal>(); m && m->enabled()) {
+                first = i;
+                break;
+            }
+    }
+    for (size_t i = first; i < kids.size(); ++i)
         visit(kids[i]->gameObject(), f, false, w, items, tints);
 }
 
@@ -212,6 +223,7 @@ void UiSystem::rebuildDrawList() {
 
 void UiSystem::buildNow() const {
     drawList_.clear();
+    drawList_.append(guiBeneath_);
     buildCanvases(drawList_);
     ++builds_;
     drawList_.append(guiList_);
@@ -428,7 +440,8 @@ void UiSystem::lateFrame() {
 
 void UiSystem::render() {
     guiList_.clear();
-    GUI::endPass(guiList_);
+    guiBeneath_.clear();
+    GUI::endPass(guiList_, &guiBeneath_);
     if (wanted_) {
         buildNow();
     } else {

@@ -124,6 +124,7 @@ class UiSystem : public EngineModule {
     mutable UiDrawList drawList_;
     mutable std::vector<VisibleText> texts_;
     UiDrawList guiList_;           // the last immediate-mode pass
+    UiDrawList guiBeneath_;        // the part of it drawn under the canvases
     mutable bool built_ = true;    // drawList_ matches the last pass
     mutable bool wanted_ = false;  // someone reads the drawing: build it at every pass
     mutable uint64_t builds_ = 0;
