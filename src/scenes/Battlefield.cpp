@@ -82,6 +82,15 @@ float distToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
+// A placement: position, then yaw, pitch and roll in degrees, then scale.
+glm::mat4 at(glm::vec3 p, glm::vec3 euler = glm::vec3(0.f), glm::vec3 scale = glm::vec3(1.f)) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), p);
+    m = glm::rotate(m, glm::radians(euler.y), glm::vec3(0, 1, 0));
+    m = glm::rotate(m, glm::radians(euler.x), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(euler.z), glm::vec3(0, 0, 1));
+    return glm::scale(m, scale);
+}
+
 // --- colours ------------------------------------------------------------------------------
 
 const glm::vec4 kGrass(0.40f, 0.50f, 0.27f, 1), kGrassDark(0.31f, 0.42f, 0.22f, 1);
@@ -138,6 +147,57 @@ eng::Lighting battleLighting(int mission, const std::string& look) {
     l.shadowBoxMax = {115.f, 14.f, 225.f};
     return l;
 }
+
+// Keeps far enemies readable: over each one farther than kNear from the camera a small
+// bright marker pointing down at it, grown with distance so it stays about the same size on
+// screen, unfogged. Drawn into every camera's view by the render service.
+class FarEnemyMarkers : public eng::Behaviour {
+  public:
+    static constexpr float kNear = 55.f, kFull = 75.f;  // markers fade in between these
+    static constexpr float kScreenShare = 0.016f;       // marker height over view height
+    static inline const glm::vec4 kColour{1.f, 0.32f, 0.16f, 1.f};
+
+    void Start() override {
+        eng::RenderModule* rm = eng::RenderModule::get();
+        if (!rm) return;
+        eng::Ref<FarEnemyMarkers> self(this);
+        rm->addWorldPass("far_enemy_markers", [self](eng::Renderer3D& r) {
+            if (FarEnemyMarkers* m = self.get()) m->draw(r);
+        });
+    }
+    void LateUpdate() override {
+        enemies_.clear();
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy))
+            if (g->activeInHierarchy()) enemies_.emplace_back(g);
+    }
+
+  private:
+    std::vector<eng::Ref<GameObject>> enemies_;  // found once a frame, read where they are drawn
+    void draw(eng::Renderer3D& r) {
+        if (!isActiveAndEnabled() || enemies_.empty()) return;
+        static const MeshPtr mesh = kit::faceted(MeshBuilder::cone(0.5f, 1.f, 4));
+        eng::Material m;
+        m.colour = kColour;
+        m.unlit = true;
+        m.fog = false;
+        m.castsShadow = false;
+        const eng::CameraParams& cam = r.camera();
+        const float perMetre = 2.f * std::tan(glm::radians(cam.fovDegrees) * 0.5f) * kScreenShare;
+        for (const eng::Ref<GameObject>& e : enemies_) {
+            if (!e || !e->activeInHierarchy()) continue;
+            const glm::vec3 p = e->transform()->position();
+            const float d = glm::length(p - cam.position);
+            if (d < kNear) continue;
+            const float size = d * perMetre * glm::smoothstep(kNear, kFull, d);
+            // Pointing down, its tip a little over the enemy's head.
+            const glm::mat4 model = glm::scale(
+                glm::rotate(glm::translate(glm::mat4(1.f), p + glm::vec3(0, 2.4f + size * 0.6f, 0)),
+                            glm::radians(180.f), glm::vec3(1, 0, 0)),
+                glm::vec3(size * 0.8f, size, size * 0.8f));
+            r.submit(mesh, m, model);
+        }
+    }
+};
 
 // Shows the fill of a base's health image as a bar in the world, turned to the camera.
 class BaseHealthBar : public eng::Behaviour {
@@ -365,12 +425,101 @@ void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float 
         return faceted(MeshBuilder::box({0.9f, 0.08f, 0.08f}));
     });
     for (float y = 0.4f; y < h; y += 0.5f) kit::part(t, "Rung", rung, kWood * 1.2f, {0, y, -2.3f});
+    // Braces on the sides too, an ammunition box and a radio mast at the back of the deck.
+    kit::part(
+        t, "Fittings", kit::cachedMesh("field/tower_fittings_" + std::to_string(int(h * 10)), [h] {
+            MeshBuilder b;
+            for (float y : {h * 0.35f, h * 0.7f})
+                for (float x : {-1.6f, 1.6f})
+                    b.append(MeshBuilder::box({0.18f, 0.18f, 3.6f}),
+                             at({x, y, 0}, {x > 0 ? 35.f : -35.f, 0, 0}), kWood * 0.9f);
+            b.append(MeshBuilder::box({1.0f, 0.5f, 0.6f}), at({1.3f, h + 0.4f, -1.6f}), kOlive);
+            b.append(MeshBuilder::box({1.05f, 0.08f, 0.65f}), at({1.3f, h + 0.66f, -1.6f}),
+                     kOlive * 0.8f);
+            b.append(MeshBuilder::cylinder(0.06f, 4.f, 5), at({-2.0f, h + 2.1f, -2.0f}), kMetal);
+            b.append(MeshBuilder::box({0.9f, 0.05f, 0.05f}), at({-2.0f, h + 3.6f, -2.0f}), kMetal);
+            b.append(MeshBuilder::sphere(0.12f, 3, 5), at({-2.0f, h + 4.15f, -2.0f}),
+                     glm::vec4(0.8f, 0.2f, 0.15f, 1));
+            return faceted(b.build());
+        }));
     solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
+}
+
+// The shaping of a base beyond its blocks, in one mesh per kind: white where it is concrete
+// (so it takes the look's concrete colour), dark glass in the windows, grey metal.
+MeshPtr baseDetail(const std::string& kind) {
+    return kit::cachedMesh("field/base_detail_" + kind, [kind] {
+        MeshBuilder b;
+        const glm::vec4 wall(1.f), glass(0.09f, 0.1f, 0.12f, 1), frame(0.55f, 0.55f, 0.52f, 1),
+            metal(0.5f, 0.52f, 0.5f, 1), bag(1.12f, 1.0f, 0.74f, 1);
+        auto box = [&](glm::vec3 c, glm::vec3 size, const glm::vec4& col, glm::vec3 e = {}) {
+            b.append(MeshBuilder::box(size), at(c, e), col);
+        };
+        auto window = [&](glm::vec3 c, float yaw, float w, float h) {
+            box(c, {w + 0.24f, h + 0.24f, 0.1f}, frame, {0, yaw, 0});
+            box(c + glm::vec3(glm::sin(glm::radians(yaw)), 0, glm::cos(glm::radians(yaw))) * 0.04f,
+                {w, h, 0.1f}, glass, {0, yaw, 0});
+        };
+        if (kind == "depot") {
+            for (float x : {-3.f, 0.f, 3.f}) {
+                window({x, 2.9f, -3.53f}, 180, 1.4f, 0.8f);
+                if (x != 0.f) window({x, 2.9f, 3.53f}, 0, 1.2f, 0.8f);
+            }
+            for (float z : {-1.8f, 1.8f}) window({4.53f, 2.5f, z}, 90, 1.2f, 0.8f);
+            // Ribs over the arched roof, and a vent on its crown.
+            for (float x : {-4.2f, -1.4f, 1.4f, 4.2f})
+                b.append(MeshBuilder::cylinder(3.58f, 0.22f, 10), at({x, 3.6f, 0}, {0, 0, 90}),
+                         metal * 0.8f);
+            b.append(MeshBuilder::cylinder(0.3f, 1.2f, 8), at({2.5f, 7.3f, 0}), metal);
+            box({0, 4.8f, 3.56f}, {4.4f, 0.35f, 0.5f}, wall);  // the lintel over the door
+        } else if (kind == "tower") {
+            for (int side = 0; side < 4; ++side) {
+                const float yaw = 90.f * float(side);
+                const glm::vec3 out(glm::sin(glm::radians(yaw)), 0, glm::cos(glm::radians(yaw)));
+                window(out * 2.53f + glm::vec3(0, 1.9f, 0), yaw, 1.6f, 0.7f);
+            }
+            // A railing round the hut's roof, and braces and a crossbar on the mast.
+            for (float x : {-2.35f, 0.f, 2.35f})
+                for (float z : {-2.35f, 0.f, 2.35f})
+                    if (x != 0.f || z != 0.f) box({x, 3.45f, z}, {0.1f, 0.9f, 0.1f}, metal);
+            for (float d : {-2.35f, 2.35f}) {
+                box({0, 3.9f, d}, {4.8f, 0.08f, 0.08f}, metal);
+                box({d, 3.9f, 0}, {0.08f, 0.08f, 4.8f}, metal);
+            }
+            box({0, 9.5f, 0}, {1.8f, 0.1f, 0.1f}, metal);
+            b.append(MeshBuilder::cylinder(0.04f, 2.4f, 4), at({0.85f, 10.6f, 0}), metal);
+            b.append(MeshBuilder::cylinder(0.04f, 1.8f, 4), at({-0.85f, 10.3f, 0}), metal);
+            // A ring of sandbags round the hut, open at the door.
+            for (int i = 0; i < 14; ++i) {
+                const float a = glm::radians(25.f + 310.f * float(i) / 13.f);
+                const glm::vec3 p(std::sin(a) * 3.6f, 0.3f, std::cos(a) * 3.6f);
+                b.append(MeshBuilder::capsule(0.3f, 1.1f, 6),
+                         at(p, {0, glm::degrees(a) + 90.f, 90}), bag * (i % 2 ? 0.95f : 1.02f));
+            }
+        } else {
+            // Crenellations round the slab, loopholes along the walls, an antenna on the roof.
+            for (int i = 0; i < 6; ++i) {
+                const float x = -3.9f + 1.56f * float(i);
+                for (float z : {-3.1f, 3.1f}) box({x, 4.3f, z}, {0.8f, 0.6f, 0.6f}, wall);
+            }
+            for (int i = 0; i < 4; ++i)
+                for (float x : {-4.1f, 4.1f})
+                    box({x, 4.3f, -2.1f + 1.4f * float(i)}, {0.6f, 0.6f, 0.8f}, wall);
+            for (float z : {-1.5f, 1.5f})
+                for (float x : {-4.03f, 4.03f}) window({x, 2.4f, z}, 90, 0.9f, 0.35f);
+            for (float x : {-2.4f, 0.f, 2.4f}) window({x, 2.4f, -3.03f}, 180, 0.9f, 0.35f);
+            b.append(MeshBuilder::cylinder(0.07f, 4.5f, 5), at({3.2f, 6.2f, -2.2f}), metal);
+            box({3.2f, 7.6f, -2.2f}, {1.2f, 0.06f, 0.06f}, metal);
+            box({3.2f, 4.6f, -2.2f}, {0.5f, 0.3f, 0.5f}, metal * 0.8f);
+        }
+        return faceted(b.build());
+    });
 }
 
 // The model of a base site (bunker, depot or radar post) under parent, facing +Z.
 void baseModel(GameObject* parent, const std::string& kind,
                SharedMaterialPtr SceneryMaterials::*concrete) {
+    wear(concrete, kit::part(parent, "Detail", baseDetail(kind), kConcrete), kConcrete);
     if (kind == "depot") {
         wear(concrete,
              kit::part(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
@@ -421,14 +570,6 @@ struct Flora {
     std::vector<MeshPtr> kinds;
     float shadow = 2.2f;  // blob shadow radius
 };
-
-glm::mat4 at(glm::vec3 p, glm::vec3 euler = glm::vec3(0.f), glm::vec3 scale = glm::vec3(1.f)) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), p);
-    m = glm::rotate(m, glm::radians(euler.y), glm::vec3(0, 1, 0));
-    m = glm::rotate(m, glm::radians(euler.x), glm::vec3(1, 0, 0));
-    m = glm::rotate(m, glm::radians(euler.z), glm::vec3(0, 0, 1));
-    return glm::scale(m, scale);
-}
 
 // A pine of stacked tiers; snowy ones carry white on each tier.
 MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade) {
@@ -585,7 +726,9 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         GameObject* t = group(cover, "Tree", {p.x, groundHeight(p.x, p.y), p.y}, sc.range(0, 360));
         t->transform()->setLocalScale({s, s, s});
         const MeshPtr& kind = flora.kinds[size_t(trees) % flora.kinds.size()];
-        kit::part(t, "Crown", kind, glm::vec4(1), {}, {}, flora.shadow);
+        // Each tree a shade of its own (the draw also keeps the scatter where it was).
+        const float shade = sc.range(0.9f, 1.12f);
+        kit::part(t, "Crown", kind, glm::vec4(glm::vec3(shade), 1.f), {}, {}, flora.shadow);
         solid(t, {0.8f, 4.f, 0.8f}, {0, 2.f, 0});
         ++trees;
     }
@@ -852,6 +995,7 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
     } wearing(&m);
     GameObject* root = GameObject::Create("Battlefield");
     root->AddComponent<eng::SceneLighting>()->lighting = battleLighting(mission, look.name);
+    root->AddComponent<FarEnemyMarkers>();
     buildGround(root, mission, look);
     buildRoads(root, file, look.ground);
     buildCompound(root, file, liveBases);

@@ -2,7 +2,9 @@
 // menu is back, and the battle's depth map from the sun holds the moving models too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "battle/GameSceneController.h"
@@ -105,4 +107,42 @@ TEST_F(SceneLight, EveryLitModelOfTheBattleInTheSunsBoxCasts) {
     }
     EXPECT_GT(inView, 10);
     EXPECT_GE(r.stats().shadowCasters, inView);
+}
+
+// Far enemies get a marker over them that keeps about the same size on screen; near ones
+// none.
+TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
+    battle(1, 3);
+    dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
+    ASSERT_NE(gsc, nullptr);
+    if (gsc->introInProgress)
+        if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
+    gsc->startGame();
+    run(6.f);
+    const eng::Renderer3D& r = render().renderer3D();
+    const glm::vec3 eye = r.camera().position;
+    std::vector<glm::vec3> enemies;
+    for (eng::GameObject* g : eng::GameObject::FindGameObjectsWithTag("Enemy"))
+        enemies.push_back(g->transform()->position());
+    int markers = 0;
+    std::vector<float> perMetre;  // of the fully shown ones
+    for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
+        const eng::Material& m = it.material;
+        if (!m.unlit || m.fog || m.transparent || m.colour != glm::vec4(1.f, 0.32f, 0.16f, 1.f))
+            continue;
+        ++markers;
+        const glm::vec3 at(it.model[3]);
+        const glm::vec3* over = nullptr;
+        for (const glm::vec3& e : enemies)
+            if (glm::length(glm::vec2(e.x - at.x, e.z - at.z)) < 0.05f && at.y > e.y) over = &e;
+        ASSERT_NE(over, nullptr) << "a marker over no enemy";
+        const float d = glm::length(*over - eye);
+        EXPECT_GT(d, 55.f) << "a near enemy marked";
+        if (d > 75.f) perMetre.push_back(glm::length(glm::vec3(it.model[1])) / d);
+    }
+    EXPECT_GT(markers, 0);
+    ASSERT_FALSE(perMetre.empty());
+    // Twice as far, twice as tall: the same size on screen.
+    const auto [lo, hi] = std::minmax_element(perMetre.begin(), perMetre.end());
+    EXPECT_NEAR(*hi / *lo, 1.f, 1e-3f);
 }
