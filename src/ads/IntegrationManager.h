@@ -18,9 +18,10 @@ class IntegrationManager : public eng::Behaviour {
     // Reports a game event; may show an interstitial.
     void GameEvent(EventName e);
     // True when a rewarded video is ready.
-    bool HasRewardedVideo() const;
-    // Shows a rewarded video and runs onEarned once it has been earned.
-    void ShowRewardedVideo(std::function<void()> onEarned);
+    virtual bool HasRewardedVideo() const;
+    // Shows a rewarded video and runs onEarned once it has been earned (the rewarded-video
+    // call-back); a skipped or failed video never runs it.
+    virtual void ShowRewardedVideo(std::function<void()> onEarned);
 
   protected:
     static inline eng::Ref<IntegrationManager> instance_;  // the registered manager

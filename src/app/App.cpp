@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/LevelsTool.h"
 #include "app/PrefsTool.h"
+#include "app/StoreTool.h"
 #include "app/WeaponsTool.h"
 #include "app/WindowLoop.h"
 #include "battle/LevelFile.h"
@@ -172,6 +173,8 @@ int runApp(int argc, char** argv) {
         return runLevelsTool(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "weapons")
         return runWeaponsTool(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "store")
+        return runStoreTool(std::vector<std::string>(args.begin() + 1, args.end()));
 
     registerEverythingOnce();
     AppOptions o;

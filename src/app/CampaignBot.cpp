@@ -16,6 +16,10 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiSystem.h"
+#include "rewards/CheckDailyBonuns.h"
+#include "rewards/DailyBonusController.h"
+#include "rewards/DailySpinManager.h"
+#include "rewards/FreeCashPanel.h"
 
 namespace dm {
 using namespace eng;
@@ -69,7 +73,53 @@ struct PanelRow {
     void (*act)(CampaignBot&, const View&);
 };
 
+// The reward panels of the menu: every free reward on offer is taken, as a player would.
+bool dayOnOffer(CampaignBot& b) {
+    for (int d = 1; d <= 7; ++d)
+        if (interactable("Day" + std::to_string(d))) return b.tap("Day" + std::to_string(d));
+    return false;
+}
+
+void wheel(CampaignBot& b, const View&) {
+    if (auto* w = FindObjectOfType<DailyBonusController>(); w && w->spinning) return;
+    if (!interactable("SpinPlay") || !b.tap("SpinPlay")) b.tap("SpinClose");
+}
+
+void freeCash(CampaignBot& b, const View&) {
+    auto* fc = FindObjectOfType<FreeCashPanel>();
+    if (fc && fc->canCollectReward)
+        b.tap("CollectButton");
+    else
+        b.tap("MainClose");
+}
+
+// Free rewards the main menu offers now; the login calendar counts from its check until it
+// has been collected.
+bool rewardOffered(CampaignBot& b) {
+    if (DailySpinManager* m = DailySpinManager::Instance(); m && m->isSpinAvailable)
+        return b.tap("DailySpinButton");
+    if (FreeCashPanel::rewardDue()) return b.tap("FreeCashButton");
+    if (auto* c = FindObjectOfType<CheckDailyBonuns>(true); c && c->offered()) return true;
+    return false;
+}
+
 const PanelRow kPanels[] = {
+    {"BonusCard/RewardReceivePanel", [](CampaignBot& b, const View&) { b.tap("ReceiveOk"); }},
+    {"DailyBonus",
+     [](CampaignBot& b, const View&) {
+         if (!dayOnOffer(b)) b.tap("BonusClose");
+     }},
+    {"SpinScreen/RewardPanel", [](CampaignBot& b, const View&) { b.tap("RewardOk"); }},
+    {"SpinScreen/ClaimPanel", [](CampaignBot& b, const View&) { b.tap("ClaimOk"); }},
+    {"SpinScreen/AskPanel", [](CampaignBot& b, const View&) { b.tap("AskNo"); }},
+    {"NoCoinsNotification", [](CampaignBot& b, const View&) { b.tap("NotificationOk"); }},
+    {"SpinScreen/NoCoinsPanel", [](CampaignBot& b, const View&) { b.tap("NoCoinsClose"); }},
+    {"DailySpinPanel", wheel},
+    {"TimerRewardPanel_No_Timer", [](CampaignBot& b, const View&) { b.tap("NoTimerOk"); }},
+    {"TimerRewardPanel_timer_running", [](CampaignBot& b, const View&) { b.tap("RunningOk"); }},
+    {"CongratsVideoPanel", [](CampaignBot& b, const View&) { b.tap("CongratsOk"); }},
+    {"VideoCashPanel", [](CampaignBot& b, const View&) { b.tap("VideoCashClose"); }},
+    {"FreeCash", freeCash},
     {"PopUp/Dialog", [](CampaignBot& b, const View&) { b.tap("NegativeButton"); }},
     {"VideoUnAvailable", [](CampaignBot& b, const View&) { b.tap("UnavailableOk"); }},
     {"RateUsPanel", [](CampaignBot& b, const View&) { b.tap("RateClose"); }},
@@ -101,7 +151,15 @@ struct ScreenRow {
 };
 
 const ScreenRow kScreens[] = {
-    {screen::MainMenu, "main menu", [](CampaignBot& b, const View&) { b.tap("Play"); }},
+    {screen::MainMenu, "main menu",
+     [](CampaignBot& b, const View&) {
+         if (rewardOffered(b)) return;
+         // With no battle to play the campaign only collects.
+         if (b.battleLimit && *b.battleLimit <= 0)
+             b.end("played 0 battles", 0);
+         else
+             b.tap("Play");
+     }},
     {screen::Missions, "mission selection",
      [](CampaignBot& b, const View& v) { b.tap(std::to_string(v.mission)); }},
     {screen::Levels, "level selection",
@@ -257,14 +315,12 @@ void CampaignBot::book(const std::string& result) {
 
 void CampaignBot::Update() {
     if (!endReason_.empty()) return;
-    if (battleLimit && *battleLimit <= 0) {
-        end("played 0 battles", 0);
-        return;
-    }
-    if (World::current().activeSceneName() == scenes::Drenmoor)
+    if (World::current().activeSceneName() == scenes::Drenmoor) {
+        if (battleLimit && *battleLimit <= 0) return end("played 0 battles", 0);
         inBattle();
-    else
+    } else {
         onMenu();
+    }
 }
 
 void CampaignBot::inBattle() {
@@ -314,6 +370,9 @@ void CampaignBot::onMenu() {
     std::string where = v.scene;
     if (handler) where += " screen " + std::to_string(v.screen) + " (" + screenName(v.screen) + ")";
     if (panel) where += std::string(" under ") + panel->shown;
+    // A turning wheel is a change on screen.
+    if (auto* w = FindObjectOfType<DailyBonusController>(); w && w->spinning)
+        where += " wheel at " + std::to_string(w->restingAngle());
     const std::string seen = where + " coins " + std::to_string(coins());
     if (seen != where_) {
         where_ = seen;

@@ -1,5 +1,6 @@
 #include "app/UiCommands.h"
 
+#include <any>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "platform/os/Application.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiSystem.h"
 
@@ -90,6 +92,37 @@ StepResult tapCommand(ScriptContext& c) {
         return StepResult::wait();
     }
     return c.framesWaited < 3 ? StepResult::wait() : StepResult::done();
+}
+
+// A press and release on the one clickable immediate-mode button of the last pass whose text
+// is the target.
+StepResult guiTapCommand(ScriptContext& c) {
+    InputModule* in = input();
+    if (!in) return StepResult::fail("no input");
+    const int id = UiSystem::get().automationFingerId;
+    if (c.framesWaited == 0) {
+        const GUI::Drawn* hit = nullptr;
+        int found = 0;
+        for (const GUI::Drawn& d : GUI::lastPass())
+            if (d.button && d.enabled && d.text == c.args[0]) {
+                hit = &d;
+                ++found;
+            }
+        if (!hit) return StepResult::fail("no clickable immediate-mode button " + c.args[0]);
+        if (found > 1)
+            return StepResult::fail(std::to_string(found) + " immediate-mode buttons read " +
+                                    c.args[0]);
+        const glm::vec2 at{hit->screenRect.x + hit->screenRect.z / 2.f,
+                           hit->screenRect.y + hit->screenRect.w / 2.f};
+        c.state = at;
+        in->pushFinger(id, FingerAction::Down, at.x, at.y);
+        return StepResult::wait();
+    }
+    if (c.framesWaited == 1) {
+        const glm::vec2 at = std::any_cast<glm::vec2>(c.state);
+        in->pushFinger(id, FingerAction::Up, at.x, at.y);
+    }
+    return c.framesWaited < 4 ? StepResult::wait() : StepResult::done();
 }
 
 // A finger held at a point for some seconds (at least one frame).
@@ -190,6 +223,29 @@ void registerUiScriptCommands() {
          {},
          expectTextCommand,
          "expect.text TEXT: some visible text reads exactly TEXT (\\n = line break)"});
+    ScriptRegistry::add({"gui.tap",
+                         1,
+                         1,
+                         true,
+                         {},
+                         guiTapCommand,
+                         "gui.tap TEXT: press and release the one clickable immediate-mode "
+                         "button that reads TEXT"});
+    ScriptRegistry::add({"expect.gui",
+                         1,
+                         1,
+                         true,
+                         {},
+                         [](ScriptContext& c) {
+                             std::string seen;
+                             for (const GUI::Drawn& d : GUI::lastPass()) {
+                                 if (d.text == c.args[0]) return StepResult::done();
+                                 seen += (seen.empty() ? "\"" : ", \"") + d.text + "\"";
+                             }
+                             return StepResult::fail("immediate-mode texts: " +
+                                                     (seen.empty() ? "none" : seen));
+                         },
+                         "expect.gui TEXT: the last immediate-mode pass drew TEXT"});
     ScriptRegistry::add({"expect.visible",
                          1,
                          1,

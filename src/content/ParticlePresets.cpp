@@ -204,9 +204,9 @@ void blastSmoke(ParticleSystem& parent, float radius, float size, int count, flo
 void ParticlePresets::smallExplosion(ParticleSystem& ps) {
     reset(ps);
     ps.duration = 0.15f;
-    ps.startLifetime = FloatRange(0.3f, 0.6f);
+    ps.startLifetime = FloatRange(0.45f, 0.8f);
     ps.startSpeed = FloatRange(2.f, 5.f);
-    ps.startSize = FloatRange(0.8f, 1.5f);
+    ps.startSize = FloatRange(1.2f, 2.f);
     ps.angularVelocity = FloatRange(-90.f, 90.f);
     ps.startColor = ColorRange(rgba(1.f, 0.95f, 0.7f), rgba(1.f, 0.65f, 0.25f));
     ps.gravityModifier = -0.05f;
@@ -220,7 +220,8 @@ void ParticlePresets::smallExplosion(ParticleSystem& ps) {
                             {1.f, rgba(0.6f, 0.15f, 0.03f, 0)}};
     ps.sizeOverLifetime = {{0.f, 0.6f}, {0.3f, 1.3f}, {1.f, 1.8f}};
     ps.additive = true;
-    blastFlash(ps, 4.f);
+    blastFlash(ps, 5.f);
+    blastFlames(ps, 0.5f, 0.9f, 0.5f, 12);
     blastSparks(ps, 10.f, 14);
     blastDebris(ps, 9.f, 0.22f, 12);
     blastSmoke(ps, 0.6f, 2.f, 16, 2.2f);

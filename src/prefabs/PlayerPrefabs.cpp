@@ -38,6 +38,7 @@
 #include "player/PlayerAnimationHandler.h"
 #include "player/PlayerEventListener.h"
 #include "player/PlayerHealth.h"
+#include "player/TracerStreak.h"
 #include "player/WeaponAmmoManagerCS.h"
 #include "player/WeaponController.h"
 #include "scenes/SceneKit.h"
@@ -112,9 +113,12 @@ void buildTracerLook(eng::GameObject& go) {
         b.append(eng::MeshBuilder::box({0.07f, 0.07f, 2.6f}), at({0.f, 0.f, -1.3f}));
         return std::make_shared<eng::Mesh>(b.build());
     }();
-    auto* r = go.AddComponent<eng::MeshRenderer>();
+    eng::GameObject* look = child(&go, "streak");
+    look->tag = tags::Particle;
+    auto* r = look->AddComponent<eng::MeshRenderer>();
     r->mesh = streak;
     r->material = glow({1.f, 0.86f, 0.35f, 1.f});
+    look->AddComponent<TracerStreak>();
 }
 
 void buildTracer(eng::GameObject& go) {
@@ -352,7 +356,7 @@ const vec3 kLauncherTubes[4] = {
 constexpr float kTubeLength = 1.5f;
 
 // The rocket launcher seen over its back from the gunner's sight: four olive tubes with steel
-// rims and dark bores, held in two clamps on a cradle, a sight rail and a grip.
+// rims and dark bores, held in two clamps on a cradle, and a grip.
 eng::Mesh rocketPodMesh() {
     const vec4 bore{0.04f, 0.04f, 0.04f, 1.f};
     const vec4 stripe{0.85f, 0.68f, 0.15f, 1.f};
@@ -374,11 +378,9 @@ eng::Mesh rocketPodMesh() {
             b.append(eng::MeshBuilder::box({0.05f, 0.6f, 0.1f}), at({x, 0.15f, z}), kOliveDark);
     }
     b.append(eng::MeshBuilder::box({0.5f, 0.08f, 1.1f}), at({0.f, -0.19f, 0.3f}), kGunmetal);
-    b.append(eng::MeshBuilder::box({0.05f, 0.04f, 0.9f}), at({-0.1f, 0.48f, 0.2f}), kGunmetal);
-    b.append(eng::MeshBuilder::box({0.1f, 0.08f, 0.14f}), at({-0.1f, 0.53f, -0.05f}), kGunmetal);
     b.append(eng::MeshBuilder::box({0.08f, 0.22f, 0.1f}), at({0.4f, 0.05f, -0.05f}), kGunmetal);
-    // The panel the round lamps sit on.
-    b.append(eng::MeshBuilder::box({0.34f, 0.08f, 0.04f}), at({0.f, 0.49f, -0.4f}), kGunmetal);
+    // The strip the round lamps sit on, on the rear clamp right of the sight line.
+    b.append(eng::MeshBuilder::box({0.2f, 0.02f, 0.06f}), at({0.08f, 0.465f, -0.1f}), kGunmetal);
     return b.build();
 }
 
@@ -623,10 +625,10 @@ PlayerRig buildPlayerRig() {
         auto* rounds = pod->AddComponent<LauncherRounds>();
         {
             static const std::shared_ptr<eng::Mesh> lampMesh = std::make_shared<eng::Mesh>(
-                eng::MeshBuilder::faceted(eng::MeshBuilder::box({0.05f, 0.04f, 0.02f})));
+                eng::MeshBuilder::faceted(eng::MeshBuilder::box({0.03f, 0.012f, 0.03f})));
             for (int i = 0; i < 4; ++i) {
                 eng::GameObject* lamp =
-                    child(pod, "round_lamp", {-0.105f + 0.07f * float(i), 0.5f, -0.43f});
+                    child(pod, "round_lamp", {0.0125f + 0.045f * float(i), 0.48f, -0.1f});
                 auto* r = lamp->AddComponent<eng::MeshRenderer>();
                 r->mesh = lampMesh;
                 r->material = glow({0.1f, 0.12f, 0.1f, 1.f});

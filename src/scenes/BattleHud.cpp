@@ -40,7 +40,10 @@
 #include "rewards/ShowWatchVideo.h"
 #include "scenes/StoreScreens.h"
 #include "store/StoreManager.h"
+#include "store/StorePanel.h"
+#include "store/StorePrices.h"
 #include "store/StoreUIController.h"
+#include "store/store.h"
 
 namespace dm {
 using namespace eng;
@@ -302,6 +305,30 @@ void HudBinder::store() {
     if (!st) return;
     st->SetActive(false);  // Awake runs when the store first opens
     hud->StoreToShow = bindStoreScreens(l, "StorePanel");
+
+    // The older overlay store, through its panel: the top bar's shop button sends the player
+    // there as the weapon menu would.
+    GameObject* op = l.find("OverlayStorePanel");
+    if (!op) return;
+    GameObject* ov = GameObject::Create("OverlayStore");
+    ov->SetActive(false);  // it must know it is in battle before it wakes
+    auto* o = ov->AddComponent<dm::store>();
+    o->is_game_play = true;
+    applyStorePrices(*o);
+    ov->SetActive(true);
+    auto* p = op->AddComponent<StorePanel>();
+    p->storepanel = op;
+    p->card = l.find("OverlayStorePanel/DepotCard");
+    p->joystic = l.find("CharacterControls/JoyStick");
+    p->storee = o;
+    o->storepanel = op;
+    o->joystic = p->joystic;
+    using PanelFn = std::function<void(StorePanel&)>;
+    click<StorePanel>("OverlayStorePanel/DepotCard/DepotYes", p,
+                      PanelFn([](StorePanel& s) { s.yesTostore(); }));
+    click<StorePanel>("OverlayStorePanel/DepotCard/DepotNo", p,
+                      PanelFn([](StorePanel& s) { s.backfromPanel(); }));
+    click<StorePanel>("TopUiBar/DepotButton", p, PanelFn([](StorePanel& s) { s.showPanel(); }));
 }
 
 void HudBinder::continuePanel() {

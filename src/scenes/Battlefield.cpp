@@ -807,18 +807,21 @@ class RollOnShow : public eng::Behaviour {
 };
 
 // The camera of the win: the player's rig (and its camera) is put away while the soldier
-// cheers, so this one shows him, circling slowly round him.
+// cheers, so this one shows him from the front, swinging slowly from side to side.
 class CircleRound : public eng::Behaviour {
   public:
     glm::vec3 centre{0.f};
-    float radius = 6.f, height = 1.8f, degreesPerSecond = 14.f, angle = 0.f;
+    float radius = 5.2f, height = 1.6f, swingDegrees = 12.f, facing = 0.f;
     void Update() override {
-        angle += degreesPerSecond * eng::Time::deltaTime();
-        const float a = glm::radians(angle);
+        time_ += eng::Time::deltaTime();
+        const float a = glm::radians(facing + swingDegrees * std::sin(time_ * 0.5f));
         transform()->setPosition(centre +
                                  glm::vec3(std::sin(a) * radius, height, std::cos(a) * radius));
         transform()->LookAt(centre + glm::vec3(0.f, 1.1f, 0.f));
     }
+
+  private:
+    float time_ = 0.f;
 };
 
 // The soldier who comes out to cheer when the level is won: he rolls forward, stands with
@@ -857,7 +860,7 @@ GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     GameObject* cam = kit::node(p, "CelebrationCamera", {0, 0, 0});
     cam->tag = tags::MainCamera;
     auto* camera = cam->AddComponent<eng::Camera>();
-    camera->fieldOfView = 40.f;
+    camera->fieldOfView = 45.f;
     camera->nearClipPlane = 0.1f;
     camera->farClipPlane = 900.f;
     cam->AddComponent<eng::AudioListener>();
@@ -865,7 +868,7 @@ GameObject* buildCheeringSoldier(GameObject* root, glm::vec3 at) {
     // Start in front of him (he faces along the group's forward) and roll with him.
     circle->centre = p->transform()->position() + p->transform()->forward() * 0.8f;
     const glm::vec3 f = p->transform()->forward();
-    circle->angle = glm::degrees(std::atan2(f.x, f.z));
+    circle->facing = glm::degrees(std::atan2(f.x, f.z));
     p->SetActive(false);
     return p;
 }

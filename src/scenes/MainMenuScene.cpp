@@ -35,11 +35,14 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/RewardsMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreScreens.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/WeaponsUpgradeScene.h"
 #include "store/StoreManager.h"
+#include "store/StorePrices.h"
+#include "store/store.h"
 
 namespace dm {
 using namespace eng;
@@ -200,8 +203,25 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
           "MenuButtons/SettingsButton", "MenuButtons/ExitButton", "SideLeft/FreeCoinsButton",
           "SideLeft/ShopButton"})
         l.dispatch(b, send);
+    // The older overlay store, made on demand: in a menu it shows itself at once, over a
+    // blocker that keeps the menu's own buttons from taking its presses.
+    l.onClick("SideRight/DepotButton", [] {
+        if (SoundController* s = GameController::Instance()->soundController.get())
+            s->PlayButtonClick();
+        if (FindObjectOfType<dm::store>()) return;
+        GameObject* ov = GameObject::Create("OverlayStore");
+        // Goes with the scene, as the overlay does (its back loads the menu afresh).
+        GameObject* shield = ui::canvas("OverlayBlocker", 50);
+        ui::image(shield, "Blocker", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {4000.f, 4000.f}, "",
+                  glm::vec4(0.f, 0.f, 0.f, 0.01f));
+        ov->SetActive(false);  // its prices go in before it wakes and shows
+        applyStorePrices(*ov->AddComponent<dm::store>());
+        ov->SetActive(true);
+    });
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
     l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
+    l.onClick("SideLeft/DailySpinButton", menu, &MainMenuUIController::DailyBonusPress);
+    l.onClick("SideRight/FreeCashButton", menu, &MainMenuUIController::OpenFreeCashPanel);
     Ref<UIScreensHandler> ref(h);
     const std::pair<const char*, int> sides[] = {{"SideRight/HelpButton", screen::Help},
                                                  {"SideRight/RecordsButton", screen::Records},
@@ -517,6 +537,7 @@ std::vector<std::string> checkMenuLayouts() {
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
     for (const char* f : {kLevelCompleteLayout, kLevelFailedLayout})
         for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
+    for (const std::string& e : checkRewardLayouts()) out.push_back(e);
     return out;
 }
 
@@ -568,6 +589,7 @@ void buildMainMenu() {
         for (const ScreenEntry& e : kScreens)
             handler->allScreens[size_t(e.id)] = buildScreen(e, area, handler);
     if (area) buildEndPanels(area, handler, rateUs);
+    buildRewardPanels(area, FindObjectOfType<MainMenuUIController>(true));
     if (auto* levels = FindObjectOfType<LevelSelectionUI>(true)) {
         levels->LevelUp = handler->LevelUp;
         levels->LevelFail = handler->LevelFail;

@@ -11,6 +11,7 @@
 #include "platform/os/Log.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "rewards/NoCoinsPanels.h"
 #include "scenes/UiBuilder.h"
 #include "store/StoreManager.h"
 #include "store/StoreUIController.h"
@@ -90,6 +91,16 @@ StoreUIController* bindStoreScreens(UiLayout& l, const std::string& panel) {
             p.values->push_back(l.get<UIText>(b + "/" + n + "Value"));
             p.costs->push_back(l.get<UIText>(b + "/" + n + "Cost"));
         }
+    }
+    // The not-enough-coins screen offers 100 coins for a rewarded video.
+    if (GameObject* short_ = l.find(at + "StoreNotEnoughCoins")) {
+        auto* offer = short_->AddComponent<NotEnoughCoinsUI>();
+        offer->refStoreUI = s;
+        const std::string p = at + "StoreNotEnoughCoins/";
+        l.bind(p + "NotEnoughVideo", offer->videoBtn);
+        l.bind(p + "NotEnoughCongrats", offer->congratsWindow);
+        l.onClick(p + "NotEnoughVideo", offer, &NotEnoughCoinsUI::WatchVideo);
+        l.onClick(p + "NotEnoughOk", offer, &NotEnoughCoinsUI::OkBtnClicked);
     }
     return s;
 }

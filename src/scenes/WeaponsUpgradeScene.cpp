@@ -12,8 +12,11 @@
 #include "platform/os/Log.h"
 #include "platform/ui/UiLayout.h"
 #include "prefabs/GunModels.h"
+#include "rewards/NoCoinsPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiBuilder.h"
+#include "store/StoreCustom.h"
+#include "store/StorePrices.h"
 #include "store/StoreWeaponUiController.h"
 #include "store/WeaponHandler.h"
 #include "store/WeaponPrices.h"
@@ -126,6 +129,32 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     l.bind("Tutorial", c->Tutorial);
     l.bind("Play", c->playButton);
     l.bind("GunName", c->gunNameText);
+
+    // The supplies corner: single consumables and the armour tiers next to the upgrades.
+    if (l.has("SupplyPanel")) {
+        auto* sc = root->AddComponent<StoreCustom>();
+        applyStorePrices(*sc);
+        sc->storeWeaponUiController = c;
+        sc->armourEquippedTextures = {"button", "panel"};
+        const std::string at = "SupplyPanel/";
+        l.bind(at + "BuyMediOne/MediOwned", sc->mediAmountText);
+        l.bind(at + "BuyMissileOne/MissileOwned", sc->missileAmountText);
+        l.bind(at + "BuyAirStrikeOne/AirStrikeOwned", sc->airstrikeAmountText);
+        l.bind(at + "BuyMediOne/MediPrice", sc->mediPriceText);
+        l.bind(at + "BuyMissileOne/MissilePrice", sc->missilePriceText);
+        l.bind(at + "BuyAirStrikeOne/AirStrikePrice", sc->airstrikePriceText);
+        l.bind(at + "SupplyArmourPrice", sc->armourPriceText);
+        l.onClick(at + "BuyMediOne", sc, &StoreCustom::MediPackPress);
+        l.onClick(at + "BuyMissileOne", sc, &StoreCustom::MissilePackPress);
+        l.onClick(at + "BuyAirStrikeOne", sc, &StoreCustom::AirstrikePackPress);
+        for (int t = 0; t < 4; ++t) {
+            const std::string b = at + "ArmourTier" + std::to_string(t);
+            sc->armourEquipBtns.push_back(l.get<UIImage>(b));
+            l.onClick(b, [ref = Ref<StoreCustom>(sc), t] {
+                if (ref) ref->ArmourPackPress(t);
+            });
+        }
+    }
     const std::string rows[3] = {"Damage", "Critical", "Accuracy"};
     Ref<GameObject>* highlights[3] = {&c->_DamageImage, &c->_CriticalImage, &c->_AccurateImage};
     Ref<UIText>* priceTexts[3] = {&c->damagePriceText, &c->criticalPriceText,
@@ -157,6 +186,7 @@ StoreWeaponUiController* buildWeaponScreen(GameObject* parent, std::vector<std::
     if (GameObject* panel = l.find("NoCashPanel")) {
         auto* nc = panel->AddComponent<NoCashPanel>();
         l.bind("NoCashPanel/NoVideoPanel", nc->NoVideoPanel);
+        l.add<NoVideoPanel>("NoCashPanel/NoVideoPanel");
         l.bind("NoCashPanel/CongratsPanel", nc->CongratsPanel);
         Ref<UpdateSliders> s(sliders);
         nc->onReward = [s] {

@@ -5,6 +5,7 @@
 #include "core/GameController.h"
 #include "core/PrefKeys.h"
 #include "platform/prefs/Prefs.h"
+#include "store/StorePrices.h"
 
 namespace dm {
 using eng::Prefs;
@@ -16,6 +17,7 @@ void StoreManager::Awake() {
         return;
     }
     isCreated() = true;
+    applyStorePrices(*this);
     eng::DontDestroyOnLoad(gameObject());
     GameController::Instance()->storeManager = this;
 }

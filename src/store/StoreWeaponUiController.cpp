@@ -1,10 +1,12 @@
 #include "store/StoreWeaponUiController.h"
 
 #include "ads/IntegrationManager.h"
+#include "ads/RewardedVideo.h"
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "frontend/TopBarUiController.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
@@ -341,15 +343,13 @@ void StoreWeaponUiController::UIClicks(const std::string& action) {
 // --- not enough coins ---
 
 void NoCashPanel::AddPress() {
-    IntegrationManager* ads = IntegrationManager::Instance();
-    if (!ads) {
-        setActive(NoVideoPanel, true);
-    } else if (ads->HasRewardedVideo()) {
-        eng::Ref<NoCashPanel> self(this);
-        ads->ShowRewardedVideo([self] {
+    eng::Ref<NoCashPanel> self(this);
+    // The coins come in the rewarded-video call-back; a manager without a ready video does
+    // nothing.
+    if (askRewardedVideo([self] {
             if (self) self->GiveReward();
-        });
-    }
+        }) == VideoAsk::NoManager)
+        setActive(NoVideoPanel, true);
 }
 
 void NoCashPanel::WatchVideo() {
@@ -364,6 +364,7 @@ void NoCashPanel::GiveReward() {
     else
         eng::Prefs::SetInt(keys::TotalCoins, eng::Prefs::GetInt(keys::TotalCoins, 0) + rewardCoins);
     if (onReward) onReward();
+    if (auto* bar = eng::FindObjectOfType<TopBarUiController>(true)) bar->UpdateTopBarUi();
 }
 
 void NoCashPanel::CloseOfNoCashpanel() {

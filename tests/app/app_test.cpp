@@ -208,8 +208,10 @@ TEST_F(AppTest, WindowScreenshotIsARealPicture) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_GT(bytes.size(), 40000u) << "a rendered scene compresses far worse than a blank frame";
 
+    // A fresh profile is greeted by the daily bonus a second into the menu: it is closed first.
     std::string s = script(
-        "wait 0.5\n"
+        "wait 1.5\n"
+        "tap BonusClose\n"
         "tap SettingsButton\n"
         "expect.text SETTINGS\n"
         "screenshot " +

@@ -2,6 +2,7 @@
 // its run repeats exactly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/GameSession.h"
@@ -81,7 +82,9 @@ TEST(AutoplayTest, FromAFreshInstallTheCampaignPlaysLevelAfterLevelThroughTheMen
     EXPECT_EQ(first["mission"], 1);
     EXPECT_EQ(first["level"], 1);
     EXPECT_EQ(first["result"], "won");
-    EXPECT_EQ(first["coins_before"], 0) << "a fresh install has no coins";
+    // A fresh install has no coins: what the bot brings to its first battle are the free
+    // rewards it took first (the login bonus, the free cash, the free spin).
+    EXPECT_GE(first["coins_before"].get<int>(), 200);
     EXPECT_GT(first["coins_after"].get<int>(), 0) << "the complete panel pays";
     EXPECT_EQ(second["mission"], 1);
     EXPECT_EQ(second["level"], 2) << "the next level is the one played";
@@ -139,6 +142,27 @@ TEST(AutoplayTest, ACampaignEndsWithItsReasonWhenItCannotGoOn) {
         EXPECT_EQ(j["campaign"]["end"], std::string(c.reason)) << c.progress;
         if (c.code != 0) EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
+}
+
+// No battles asked for: the campaign takes the free rewards the menu offers and ends, with
+// nothing played.
+TEST(AutoplayTest, ZeroBattlesOnlyCollectsTheFreeRewards) {
+    game_test::DataDir data("bot_zero");
+    game_test::GameRun r = game_test::runGame(
+        game_test::withData(data, {"--headless", "--summary", "--autoplay", "--battles", "0"}));
+    EXPECT_EQ(r.code, 0) << r.all();
+    nlohmann::json j = r.summary();
+    EXPECT_EQ(j["campaign"]["end"], "played 0 battles");
+    EXPECT_EQ(j["battles"].size(), 0u);
+    EXPECT_LT(j["game_time"].get<double>(), 60.0);
+    auto pref = [&](const char* key) {
+        std::string out = game_test::runGame(game_test::withData(data, {"prefs", "get", key})).out;
+        return out.empty() ? std::string() : out.substr(0, out.size() - 1);
+    };
+    EXPECT_EQ(pref("CurrentGiftCollected"), "1") << "the login bonus's first day";
+    EXPECT_EQ(pref("SpinAvailable"), "true") << "the free spin";
+    EXPECT_GT(std::atof(pref("RewardTimer").c_str()), 1700.0) << "the free cash";
+    EXPECT_GE(j["campaign"]["coins"].get<int>(), 200);
 }
 
 // Asked for battles while started in one, the bot fights it and then goes on through the menus

@@ -24,6 +24,9 @@ TEST_F(MenuScript, TapsThroughEveryMainMenuScreenAndBack) {
 expect.screen 0
 expect.text Main Menu
 expect.clip menu_music
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 tap Play
 expect.screen 1
 expect.text Mission

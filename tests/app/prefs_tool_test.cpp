@@ -103,8 +103,11 @@ TEST_F(PrefsToolTest, GameUnderALockKeepsItsChangesForWhenTheLockIsGone) {
     }
     // Whoever opens the settings next saves what the game had to leave.
     EXPECT_EQ(tool({"get", "volume"}, dir.path()).out, "2\n");
-    // The game's own first-start progress waited with it.
-    EXPECT_EQ(tool({"list"}, dir.path()).out, "unlockedMissions\tstring\t1_1\nvolume\tint\t2\n");
+    // The game's own first-start progress waited with it (the reward timers' first moments too).
+    const std::string list = tool({"list"}, dir.path()).out;
+    for (const char* line :
+         {"unlockedMissions\tstring\t1_1\n", "volume\tint\t2\n", "LastSpin\t", "LoginDayTime\t"})
+        EXPECT_NE(list.find(line), std::string::npos) << line << " in " << list;
 }
 
 TEST_F(PrefsToolTest, NamedPipeAsTheFileIsMovedAsideNotWaitedOn) {

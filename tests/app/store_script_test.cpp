@@ -24,6 +24,9 @@ struct StoreScript : ::testing::Test {
 
 TEST_F(StoreScript, MenuStoreSellsPacksAtTheirPriceAndSendsAShortBalanceToNotEnough) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 150
 tap StoreInApp
 expect.screen 6
@@ -68,6 +71,9 @@ expect.screen 0
 
 TEST_F(StoreScript, ArmourIsBoughtOnceAndThenEquippedFree) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 650
 tap StoreInApp
 tap StoreArmour0
@@ -94,6 +100,9 @@ expect.prefs SelectedArmour 0
 
 TEST_F(StoreScript, StoreSceneSellsAndClosesToTheMainMenu) {
     GameRun r = play(R"(wait 0.5
+# the login calendar of a first start opens after a second
+wait 0.8
+tap BonusClose
 prefs.set TotalCoins int 1000
 tap Store
 expect.scene Store
@@ -107,6 +116,74 @@ expect.prefs AirStrikeCount 3
 tap StoreBack
 expect.scene MainMenu
 expect.screen 0
+)");
+    EXPECT_EQ(r.code, 0) << r.all();
+}
+
+// The older overlay store in the menu: it shows itself when made and pauses; it sells from
+// its own balance, equips an owned armour type, prompts when the balance is short, and its
+// BACK loads the main menu afresh with time running.
+TEST_F(StoreScript, MenuOverlaySellsEquipsPromptsAndGoesBackToTheMenu) {
+    GameRun r = play(R"(wait 0.5
+prefs.set total_coins int 1500
+tap DepotButton
+expect.gui STORE
+expect.gui 1500
+expect.timescale 0
+gui.tap ARMOUR
+# type 1 comes with the overlay and is worn; type 2 costs 800 and is put on as the first bought
+expect.gui WORN
+gui.tap BUY 2
+expect.prefs total_coins 700
+expect.prefs shield_1 1
+expect.prefs armour_selected 1
+expect.prefs armour_equipped 1
+# an owned type is equipped free
+gui.tap ARMOUR 1
+expect.prefs armour_selected 0
+expect.prefs total_coins 700
+gui.tap BACK
+# exactly enough: 3 medi-packs for 700 leave nothing
+gui.tap MEDI-PACKS
+gui.tap 3 MEDI-PACKS
+expect.prefs total_coins 0
+expect.prefs medic_pack_count 4
+gui.tap 1 MEDI-PACK
+expect.gui Not enough coins.
+expect.prefs total_coins 0
+expect.prefs medic_pack_count 4
+gui.tap NO THANKS
+expect.gui MEDI-PACKS
+gui.tap BACK
+expect.scene MainMenu
+expect.timescale 1
+expect.screen 0
+expect.prefs TotalCoins absent
+)");
+    EXPECT_EQ(r.code, 0) << r.all();
+}
+
+// The weapon screen's supplies corner: one item at its own price, the armour tiers at the
+// store's, and the screen's not-enough-coins panel when the balance is short.
+TEST_F(StoreScript, WeaponScreenSuppliesSellSingleItemsOrOpenTheNoCashPanel) {
+    GameRun r = play(R"(wait 0.5
+prefs.set TotalCoins int 320
+tap newWeaponStore
+expect.screen 11
+expect.visible SupplyPanel
+tap BuyMissileOne
+expect.prefs TotalCoins 200
+expect.prefs MissilesCount 1
+tap ArmourTier0
+expect.prefs TotalCoins 0
+expect.prefs PurchaseArmour0 1
+expect.prefs SelectedArmour 0
+tap BuyMediOne
+expect.visible NoCashPanel
+expect.prefs TotalCoins 0
+expect.prefs MedicPackCount absent
+tap CloseNoCash
+expect.hidden NoCashPanel
 )");
     EXPECT_EQ(r.code, 0) << r.all();
 }

@@ -197,3 +197,25 @@ TEST_F(Effects, TheLauncherShowsItsRoundsAndARocketTrailsSmoke) {
     EXPECT_EQ(rounds->rounds(), before - 1);
     EXPECT_EQ(rounds->litLamps(), std::min(before - 1, 4));
 }
+
+// A thrown grenade trails smoke along its arc and bursts in a blast with a flash, embers,
+// debris and smoke.
+TEST_F(Effects, AThrownGrenadeTrailsSmokeAndBurstsInABlast) {
+    enter(1, 3);
+    ASSERT_GT(hud()->gernadesVal, 0);
+    gsc()->ShieldBehavious(true);  // thrown from inside the dome, it passes the shield
+    hud()->ButtonClicks("GernadeFired");
+    run(0.8f);
+    ASSERT_EQ(namedObjects("gernade(Clone)"), 1) << "in flight";
+    EXPECT_GT(particlesOf("gernade(Clone)"), 3) << "smoke behind it";
+    bool blast = false;
+    for (int f = 0; f < 4 * 60 && !blast; ++f) {
+        run(1.f / 60.f);
+        blast = namedObjects("explosion_small(Clone)") > 0;
+    }
+    ASSERT_TRUE(blast) << "no blast at the end of its fuse";
+    run(0.1f);
+    for (const char* part : {"Flash", "Sparks", "Debris"}) EXPECT_GT(particlesOf(part), 0) << part;
+    run(0.4f);
+    EXPECT_GT(particlesOf("Smoke"), 0);
+}

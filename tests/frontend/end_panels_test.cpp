@@ -131,6 +131,9 @@ TEST_F(EndPanels, ALostBattleShowsALevelHintAndReplayLoadsTheBattleThroughTheLoa
     EXPECT_TRUE(screens->LevelFail->activeInHierarchy());
     EXPECT_FALSE(screens->LevelUp->activeSelf());
     frames(1);
+    // The panel covers level selection: nothing of it shows through the panel's backdrop.
+    EXPECT_TRUE(eng::UiSystem::get().isTextVisible("MISSION FAILED"));
+    EXPECT_FALSE(eng::UiSystem::get().isTextVisible("SELECT LEVEL"));
     auto* panel = screens->LevelFail->GetComponent<LevelFailedUI>();
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(std::find(kTaunts.begin(), kTaunts.end(), panel->failedString->text), kTaunts.end())

@@ -116,6 +116,47 @@ TEST_F(BattlePanels, TheStoreFromTheOutOfStockPopUpReturnsToTheRunningBattle) {
     EXPECT_FALSE(gsc->isGameOver);
 }
 
+// The top bar's shop button: the panel pauses the battle, YES brings up the overlay store,
+// which sells from its own balance and keys; BACK from its main view gives the battle back, and
+// a second showing pauses again.
+TEST_F(BattlePanels, TheOverlayStoreThroughItsPanelSellsFromItsOwnKeysAndGivesTheBattleBack) {
+    eng::Prefs::SetInt("total_coins", 1000);
+    enter();
+    EXPECT_EQ(script("tap StartButton\n"
+                     "wait 0.5\n"
+                     "tap DepotButton\n"
+                     "expect.visible OverlayStorePanel\n"
+                     "expect.timescale 0\n"
+                     "tap DepotYes\n"
+                     "expect.gui STORE\n"
+                     "expect.gui 1000\n"
+                     "gui.tap MISSILES\n"
+                     "expect.gui 500\n"
+                     "gui.tap 3 MISSILES\n"
+                     "expect.prefs total_coins 500\n"
+                     "expect.prefs missilesCount 4\n"
+                     "expect.prefs MissilesCount absent\n"
+                     "expect.gui X 4\n"
+                     "gui.tap BACK\n"
+                     "expect.gui AIR STRIKES\n"
+                     "gui.tap BACK\n"
+                     "expect.hidden OverlayStorePanel\n"
+                     "expect.timescale 1\n"
+                     "tap DepotButton\n"
+                     "tap DepotYes\n"
+                     "expect.timescale 0\n"
+                     "gui.tap BACK\n"
+                     "expect.timescale 1\n"
+                     // NO on the panel alone also gives the battle back
+                     "tap DepotButton\n"
+                     "tap DepotNo\n"
+                     "expect.hidden OverlayStorePanel\n"
+                     "expect.timescale 1\n"),
+              "");
+    EXPECT_TRUE(listening());
+    EXPECT_FALSE(gsc->isGameOver);
+}
+
 // From the pause panel the store keeps the game paused; BACK uncovers the pause panel, whose
 // RESUME then restarts time, and the pause button works again.
 TEST_F(BattlePanels, TheStoreFromThePausePanelReturnsToThePausePanelAndResumeRestartsTime) {

@@ -615,6 +615,78 @@ TEST_F(NavTest, ManyAgentsAllJoinAndWalk) {
     EXPECT_EQ(nav.agentsOnMesh(), 75);
 }
 
+// Packed groups in a crush where every agent has its full set of neighbours: one group
+// funnelling round the end of the wall, and two groups crossing each other at a right angle
+// in the open. Each agent still reaches its own spot, and none walks through another or
+// leaves the mesh (or cuts through the wall).
+TEST_F(NavTest, PackedGroupsAllArriveApartAndOnTheMesh) {
+    struct Group {
+        glm::vec3 from;  // corner of a block of 5 spots across and `rows` deep, 1.2 m apart
+        glm::vec3 to;    // corner of the block of goals, 2.2 m apart
+        int rows;
+    };
+    struct Case {
+        const char* name;
+        bool wall;
+        std::vector<Group> groups;
+    };
+    const std::vector<Case> cases = {
+        {"round the wall", true, {{glm::vec3(-14.f, 0.f, -5.f), glm::vec3(5.f, 0.f, -8.f), 8}}},
+        {"crossing in the open",
+         false,
+         {{glm::vec3(-17.f, 0.f, -3.f), glm::vec3(8.f, 0.f, -6.f), 8},
+          {glm::vec3(-3.f, 0.f, -19.f), glm::vec3(-5.f, 0.f, 11.f), 4}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.wall)
+            buildWall();
+        else
+            buildOpenGround();
+        struct Walker {
+            NavMeshAgent* agent;
+            glm::vec3 goal;
+        };
+        std::vector<Walker> walkers;
+        for (const Group& g : c.groups)
+            for (int i = 0; i < 5 * g.rows; ++i) {
+                const glm::vec3 cell(float(i % 5), 0.f, float(i / 5));
+                walkers.push_back(
+                    {spawn(g.from + cell * 1.2f, "w" + std::to_string(walkers.size())),
+                     g.to + cell * 2.2f});
+            }
+        frames(1);
+        ASSERT_EQ(nav.agentsOnMesh(), int(walkers.size()));
+        for (Walker& w : walkers) ASSERT_TRUE(w.agent->SetDestination(w.goal));
+        float closest = 1e9f;
+        int offMesh = 0, inWall = 0;
+        // Arrivals in a block push each other about: within a metre is there.
+        auto late = [&] {
+            return std::count_if(walkers.begin(), walkers.end(), [](const Walker& w) {
+                return flatDistance(w.agent->transform()->position(), w.goal) > 1.f;
+            });
+        };
+        runUntil([&] { return late() == 0; }, 40.f,
+                 [&] {
+                     for (size_t i = 0; i < walkers.size(); ++i) {
+                         const glm::vec3 p = walkers[i].agent->transform()->position();
+                         glm::vec3 onMesh;
+                         if (!nav.samplePosition(p, 0.2f, &onMesh)) ++offMesh;
+                         if (c.wall && insideBox(p, kWallCentre, kWallHalf, 0.f)) ++inWall;
+                         for (size_t j = i + 1; j < walkers.size(); ++j)
+                             closest = std::min(
+                                 closest,
+                                 flatDistance(p, walkers[j].agent->transform()->position()));
+                     }
+                 });
+        EXPECT_EQ(late(), 0) << "agents short of their spots";
+        EXPECT_EQ(offMesh, 0);
+        EXPECT_EQ(inWall, 0);
+        EXPECT_GT(closest, 0.5f) << "two agents of radius 0.5 overlapped by half";
+        for (Walker& w : walkers) world.destroyImmediate(w.agent->gameObject());
+    }
+}
+
 // ---------------------------------------------------------------- the mesh cache
 
 namespace {

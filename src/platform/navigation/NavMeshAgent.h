@@ -120,6 +120,10 @@ class NavMeshAgent : public Behaviour {
     float sentSpeed_ = -1.f, sentAccel_ = -1.f, sentRadius_ = -1.f, sentHeight_ = -1.f;
     int sentAvoidance_ = -1;
     bool sentFinal_ = false;
+    // In a crowd: the narrowed range it looks for neighbours in (0 = the full range) and
+    // whether it samples fewer velocities; with what was last given to the crowd.
+    float crowdRange_ = 0.f, sentCrowdRange_ = -1.f;
+    bool crowded_ = false, sentCrowded_ = false;
     // Remaining distance worked out this frame.
     mutable float remainingCache_ = 0.f;
     mutable uint64_t remainingFrame_ = ~uint64_t(0);

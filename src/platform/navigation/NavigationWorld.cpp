@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
@@ -42,6 +43,17 @@ constexpr int kFirstCrowdCapacity = 64;
 // polygon by the same factor; agents join at a point already on the mesh, so they land on
 // the polygon under them either way.
 constexpr float kCrowdGridRadiusScale = 3.f;
+// An agent looks for neighbours within this many radii of it.
+constexpr float kQueryRangeRadii = 12.f;
+// In a crowd every agent finds its full six neighbours, and weighing its velocity samples
+// against all of them and the walls, and searching the grid for them, grows faster than the
+// crowd does. An agent that has at least kCrowdKeep neighbours in range narrows its range to
+// just past the kCrowdKeep-th nearest of them (those it still steers round; collisions keep
+// it clear of the rest) and samples fewer velocities; when it finds fewer it widens the range
+// again by kCrowdWiden a frame, up to the full range.
+constexpr int kCrowdKeep = 4;
+constexpr float kCrowdWiden = 1.5f;
+constexpr float kCrowdMinRangeRadii = 3.f;
 
 const float* ptr(const glm::vec3& v) {
     return &v.x;
@@ -414,14 +426,16 @@ namespace {
 
 // Crowd parameters from an agent's settings, at a speed, with or without steering round
 // walls and others.
-dtCrowdAgentParams paramsOf(const NavMeshAgent* a, float speed, bool steer) {
+// A crowded agent (range > 0 narrows its neighbour search) samples fewer velocities.
+dtCrowdAgentParams paramsOf(const NavMeshAgent* a, float speed, bool steer, float range,
+                            bool crowded) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof(p));
     p.radius = std::max(0.05f, a->radius);
     p.height = std::max(0.1f, a->height);
     p.maxAcceleration = std::max(0.f, a->acceleration);
     p.maxSpeed = speed;
-    p.collisionQueryRange = p.radius * 12.f;
+    p.collisionQueryRange = range > 0.f ? range : p.radius * kQueryRangeRadii;
     p.pathOptimizationRange = p.radius * 30.f;
     p.separationWeight = 2.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -429,7 +443,8 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent* a, float speed, bool steer) {
     // Steering round walls keeps an agent a radius short of a destination on the mesh's
     // edge, so the last metre is walked straight (collisions still keep agents apart).
     if (steer) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(int(a->avoidance), 0, 3));
+    const int quality = int(a->avoidance) - (crowded ? 2 : 0);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(quality, 0, 3));
     p.queryFilterType = 0;
     return p;
 }
@@ -451,8 +466,11 @@ void NavigationWorld::pushParams(NavMeshAgent* a, bool force) {
     const float sp = effectiveSpeed(a);
     if (!force && sp == a->sentSpeed_ && a->acceleration == a->sentAccel_ &&
         a->radius == a->sentRadius_ && a->height == a->sentHeight_ &&
-        int(a->avoidance) == a->sentAvoidance_ && a->finalApproach_ == a->sentFinal_)
+        int(a->avoidance) == a->sentAvoidance_ && a->finalApproach_ == a->sentFinal_ &&
+        a->crowdRange_ == a->sentCrowdRange_ && a->crowded_ == a->sentCrowded_)
         return;
+    a->sentCrowdRange_ = a->crowdRange_;
+    a->sentCrowded_ = a->crowded_;
     a->sentSpeed_ = sp;
     a->sentAccel_ = a->acceleration;
     a->sentRadius_ = a->radius;
@@ -460,7 +478,8 @@ void NavigationWorld::pushParams(NavMeshAgent* a, bool force) {
     a->sentAvoidance_ = int(a->avoidance);
     a->sentFinal_ = a->finalApproach_;
     if (a->crowdIndex_ < 0 || !impl_->crowd) return;
-    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), !a->finalApproach_);
+    dtCrowdAgentParams p =
+        paramsOf(a, effectiveSpeed(a), !a->finalApproach_, a->crowdRange_, a->crowded_);
     impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
 }
 
@@ -484,7 +503,9 @@ bool NavigationWorld::tryJoin(NavMeshAgent* a, bool quiet) {
         }
         return false;
     }
-    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), !a->finalApproach_);
+    a->crowdRange_ = 0.f;
+    a->crowded_ = false;
+    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), !a->finalApproach_, 0.f, false);
     int idx = -1;
     if (impl_->crowd) idx = impl_->crowd->addAgent(ptr(onMesh), &p);
     if (idx < 0) {
@@ -502,7 +523,8 @@ bool NavigationWorld::tryJoin(NavMeshAgent* a, bool quiet) {
             return false;
         }
         for (NavMeshAgent* m : members) {
-            dtCrowdAgentParams mp = paramsOf(m, effectiveSpeed(m), !m->finalApproach_);
+            dtCrowdAgentParams mp =
+                paramsOf(m, effectiveSpeed(m), !m->finalApproach_, m->crowdRange_, m->crowded_);
             m->crowdIndex_ = impl_->crowd->addAgent(ptr(m->position_), &mp);
             if (m->crowdIndex_ < 0) {
                 m->joinWanted_ = true;
@@ -605,9 +627,13 @@ float NavigationWorld::agentRemainingDistance(const NavMeshAgent* a) const {
         const dtPathCorridor& c = ag->corridor;
         float* corners = impl_->corners.data();
         int nc = 0;
-        if (c.getPathCount() > 0 && dtStatusSucceed(impl_->query->findStraightPath(
-                                        ag->npos, c.getTarget(), c.getPath(), c.getPathCount(),
-                                        corners, nullptr, nullptr, &nc, kMaxCorners)))
+        if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) &&
+            dtVequal(ag->npos, ptr(a->position_)))
+            // The crowd's next corners from where the agent stands already reach the end.
+            d = polylineLength(a->position_, ag->cornerVerts, ag->ncorners);
+        else if (c.getPathCount() > 0 && dtStatusSucceed(impl_->query->findStraightPath(
+                                             ag->npos, c.getTarget(), c.getPath(), c.getPathCount(),
+                                             corners, nullptr, nullptr, &nc, kMaxCorners)))
             d = polylineLength(a->position_, corners, nc);
     }
     if (d <= kArriveTolerance) d = 0.f;
@@ -660,6 +686,16 @@ void NavigationWorld::readBack(NavMeshAgent* a, float dt) {
     a->position_ = vec(ag->npos);
     a->velocity_ = vec(ag->vel);
     a->remainingFrame_ = ~uint64_t(0);
+    {
+        // Neighbours are sorted nearest first, by squared distance.
+        const float rad = std::max(0.05f, a->radius), full = rad * kQueryRangeRadii;
+        const float cur = a->crowdRange_ > 0.f ? a->crowdRange_ : full;
+        const float want = ag->nneis >= kCrowdKeep ? std::sqrt(ag->neis[kCrowdKeep - 1].dist) + rad
+                                                   : cur * kCrowdWiden;
+        const float range = std::max(want, rad * kCrowdMinRangeRadii);
+        a->crowdRange_ = range < full ? range : 0.f;
+        a->crowded_ = a->crowdRange_ > 0.f;
+    }
 
     if (a->hasDestination_ && !a->arrived_) {
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {

@@ -328,9 +328,10 @@ void PhysicsImpl::flush() {
         for (PhysObj* o : bodies)
             if (o->dirty) rebuildBody(o);
     }
-    // A scene built one collider at a time leaves a lopsided tree: rebalance after a batch,
-    // and lay the ray grid out afresh over the field.
-    if (placed >= 64) {
+    // A scene built one collider at a time leaves a lopsided tree: rebalance after a batch
+    // that makes up much of the world, and lay the ray grid out afresh over the field. A
+    // burst of shots in a built scene leaves both be (rebuilding the tree costs milliseconds).
+    if (placed >= 64 && placed * 2 >= objectCount()) {
         broadphase_.optimize();
         rayGrid_.drop();
     }

@@ -74,6 +74,7 @@ void GUI::Label(const glm::vec4& rect, const GUIContent& content, const GUIStyle
     glm::vec4 sr = toScreen(rect);
     drawBackground(sr, style.normal, style);
     drawContent(sr, content, style, style.normal);
+    if (!content.text.empty()) drawn_.push_back({content.text, sr, false, false});
 }
 
 void GUI::Label(const glm::vec4& rect, const GUIContent& content) {
@@ -96,6 +97,7 @@ bool GUI::Button(const glm::vec4& rect, const GUIContent& content, const GUIStyl
         state = &style.hover;
     drawBackground(sr, *state, style);
     drawContent(sr, content, style, enabled && held ? style.active : style.normal);
+    drawn_.push_back({content.text, sr, true, enabled});
     if (!enabled) return false;
     return std::any_of(releases_.begin(), releases_.end(), [&](const Release& r) {
         return inside(sr, r.pressAt) && inside(sr, r.releaseAt);
@@ -111,6 +113,7 @@ void GUI::Box(const glm::vec4& rect, const GUIContent& content, const GUIStyle& 
     glm::vec4 sr = toScreen(rect);
     drawBackground(sr, style.normal, style);
     drawContent(sr, content, style, style.normal);
+    if (!content.text.empty()) drawn_.push_back({content.text, sr, false, false});
 }
 
 void GUI::Box(const glm::vec4& rect, const GUIContent& content) {
@@ -148,6 +151,7 @@ void GUI::openPass(bool resetLooks) {
     }
     passOpen_ = true;
     commands_.clear();
+    drawn_.clear();
     beneath_.clear();
     releases_.clear();
     held_.clear();
@@ -186,6 +190,8 @@ void GUI::endPass(UiDrawList& out, UiDrawList* beneath) {
         out.append(beneath_);
     out.append(commands_);
     commands_.clear();
+    lastPass_ = std::move(drawn_);
+    drawn_.clear();
     beneath_.clear();
     passOpen_ = false;
 }
@@ -197,6 +203,8 @@ void GUI::reset() {
     enabled = true;
     beneathCanvases = false;
     commands_.clear();
+    drawn_.clear();
+    lastPass_.clear();
     beneath_.clear();
     presses_.clear();
     held_.clear();

@@ -1,11 +1,11 @@
 #pragma once
 // The immediate-mode interface, called from OnGUI: each call draws at once (into the frame's
-// draw list, after the canvases unless beneathCanvases is set) and a button reports a click on the pass in which a press
-// that began inside it is released inside it. Rects are x, y, w, h in pixels with the origin
-// at the top-left, mapped through GUI::matrix (scale and translation; a rotation gives the
-// bounding box). matrix, skin, color, enabled and beneathCanvases are reset at the start of
-// every pass. A call outside a frame's pass (a tool, a test) opens one and adds the UI system
-// if it is missing. What is drawn while beneathCanvases is set goes under the canvases.
+// draw list, after the canvases unless beneathCanvases is set) and a button reports a click on the
+// pass in which a press that began inside it is released inside it. Rects are x, y, w, h in pixels
+// with the origin at the top-left, mapped through GUI::matrix (scale and translation; a rotation
+// gives the bounding box). matrix, skin, color, enabled and beneathCanvases are reset at the start
+// of every pass. A call outside a frame's pass (a tool, a test) opens one and adds the UI system if
+// it is missing. What is drawn while beneathCanvases is set goes under the canvases.
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +41,16 @@ class GUI {
     // A rect mapped through the matrix to screen pixels (top-left origin).
     static glm::vec4 toScreen(const glm::vec4& rect);
 
+    // What the last finished pass drew, for automation: every text (labels, boxes, buttons)
+    // and every button with its screen rect (top-left origin) and whether it could be clicked.
+    struct Drawn {
+        std::string text;
+        glm::vec4 screenRect{0.f};
+        bool button = false;
+        bool enabled = false;
+    };
+    static const std::vector<Drawn>& lastPass() { return lastPass_; }
+
     // --- pass control (the UI system) ---
     // Starts a pass: resets matrix, skin, colour and enabled; reads this frame's touches.
     static void beginPass();
@@ -64,6 +74,8 @@ class GUI {
     static float fontScale();
 
     static inline UiDrawList commands_;
+    static inline std::vector<Drawn> drawn_;          // this pass's texts and buttons
+    static inline std::vector<Drawn> lastPass_;       // the last finished pass's
     static inline UiDrawList beneath_;                // commands drawn under the canvases
     static inline std::map<int, glm::vec2> presses_;  // finger -> where it landed (top-left)
     static inline std::map<int, glm::vec2> held_;     // finger -> where it is now
