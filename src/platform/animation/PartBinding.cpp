@@ -46,6 +46,8 @@ PartBinding::Bound& PartBinding::bind(std::string_view name) {
     if (Transform* root = root_.get()) {
         if (Transform* t = search(root, name)) {
             b.transform = t;
+            b.transformAt = t;
+            b.tokenAt = t->lifeToken().get();
             b.restPosition = t->localPosition();
             b.restRotation = t->localRotation();
             b.restScale = t->localScale();
@@ -86,6 +88,16 @@ void PartBinding::apply(const Pose& pose) {
     }
     Transform* root = root_.get();
     if (!root) return;
+    // With many models on the field their parts are mostly out of the cache: asking for every
+    // part's life token and transform first lets those loads overlap instead of each waiting
+    // in turn. (A prefetch never faults, so a part destroyed meanwhile does no harm here.)
+    for (const Bound& b : parts_) {
+        if (!b.transformAt) continue;
+        __builtin_prefetch(b.tokenAt);
+        // The local pose and the parent link lie past the object's header.
+        __builtin_prefetch(static_cast<const char*>(b.transformAt) + 64);
+        __builtin_prefetch(static_cast<const char*>(b.transformAt) + 128);
+    }
     for (size_t j = 0; j < parts_.size(); ++j) {
         const Bound& b = parts_[j];
         Transform* t = b.transform.get();

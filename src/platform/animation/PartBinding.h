@@ -34,6 +34,9 @@ class PartBinding {
     struct Bound {
         std::string name;
         Ref<Transform> transform;  // empty when no part of that name exists
+        // Where the transform and its life token lie, only to ask for them ahead of use.
+        const void* transformAt = nullptr;
+        const void* tokenAt = nullptr;
         glm::vec3 restPosition{0.f};
         glm::quat restRotation{1.f, 0.f, 0.f, 0.f};
         glm::vec3 restScale{1.f};
