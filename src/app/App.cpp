@@ -15,6 +15,7 @@
 #include "app/WeaponsTool.h"
 #include "app/WindowLoop.h"
 #include "battle/LevelFile.h"
+#include "core/GameConfig.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/Script.h"
 #include "platform/os/Address.h"
@@ -36,6 +37,7 @@ struct AppOptions {
     bool summary = false;
     bool verbose = false;
     std::string dataDir;
+    std::string configPath;
     WindowOptions window;
 };
 
@@ -53,6 +55,7 @@ void printHelp() {
         "                         as the machine allows\n"
         "  --data-dir DIR         keep settings and the log in DIR (default\n"
         "                         $XDG_DATA_HOME/drenmoor or ~/.local/share/drenmoor)\n"
+        "  --config FILE          read the game's addresses from FILE instead of data/config.json\n"
         "  --scene NAME           start in that scene (the persistent objects are made first)\n"
         "  --mission M            selected mission before the first scene loads\n"
         "  --level L              selected level before the first scene loads\n"
@@ -128,6 +131,8 @@ std::string parseOptions(const std::vector<std::string>& a, AppOptions* o) {
             o->verbose = true;
         } else if (k == "--data-dir") {
             if (!value(&o->dataDir) || o->dataDir.empty()) return "--data-dir needs a directory";
+        } else if (k == "--config") {
+            if (!value(&o->configPath) || o->configPath.empty()) return "--config needs a file";
         } else if (k == "--scene") {
             if (!value(&o->session.scene)) return "--scene needs a name";
         } else if (k == "--script") {
@@ -199,6 +204,7 @@ int runApp(int argc, char** argv) {
     }
     Log::setVerbose(o.verbose);
     if (!o.dataDir.empty()) setDataDir(o.dataDir);
+    if (!o.configPath.empty()) dm::GameConfig::setPath(o.configPath);
     std::string err;
     if (ensureDir(dataDir(), &err)) {
         Log::open(dataDir() + "/drenmoor.log");

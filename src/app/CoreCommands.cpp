@@ -1,11 +1,15 @@
 #include "app/CoreCommands.h"
 
+#include <any>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/automation/Script.h"
+#include "platform/net/WebRequest.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DateTime.h"
 #include "platform/prefs/Prefs.h"
@@ -93,6 +97,31 @@ void registerCoreScriptCommands() {
                                         : StepResult::done();
                          },
                          "wait SECONDS: let the game run (frames of 1/60 s; up to a day)"});
+    // What arrives is handled on the next frame, which may start more transfers: the wait
+    // ends after a few frames in a row with nothing running.
+    struct DownloadWait {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        int idleFrames = 0;
+    };
+    ScriptRegistry::add(
+        {"wait.downloads", 0, 1, false,
+         [](const auto& a) { return a.empty() ? std::string() : script_args::seconds(a[0], 600); },
+         [](ScriptContext& c) {
+             if (!c.state.has_value()) c.state = DownloadWait{};
+             auto& w = std::any_cast<DownloadWait&>(c.state);
+             double limit = c.args.empty() ? 30.0 : std::atof(c.args[0].c_str());
+             double waited =
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - w.start).count();
+             w.idleFrames = eng::WebRequest::running() == 0 ? w.idleFrames + 1 : 0;
+             if (w.idleFrames >= 3) return StepResult::done();
+             if (waited >= limit)
+                 return StepResult::fail("web transfers still running after " +
+                                         std::to_string(int(limit)) + " s");
+             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             return StepResult::wait();
+         },
+         "wait.downloads [SECONDS]: let the game run until no web transfer is running (real "
+         "time, 30 s by default)"});
     ScriptRegistry::add({"frames", 1, 1, false,
                          [](const auto& a) { return script_args::count(a[0], kMaxFrames); },
                          [](ScriptContext& c) {

@@ -17,6 +17,10 @@ std::unique_ptr<GameConfig>& cached() {
     static std::unique_ptr<GameConfig> c;
     return c;
 }
+std::string& overridePath() {
+    static std::string p;
+    return p;
+}
 }  // namespace
 
 std::string GameConfig::ownStorePage() const {
@@ -30,7 +34,16 @@ std::string GameConfig::parse(const std::string& text, GameConfig* out) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const nlohmann::json& v = it.value();
-        if (k == "storeDetailsPrefix" || k == "developerPage" || k == "privacyPolicy") {
+        if (k == "catalogueAddress" || k == "catalogueLinksAddress" || k == "missionsAddress") {
+            if (!v.is_string()) return k + ": must be a text";
+            (k == "catalogueAddress"        ? c.catalogueAddress
+             : k == "catalogueLinksAddress" ? c.catalogueLinksAddress
+                                            : c.missionsAddress) = v.get<std::string>();
+        } else if (k == "catalogueTimeoutSeconds") {
+            if (!v.is_number() || v.get<double>() < 0.1 || v.get<double>() > 120.0)
+                return k + ": must be a number from 0.1 to 120";
+            c.catalogueTimeoutSeconds = v.get<double>();
+        } else if (k == "storeDetailsPrefix" || k == "developerPage" || k == "privacyPolicy") {
             if (!v.is_string() || v.get<std::string>().empty()) return k + ": must be a text";
             std::string s = v.get<std::string>();
             (k == "storeDetailsPrefix" ? c.storeDetailsPrefix
@@ -53,20 +66,27 @@ std::string GameConfig::parse(const std::string& text, GameConfig* out) {
 const GameConfig& GameConfig::get() {
     if (!cached()) {
         cached() = std::make_unique<GameConfig>();
-        std::ifstream in(eng::contentPath("config.json"));
+        std::string file =
+            overridePath().empty() ? eng::contentPath("config.json") : overridePath();
+        std::ifstream in(file);
         if (!in) {
-            eng::Log::warn("config.json: cannot be read; the built-in addresses are used");
+            eng::Log::warn(file + ": cannot be read; the built-in addresses are used");
         } else {
             std::stringstream ss;
             ss << in.rdbuf();
             if (std::string why = parse(ss.str(), cached().get()); !why.empty())
-                eng::Log::warn("config.json: " + why + "; the built-in addresses are used");
+                eng::Log::warn(file + ": " + why + "; the built-in addresses are used");
         }
     }
     return *cached();
 }
 
 void GameConfig::reload() {
+    cached().reset();
+}
+
+void GameConfig::setPath(const std::string& file) {
+    overridePath() = file;
     cached().reset();
 }
 

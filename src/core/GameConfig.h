@@ -13,6 +13,11 @@ struct GameConfig {
     std::string developerPage = "market://search?q=pub:Drenmoor+Games";
     std::string privacyPolicy = "https://drenmoor.example.org/privacy";
     std::array<std::string, 3> featuredGames;
+    // The more-games catalogue document, the older links document and the missions page.
+    std::string catalogueAddress = "https://drenmoor.example.org/moregames/catalogue.xml";
+    std::string catalogueLinksAddress = "https://drenmoor.example.org/moregames/links.xml";
+    std::string missionsAddress = "https://drenmoor.example.org/moregames/missions.txt";
+    double catalogueTimeoutSeconds = 10.0;  // each catalogue or icon transfer, 0.1 to 120
 
     // The game's own store page: the details prefix and the running app's identifier.
     std::string ownStorePage() const;
@@ -23,6 +28,8 @@ struct GameConfig {
     static const GameConfig& get();
     // Forgets the cached file (tests).
     static void reload();
+    // Reads this file instead of the content folder's config.json ("" restores it); --config.
+    static void setPath(const std::string& file);
 };
 
 }  // namespace dm

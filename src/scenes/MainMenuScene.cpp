@@ -34,6 +34,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
+#include "scenes/MoreGamesPanel.h"
 #include "scenes/RewardsMenu.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StoreScreens.h"
@@ -199,7 +200,7 @@ void bindMain(UiLayout& l, UIScreensHandler* h) {
         ov->SetActive(true);
     });
     l.onClick("SideLeft/RateButton", menu, &MainMenuUIController::ratePressed);
-    l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::moreGamesPressed);
+    l.onClick("SideLeft/MoreGamesButton", menu, &MainMenuUIController::MoreGamesXml);
     l.onClick("SideLeft/DailySpinButton", menu, &MainMenuUIController::DailyBonusPress);
     l.onClick("SideRight/FreeCashButton", menu, &MainMenuUIController::OpenFreeCashPanel);
     Ref<UIScreensHandler> ref(h);
@@ -515,6 +516,8 @@ std::vector<std::string> checkMenuLayouts() {
     for (const ScreenEntry& s : kScreens)
         if (s.file)
             for (const UiLayoutError& e : UiLayout::check(s.file)) out.push_back(e.toString());
+    for (const std::string& f : moreGamesLayouts())
+        for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
     for (const char* f : {kLevelCompleteLayout, kLevelFailedLayout})
         for (const UiLayoutError& e : UiLayout::check(f)) out.push_back(e.toString());
     for (const std::string& e : checkRewardLayouts()) out.push_back(e);
@@ -590,6 +593,7 @@ void buildMainMenu() {
     }
     if (auto* m = FindObjectOfType<MainMenuUIController>(true)) {
         m->VideoUnAvailable = unavailable;
+        buildMoreGamesPanel(root, m);
         m->topBarUiController = bar;
         if (bar) m->coinsText = bar->coinsText;
     }

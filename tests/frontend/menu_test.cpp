@@ -135,7 +135,10 @@ TEST(Config, AddressesComeFromTheConfigFileAndBadFilesAreNamed) {
           Bad{"{\"developerPage\": 3}", "developerPage: must be a text"},
           Bad{"{\"featuredGames\": [\"a\"]}", "featuredGames: must be 3 texts"},
           Bad{"{\"featuredGames\": [\"a\", 1, \"c\"]}", "featuredGames[1]: must be a text"},
-          Bad{"{\"storePrefix\": \"x\"}", "storePrefix: unknown key"}})
+          Bad{"{\"storePrefix\": \"x\"}", "storePrefix: unknown key"},
+          Bad{"{\"catalogueAddress\": 1}", "catalogueAddress: must be a text"},
+          Bad{"{\"catalogueTimeoutSeconds\": 0}",
+              "catalogueTimeoutSeconds: must be a number from 0.1 to 120"}})
         EXPECT_EQ(GameConfig::parse(b.text, &out), b.why) << b.text;
     EXPECT_EQ(GameConfig::parse("{\"privacyPolicy\": \"https://p.example\"}", &out), "");
     EXPECT_EQ(out.privacyPolicy, "https://p.example");

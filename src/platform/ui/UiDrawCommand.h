@@ -1,9 +1,12 @@
 #pragma once
 // One plain drawing command of the interface, in screen pixels with the origin at the
 // top-left. The renderer draws a frame's commands in order; headless tests read them.
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
+
+#include "platform/graphics/Texture.h"
 
 namespace eng {
 
@@ -37,6 +40,10 @@ struct UiDrawCommand {
     bool bold = false;          // Text: bold face
     glm::vec4 clip{0.f, 0.f, -1.f, -1.f};  // scissor rect in pixels, origin top-left; w < 0 = none
     std::string objectName;                // name of the scene object that drew it (GUI: "GUI")
+    // Sprite: a texture of its own (a downloaded image) instead of a named atlas sprite, and
+    // the part of it shown (0..1, top-left origin).
+    std::shared_ptr<const Texture> texture;
+    glm::vec4 uv{0.f, 0.f, 1.f, 1.f};
 
     // True when the command has a scissor rect.
     bool clipped() const { return clip.z >= 0.f; }

@@ -35,6 +35,11 @@ void drawUiList(const UiDrawList& list, Renderer2D& r, const SpriteAtlas& atlas,
                                     ? c.filledRect()
                                     : c.rect;
                 if (c.fill <= 0.f || box.z <= 0.f || box.w <= 0.f) break;
+                if (c.texture) {
+                    r.drawTexture(c.texture, toRect(box), Rect2D{c.uv.x, c.uv.y, c.uv.z, c.uv.w},
+                                  c.color);
+                    break;
+                }
                 if (c.sprite.empty() || !atlas.has(c.sprite)) {
                     if (c.rotationDeg != 0.f) {
                         Renderer2D::Quad q;
