@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 
 namespace dm {
 using namespace eng;
@@ -39,6 +40,7 @@ void Loading::Update() {
     float p = asynchOperation->progress;
     if (LoadingFiller) LoadingFiller->setFillAmount(p);
     if (p > 0.5f && ShowAds) {
+        usage::gameEvent(EventName::OnLoading);
         if (IntegrationManager* im = IntegrationManager::Instance())
             im->GameEvent(EventName::OnLoading);
         ++adEventsRaised;

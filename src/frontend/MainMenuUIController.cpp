@@ -1,6 +1,7 @@
 #include "frontend/MainMenuUIController.h"
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "core/Constants.h"
 #include "core/GameConfig.h"
 #include "core/GameController.h"
@@ -23,6 +24,7 @@ using namespace eng;
 namespace {
 
 void adEvent(EventName e) {
+    usage::gameEvent(e);
     if (IntegrationManager* ads = IntegrationManager::Instance()) ads->GameEvent(e);
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/UIScreensHandler.h"
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "core/GameController.h"
 #include "core/SoundController.h"
 #include "frontend/TopBarUiController.h"
@@ -84,9 +85,11 @@ void UIScreensHandler::BackOfScreen() {
     if (step.next < 0) return;
     if (step.clearFlag) isBackFromLevelScreen = false;
     setScreen(step.next);
-    if (step.exitEvent)
+    if (step.exitEvent) {
+        usage::gameEvent(EventName::OnExitScreen);
         if (IntegrationManager* ads = IntegrationManager::Instance())
             ads->GameEvent(EventName::OnExitScreen);
+    }
 }
 
 void UIScreensHandler::EnablePlayButton() {

@@ -1,6 +1,7 @@
 #include "hud/BaseUI.h"
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/SoundController.h"
@@ -20,6 +21,7 @@ void listenerOn(eng::GameObject* go) {
 }
 
 void adEvent(EventName e) {
+    usage::gameEvent(e);
     if (IntegrationManager* ads = IntegrationManager::Instance()) ads->GameEvent(e);
 }
 

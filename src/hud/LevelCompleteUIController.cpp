@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "core/Constants.h"
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -34,6 +35,7 @@ void LevelCompleteUIController::OnEnable() {
 
 void LevelCompleteUIController::Start() {
     Invoke("Enable1stStar", 0.5f);
+    usage::gameEvent(EventName::OnGameComplete);
     if (IntegrationManager* ads = IntegrationManager::Instance())
         ads->GameEvent(EventName::OnGameComplete);
 }
@@ -84,6 +86,7 @@ void LevelCompleteUIController::Next() {
     if ((unlocked == 10 || unlocked == 4) && !eng::Prefs::HasKey(keys::HasRate))
         Invoke("ShowRateUS", 0.1f);
     gameObject()->SetActive(false);
+    usage::gameEvent(EventName::OnNextButton);
     if (IntegrationManager* ads = IntegrationManager::Instance())
         ads->GameEvent(EventName::OnNextButton);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "battle/GameSceneController.h"
 #include "battle/LevelFile.h"
 #include "battle/LevelOrganiser.h"
@@ -55,6 +56,7 @@ void LevelFailedUI::OnEnable() {
 void LevelFailedUI::Start() {
     refUiScreenHandler = eng::FindObjectOfType<UIScreensHandler>(true);
     if (failedString) failedString->text = tauntOfSelectedLevel();
+    usage::gameEvent(EventName::OnGameFail);
     if (IntegrationManager* ads = IntegrationManager::Instance())
         ads->GameEvent(EventName::OnGameFail);
 }
@@ -66,6 +68,7 @@ void LevelFailedUI::ReplayPress() {
 
 void LevelFailedUI::MainMenuPress() {
     gameObject()->SetActive(false);
+    usage::gameEvent(EventName::OnHomeButton);
     if (IntegrationManager* ads = IntegrationManager::Instance())
         ads->GameEvent(EventName::OnHomeButton);
     // The menu runs on the clock the panel stopped.

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "battle/AirStrikeController.h"
 #include "battle/BattleRecord.h"
 #include "battle/GameSceneController.h"
@@ -555,6 +556,7 @@ void UIController::ButtonClicks(const std::string& action) {
         if (!levelRunning()) return;
         if (SoundController* s = sound()) {
             s->PlayButtonClick();
+            usage::gameEvent(EventName::OnGamePause);
             if (IntegrationManager* ads = IntegrationManager::Instance())
                 ads->GameEvent(EventName::OnGamePause);
         }

@@ -1,6 +1,7 @@
 #include "store/StoreWeaponUiController.h"
 
 #include "ads/IntegrationManager.h"
+#include "core/UsageEvents.h"
 #include "ads/RewardedVideo.h"
 #include "core/GameController.h"
 #include "core/Names.h"
@@ -293,6 +294,7 @@ void StoreWeaponUiController::NewAccuracyPress() {
 void StoreWeaponUiController::StartGame() {
     click();
     if (setScreen) setScreen(5);
+    usage::gameEvent(EventName::OnLoading);
     if (IntegrationManager* ads = IntegrationManager::Instance())
         ads->GameEvent(EventName::OnLoading);
     eng::World::current().loadScene(scenes::Drenmoor);

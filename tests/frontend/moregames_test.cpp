@@ -184,6 +184,8 @@ TEST_F(MoreGames, ListsTheGamesWithTheirIconsAndOpensTheirPages) {
     EXPECT_NE(stats.find("\"event\":\"MoreGamesCatalogue\""), std::string::npos) << stats;
     EXPECT_NE(stats.find("\"games\":3"), std::string::npos) << stats;
     EXPECT_NE(stats.find("\"event\":\"MoreGamesOpen\""), std::string::npos) << stats;
+    // Closing the list is a game event of its own.
+    EXPECT_NE(stats.find("\"event\":\"OnMoreGames\",\"id\":7"), std::string::npos) << stats;
 }
 
 TEST_F(MoreGames, BadDocumentsLeaveAnEmptyPanelThatStillWorks) {
