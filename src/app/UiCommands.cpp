@@ -14,6 +14,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIText.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dm {
@@ -180,6 +181,22 @@ StepResult expectTextCommand(ScriptContext& c) {
     return StepResult::fail("visible texts: " + (seen.empty() ? std::string("none") : seen));
 }
 
+// An active label named NAME (PARENT/NAME as for expect.visible) reads exactly TEXT.
+StepResult expectLabelCommand(ScriptContext& c) {
+    const std::string want = unescape(c.args[1]);
+    std::string seen;
+    for (auto& o : World::current().objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending() || !matchesPath(o.get(), c.args[0]))
+            continue;
+        if (const UIText* t = o->GetComponent<UIText>()) {
+            if (t->text == want) return StepResult::done();
+            seen += (seen.empty() ? "\"" : ", \"") + t->text + "\"";
+        }
+    }
+    return StepResult::fail(seen.empty() ? "no shown label " + c.args[0]
+                                         : c.args[0] + " reads " + seen);
+}
+
 StepResult screenshotCommand(ScriptContext& c) {
     if (Application::isHeadless()) return StepResult::fail("screenshot needs the window");
     if (c.framesWaited == 0) {
@@ -223,6 +240,14 @@ void registerUiScriptCommands() {
          {},
          expectTextCommand,
          "expect.text TEXT: some visible text reads exactly TEXT (\\n = line break)"});
+    ScriptRegistry::add({"expect.label",
+                         2,
+                         2,
+                         true,
+                         {},
+                         expectLabelCommand,
+                         "expect.label NAME TEXT: a shown label named NAME (PARENT/NAME) reads "
+                         "exactly TEXT"});
     ScriptRegistry::add({"gui.tap",
                          1,
                          1,

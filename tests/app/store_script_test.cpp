@@ -187,3 +187,29 @@ expect.hidden NoCashPanel
 )");
     EXPECT_EQ(r.code, 0) << r.all();
 }
+
+// What the menu store sells is what the battle has: the stock on the HUD's buttons and the
+// armour bought and equipped on its armour button.
+TEST_F(StoreScript, StockBoughtInTheMenuStoreIsOnTheBattlesHud) {
+    GameRun r = play(R"(wait 0.5
+prefs.set tutorialCompleted int 1
+prefs.set TotalCoins int 2000
+tap StoreInApp
+tap StoreArmour2
+tap StoreMissiles
+tap BuyMissile1
+tap StoreBack
+tap StoreInApp
+tap StoreMediPacks
+tap BuyMediPack2
+expect.prefs TotalCoins 100
+scene Drenmoor
+until 10 expect.scene Drenmoor
+wait 3
+expect.label MissileBtnCount 3
+expect.label MediPackBtnCount 5
+expect.label AirStrikeBtnCount 0
+expect.prefs SelectedArmour 2
+)");
+    EXPECT_EQ(r.code, 0) << r.all();
+}
