@@ -83,6 +83,7 @@ flat in vec3 vEmissive;
 uniform int uFlags;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2DShadow uMovingShadowMap;
 out vec4 fragColour;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
@@ -97,8 +98,11 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToSun.xyz), 0.0);
-        // Lit fraction from the depth map: its linear filter compares four texels at once.
-        if (uShadow.x > 0.5 && ndl > 0.0) ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
+        // Lit fraction from the depth maps (what never moves, and the moving models in a map of
+        // their own): their linear filter compares four texels at once.
+        if (uShadow.x > 0.5 && ndl > 0.0)
+            ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow) *
+                                              texture(uMovingShadowMap, vShadow));
         float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos.xyz - vWorld);
         float edge = 1.0 - max(dot(n, v), 0.0);
@@ -259,7 +263,7 @@ struct Renderer3D::Gl {
     GLuint shadow = 0, shadowFbo = 0, shadowTex = 0, stillFbo = 0, stillTex = 0;
     int shadowSize = 0;           // side of the depth maps, 0 before they are made
     uint64_t stillSignature = 0;  // of what the still map holds
-    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uLightVP = -1;
+    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uMovingShadowMap = -1, uLightVP = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
     size_t instanceCapacity = 0;  // bytes held by instanceVbo
@@ -302,6 +306,7 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     g.uFlags = u(g.mesh, "uFlags");
     g.uTex = u(g.mesh, "uTex");
     g.uShadowMap = u(g.mesh, "uShadowMap");
+    g.uMovingShadowMap = u(g.mesh, "uMovingShadowMap");
     g.uLightVP = u(g.shadow, "uLightVP");
     glUniformBlockBinding(g.mesh, glGetUniformBlockIndex(g.mesh, "Frame"), 0);
     g.sInvViewProj = u(g.sky, "uInvViewProj");
@@ -536,7 +541,10 @@ void Renderer3D::end() {
     glUseProgram(g.mesh);
     glUniform1i(g.uTex, 0);
     glUniform1i(g.uShadowMap, 1);
+    glUniform1i(g.uMovingShadowMap, 2);
     glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.stillTex : 0);
+    glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -613,7 +621,9 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInsta
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     if (g.shadowSize != size) {
-        if (!makeDepthTarget(g.shadowTex, g.shadowFbo, size) ||
+        // The moving models' map has half the texels a side: a quarter of the pixels to clear and
+        // fill each frame, and nothing copied from the still map.
+        if (!makeDepthTarget(g.shadowTex, g.shadowFbo, std::max(size / 2, 256)) ||
             !makeDepthTarget(g.stillTex, g.stillFbo, size)) {
             Log::warn("no sun shadows: the depth map cannot be drawn here");
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
@@ -652,10 +662,10 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInsta
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(0, stillCount, firstInstance);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.stillFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowFbo);
-    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const int movingSize = std::max(size / 2, 256);
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    glViewport(0, 0, movingSize, movingSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
     drawCasters(stillCount, shadowCasters_.size(), firstInstance);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
