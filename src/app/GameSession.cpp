@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include "ads/IntegrationManager.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -83,6 +85,8 @@ GameSession::~GameSession() {
 }
 
 bool GameSession::start(std::vector<std::string>* errors) {
+    // A script's taps do not expect adverts over the screens it drives.
+    IntegrationManager::startsNetworks = opts_.scriptPath.empty() && opts_.scriptText.empty();
     if (!opts_.scriptPath.empty() || !opts_.scriptText.empty()) {
         script_ = std::make_unique<ScriptRunner>();
         bool ok = opts_.scriptText.empty() ? script_->load(opts_.scriptPath, errors)

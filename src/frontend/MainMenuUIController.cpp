@@ -129,11 +129,12 @@ void MainMenuUIController::InfosPressed() {
 
 void MainMenuUIController::WatchVideo() {
     IntegrationManager* ads = IntegrationManager::Instance();
-    if (!ads) {
+    // No manager, or none of its networks has a video ready: the player is told so rather
+    // than left with a button that does nothing.
+    if (!ads || !ads->HasRewardedVideo()) {
         if (VideoUnAvailable) VideoUnAvailable->SetActive(true);
         return;
     }
-    if (!ads->HasRewardedVideo()) return;
     Ref<MainMenuUIController> self(this);
     ads->ShowRewardedVideo([self] {
         if (self) self->GiveReward();

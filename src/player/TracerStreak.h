@@ -1,7 +1,7 @@
 #pragma once
-// The glowing streak of a round in flight, on a child of the round: it trails behind the nose
-// by as much as the round has flown, up to its full length, so that it never reaches back past
-// the muzzle (into the gunner's sights).
+// Draws a round's streak out behind its nose by as much as the round has flown, up to the
+// streak's full length, so that it never reaches back past the muzzle (into the gunner's
+// sights). It stretches the round's own model along its flight; once full it rests.
 #include "platform/scene/World.h"
 
 namespace dm {
@@ -16,7 +16,6 @@ class TracerStreak : public eng::Behaviour {
   private:
     void stretch();
     glm::vec3 from_{0.f};
-    bool full_ = false;
 };
 
 }  // namespace dm

@@ -113,12 +113,10 @@ void buildTracerLook(eng::GameObject& go) {
         b.append(eng::MeshBuilder::box({0.07f, 0.07f, 2.6f}), at({0.f, 0.f, -1.3f}));
         return std::make_shared<eng::Mesh>(b.build());
     }();
-    eng::GameObject* look = child(&go, "streak");
-    look->tag = tags::Particle;
-    auto* r = look->AddComponent<eng::MeshRenderer>();
+    auto* r = go.AddComponent<eng::MeshRenderer>();
     r->mesh = streak;
     r->material = glow({1.f, 0.86f, 0.35f, 1.f});
-    look->AddComponent<TracerStreak>();
+    go.AddComponent<TracerStreak>();
 }
 
 void buildTracer(eng::GameObject& go) {

@@ -285,7 +285,7 @@ void buildBattleScene() {
     }
     const LevelDef& def = file.missions[size_t(mission) - 1].levels[size_t(level) - 1];
 
-    BattlefieldParts field = Battlefield::build(file, def.bases, mission);
+    BattlefieldParts field = Battlefield::build(file, def.bases, mission, level);
     Battlefield::wireEnvironment(
         *GameObject::Create("EnvironmentHandler")->AddComponent<EnvironmentHandler>(), field,
         mission);

@@ -1,7 +1,9 @@
 #include "scenes/Battlefield.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,6 +21,7 @@
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
+#include "platform/graphics/SceneLighting.h"
 #include "platform/graphics/StaticBatch.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -55,6 +58,12 @@ void solid(GameObject* go, glm::vec3 size, glm::vec3 centre = glm::vec3(0.f),
     addSolidBox(go, size, centre, navObstacle);
 }
 
+// Lies flat on the ground: takes shadows, casts none (the depth map stays cheap).
+GameObject* flat(GameObject* go) {
+    if (auto* r = go->GetComponent<eng::MeshRenderer>()) r->material.castsShadow = false;
+    return go;
+}
+
 // A deterministic scatter, so the field looks the same on every run.
 struct Scatter {
     uint32_t s;
@@ -73,6 +82,15 @@ float distToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
     return glm::length(p - (a + ab * t));
 }
 
+// A placement: position, then yaw, pitch and roll in degrees, then scale.
+glm::mat4 at(glm::vec3 p, glm::vec3 euler = glm::vec3(0.f), glm::vec3 scale = glm::vec3(1.f)) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), p);
+    m = glm::rotate(m, glm::radians(euler.y), glm::vec3(0, 1, 0));
+    m = glm::rotate(m, glm::radians(euler.x), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(euler.z), glm::vec3(0, 0, 1));
+    return glm::scale(m, scale);
+}
+
 // --- colours ------------------------------------------------------------------------------
 
 const glm::vec4 kGrass(0.40f, 0.50f, 0.27f, 1), kGrassDark(0.31f, 0.42f, 0.22f, 1);
@@ -82,32 +100,102 @@ const glm::vec4 kSand(0.70f, 0.62f, 0.43f, 1), kWood(0.42f, 0.30f, 0.19f, 1);
 const glm::vec4 kRock(0.50f, 0.49f, 0.47f, 1), kLeaf(0.19f, 0.36f, 0.21f, 1);
 const glm::vec4 kMetal(0.36f, 0.38f, 0.36f, 1), kOlive(0.38f, 0.41f, 0.26f, 1);
 
-// Sets the sun, sky and fog on the renderer when the game has one (the window).
-class BattleSky : public eng::Behaviour {
+// The battle's sun, sky and fog: day or dusk by mission, and the air of each look (a cold
+// white haze over snow, warm dust over the desert). The sun's shadows cover the field from
+// just behind the compound to the far edge.
+eng::Lighting battleLighting(int mission, const std::string& look) {
+    eng::Lighting l;
+    const bool dusk = mission == 2;
+    if (dusk) {
+        l.sunDirection = glm::normalize(glm::vec3(-0.6f, -0.35f, 0.7f));
+        l.sunColour = {1.0f, 0.72f, 0.5f};
+        l.sunIntensity = 0.85f;
+        l.ambientColour = {0.32f, 0.34f, 0.46f};
+        l.fogColour = {0.52f, 0.50f, 0.58f};
+        l.skyHorizon = {0.86f, 0.62f, 0.48f};
+        l.skyZenith = {0.20f, 0.24f, 0.45f};
+    } else {
+        l.sunDirection = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
+        l.sunColour = {1.0f, 0.95f, 0.86f};
+        l.ambientColour = {0.44f, 0.47f, 0.54f};
+        l.fogColour = {0.74f, 0.80f, 0.86f};
+        l.skyHorizon = {0.76f, 0.84f, 0.92f};
+        l.skyZenith = {0.32f, 0.54f, 0.84f};
+    }
+    l.fogStart = 90.f;
+    l.fogEnd = 380.f;
+    if (look == "snow") {
+        l.sunIntensity = dusk ? 0.75f : 0.85f;
+        l.ambientColour = dusk ? glm::vec3(0.40f, 0.42f, 0.54f) : glm::vec3(0.56f, 0.59f, 0.66f);
+        l.fogColour = dusk ? glm::vec3(0.64f, 0.62f, 0.68f) : glm::vec3(0.84f, 0.87f, 0.90f);
+        l.skyHorizon = dusk ? glm::vec3(0.80f, 0.66f, 0.62f) : glm::vec3(0.86f, 0.89f, 0.92f);
+        l.skyZenith = dusk ? glm::vec3(0.24f, 0.28f, 0.45f) : glm::vec3(0.55f, 0.64f, 0.76f);
+        l.fogStart = 60.f;
+        l.fogEnd = 300.f;
+        l.shadowStrength = 0.55f;
+    } else if (look == "desert") {
+        l.sunIntensity = dusk ? 0.9f : 1.1f;
+        l.sunColour = dusk ? glm::vec3(1.0f, 0.62f, 0.38f) : glm::vec3(1.0f, 0.93f, 0.80f);
+        l.ambientColour = dusk ? glm::vec3(0.38f, 0.33f, 0.40f) : glm::vec3(0.50f, 0.46f, 0.42f);
+        l.fogColour = dusk ? glm::vec3(0.70f, 0.54f, 0.45f) : glm::vec3(0.86f, 0.80f, 0.66f);
+        l.skyHorizon = dusk ? glm::vec3(0.95f, 0.60f, 0.38f) : glm::vec3(0.90f, 0.84f, 0.70f);
+        l.skyZenith = dusk ? glm::vec3(0.25f, 0.22f, 0.42f) : glm::vec3(0.36f, 0.55f, 0.80f);
+        l.fogStart = 80.f;
+        l.fogEnd = 340.f;
+    }
+    l.shadowBoxMin = {-115.f, 0.f, -45.f};
+    l.shadowBoxMax = {115.f, 14.f, 225.f};
+    return l;
+}
+
+// Keeps far enemies readable: over each one farther than kNear from the camera a small
+// bright marker pointing down at it, grown with distance so it stays about the same size on
+// screen, unfogged. Drawn into every camera's view by the render service.
+class FarEnemyMarkers : public eng::Behaviour {
   public:
-    int mission = 1;
+    static constexpr float kNear = 55.f, kFull = 75.f;  // markers fade in between these
+    static constexpr float kScreenShare = 0.016f;       // marker height over view height
+    static inline const glm::vec4 kColour{1.f, 0.32f, 0.16f, 1.f};
+
     void Start() override {
         eng::RenderModule* rm = eng::RenderModule::get();
         if (!rm) return;
-        eng::Lighting& l = rm->renderer3D().lighting();
-        if (mission == 2) {  // dusk over the moor
-            l.sunDirection = glm::normalize(glm::vec3(-0.6f, -0.35f, 0.7f));
-            l.sunColour = {1.0f, 0.72f, 0.5f};
-            l.sunIntensity = 0.85f;
-            l.ambientColour = {0.32f, 0.34f, 0.46f};
-            l.fogColour = {0.52f, 0.50f, 0.58f};
-            l.skyHorizon = {0.86f, 0.62f, 0.48f};
-            l.skyZenith = {0.20f, 0.24f, 0.45f};
-        } else {
-            l.sunDirection = glm::normalize(glm::vec3(0.4f, -0.75f, 0.5f));
-            l.sunColour = {1.0f, 0.95f, 0.86f};
-            l.ambientColour = {0.44f, 0.47f, 0.54f};
-            l.fogColour = {0.74f, 0.80f, 0.86f};
-            l.skyHorizon = {0.76f, 0.84f, 0.92f};
-            l.skyZenith = {0.32f, 0.54f, 0.84f};
+        eng::Ref<FarEnemyMarkers> self(this);
+        rm->addWorldPass("far_enemy_markers", [self](eng::Renderer3D& r) {
+            if (FarEnemyMarkers* m = self.get()) m->draw(r);
+        });
+    }
+    void LateUpdate() override {
+        enemies_.clear();
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy))
+            if (g->activeInHierarchy()) enemies_.emplace_back(g);
+    }
+
+  private:
+    std::vector<eng::Ref<GameObject>> enemies_;  // found once a frame, read where they are drawn
+    void draw(eng::Renderer3D& r) {
+        if (!isActiveAndEnabled() || enemies_.empty()) return;
+        static const MeshPtr mesh = kit::faceted(MeshBuilder::cone(0.5f, 1.f, 4));
+        eng::Material m;
+        m.colour = kColour;
+        m.unlit = true;
+        m.fog = false;
+        m.castsShadow = false;
+        const eng::CameraParams& cam = r.camera();
+        const float perMetre = 2.f * std::tan(glm::radians(cam.fovDegrees) * 0.5f) * kScreenShare;
+        for (const eng::Ref<GameObject>& e : enemies_) {
+            if (!e || !e->activeInHierarchy()) continue;
+            const glm::vec3 p = e->transform()->position();
+            const float d = glm::length(p - cam.position);
+            if (d < kNear) continue;
+            const float size = d * perMetre * glm::smoothstep(kNear, kFull, d);
+            // Pointing down, its tip a little over the enemy's head.
+            const glm::mat4 model = glm::scale(
+                glm::rotate(glm::translate(glm::mat4(1.f), p + glm::vec3(0, 2.4f + size * 0.6f, 0)),
+                            glm::radians(180.f), glm::vec3(1, 0, 0)),
+                glm::vec3(size * 0.8f, size, size * 0.8f));
+            r.submit(mesh, m, model);
         }
-        l.fogStart = 90.f;
-        l.fogEnd = 380.f;
     }
 };
 
@@ -139,12 +227,15 @@ class BaseHealthBar : public eng::Behaviour {
 // seasons of the later levels are the environment handler's (wireEnvironment).
 struct Palette {
     glm::vec4 ground, patch, leaf;
+    std::string name;  // the level's look: "" (green), "snow" or "desert"
 };
 
-Palette paletteFor(int mission) {
+Palette paletteFor(int mission, int level = 1) {
+    const std::string look = EnvironmentHandler::textureSetFor(level);
     if (mission == 2)
-        return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f};
-    return {kGrass, kGrassDark, kLeaf};
+        return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f,
+                look};
+    return {kGrass, kGrassDark, kLeaf, look};
 }
 
 // The shared materials of the field being built, filled as the pieces are made.
@@ -157,13 +248,39 @@ void wear(SharedMaterialPtr SceneryMaterials::*which, GameObject* piece, const g
             m->add(piece->GetComponent<eng::MeshRenderer>(), grass);
 }
 
+// Where soldiers and vehicles may go (the walkable ground of the navigation mesh) stays level;
+// beyond it the moor rolls up into low hills, so what is drawn and what is walked agree.
+constexpr float kWalkMinX = -150.f, kWalkMaxX = 150.f, kWalkMinZ = -110.f, kWalkMaxZ = 230.f;
+// The supply road leaves the walkable ground behind the compound and stays level too.
+const glm::vec2 kSupplyA{13.6f, -25.5f}, kSupplyB{-1.6f, -134.5f};
+
+float groundHeight(float x, float z) {
+    const float outX = std::max({kWalkMinX - x, x - kWalkMaxX, 0.f});
+    const float outZ = std::max({kWalkMinZ - z, z - kWalkMaxZ, 0.f});
+    float out = std::sqrt(outX * outX + outZ * outZ);
+    out = std::min(out, std::max(distToSegment({x, z}, kSupplyA, kSupplyB) - 9.f, 0.f));
+    if (out <= 0.f) return 0.f;
+    const float rise = glm::smoothstep(0.f, 45.f, out);
+    const float hills = 0.55f + 0.45f * std::sin(x * 0.031f + 1.3f) * std::cos(z * 0.027f + 0.4f);
+    const float knolls = 0.5f + 0.5f * std::sin(x * 0.083f + z * 0.061f + 2.f);
+    return rise * (9.f * hills + 4.f * knolls) + std::min(out, 120.f) * 0.04f;
+}
+
 void buildGround(GameObject* root, int mission, const Palette& look) {
     const glm::vec4 grass = look.ground;
-    GameObject* ground =
-        kit::part(root, "Ground", smooth(MeshBuilder::plane(700, 700, 1)), grass, {0, 0, 60});
+    // Lighter on the tops, a touch darker in the folds, in whatever colour the look gives.
+    const glm::vec3 at{0, 0, 60};
+    auto height = [at](float x, float z) { return groundHeight(x + at.x, z + at.z); };
+    auto shade = [](float x, float z, float h) {
+        const float n = 0.04f * std::sin(x * 0.21f + z * 0.17f) * std::cos(z * 0.13f - x * 0.05f);
+        return glm::vec4(glm::vec3(0.97f + std::min(h, 14.f) * 0.008f + n), 1.f);
+    };
+    GameObject* ground = flat(kit::part(
+        root, "Ground", smooth(MeshBuilder::heightField(700, 700, 100, height, shade)), grass, at));
     wear(&SceneryMaterials::floor, ground, grass);
-    ground->AddComponent<eng::NavMeshSource>(eng::NavMeshSource::Kind::Walkable,
-                                             glm::vec3(300, 0, 340));
+    ground->AddComponent<eng::NavMeshSource>(
+        eng::NavMeshSource::Kind::Walkable,
+        glm::vec3(kWalkMaxX - kWalkMinX, 0, kWalkMaxZ - kWalkMinZ));
     addSolidBox(ground, {700, 2, 700}, {0, -1, 0}, false);
     // Patches of darker moor grass and bare earth break the plain.
     Scatter sc{7u + uint32_t(mission)};
@@ -171,41 +288,61 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     for (int i = 0; i < 34; ++i) {
         glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
         float s = sc.range(8, 26);
-        GameObject* g =
-            kit::part(root, "GrassPatch", patch, i % 3 == 0 ? kDirt * 0.95f : look.patch, p,
-                      {0, sc.range(0, 360), 0});
+        const glm::vec4 colour = i % 3 == 0 ? kDirt * 0.95f : look.patch;
+        const float yaw = sc.range(0, 360), stretch = sc.range(0.6f, 1.2f);
+        if (groundHeight(p.x, p.z) > 0.f) continue;  // only on the level ground
+        GameObject* g = flat(kit::part(root, "GrassPatch", patch, colour, p, {0, yaw, 0}));
         if (i % 3 != 0) wear(&SceneryMaterials::floor, g, grass);  // bare earth stays
-        g->transform()->setLocalScale({s, 1, s * sc.range(0.6f, 1.2f)});
+        g->transform()->setLocalScale({s, 1, s * stretch});
     }
     // The compound's trodden ground.
-    kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt, {0, 0.03f, -6});
+    flat(kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt,
+                   {0, 0.03f, -6}));
 }
 
-void buildRoads(GameObject* root, const LevelFile& f) {
+// A road or trail lying on the ground: a flat strip from a to b with round ends, so the
+// pieces of a bent road join without gaps or steps.
+MeshPtr roadStrip(glm::vec2 a, glm::vec2 b, float width, float y) {
+    MeshBuilder mb;
+    const glm::vec2 d = b - a;
+    const float len = glm::length(d);
+    const float yaw = std::atan2(d.x, d.y);
+    if (len > 0.01f) {
+        const glm::mat4 m = glm::scale(
+            glm::rotate(glm::translate(glm::mat4(1.f), {(a.x + b.x) * 0.5f, y, (a.y + b.y) * 0.5f}),
+                        yaw, glm::vec3(0, 1, 0)),
+            {width, 1.f, len});
+        mb.append(MeshBuilder::plane(1.f, 1.f, 1), m);
+    }
+    const Mesh end = MeshBuilder::disc(width * 0.5f, 10, glm::vec4(1), glm::vec4(1));
+    for (glm::vec2 p : {a, b}) mb.append(end, glm::translate(glm::mat4(1.f), {p.x, y, p.y}));
+    Mesh out = mb.build();
+    out.colours.clear();
+    return smooth(std::move(out));
+}
+
+void buildRoads(GameObject* root, const LevelFile& f, const glm::vec4& grass) {
     GameObject* roads = group(root, "Roads");
-    auto piece = smooth(MeshBuilder::box({1, 0.06f, 1}));
     for (const auto& [name, pts] : f.paths) {
         const bool track = name.rfind("track_", 0) == 0, walk = name.rfind("walk_", 0) == 0;
         if (!track && !walk) continue;
         for (size_t i = 0; i + 1 < pts.size(); ++i) {
             auto a = f.points.find(pts[i]), b = f.points.find(pts[i + 1]);
             if (a == f.points.end() || b == f.points.end()) continue;
-            glm::vec3 pa = a->second.pos, pb = b->second.pos;
-            glm::vec3 d = pb - pa;
-            d.y = 0.f;
-            float len = glm::length(d) + (track ? 3.f : 1.5f);
-            float yaw = glm::degrees(std::atan2(d.x, d.z));
-            GameObject* seg = kit::part(
-                roads, name, piece, track ? kRoad : kDirt * 1.05f,
-                {(pa.x + pb.x) * 0.5f, track ? 0.04f : 0.035f, (pa.z + pb.z) * 0.5f}, {0, yaw, 0});
-            seg->transform()->setLocalScale({track ? 6.5f : 2.2f, 1, len});
+            const glm::vec2 pa{a->second.pos.x, a->second.pos.z},
+                pb{b->second.pos.x, b->second.pos.z};
+            // Tracks over trails where they cross; both just above the grass patches.
+            GameObject* seg = flat(kit::part(
+                roads, name, roadStrip(pa, pb, track ? 6.5f : 2.2f, track ? 0.06f : 0.05f),
+                track ? kRoad : kDirt * 1.05f));
+            wear(&SceneryMaterials::floor, seg, grass);
         }
     }
     // The supply road behind the compound, and the gate track joining the field.
-    GameObject* r = kit::part(roads, "SupplyRoad", piece, kRoad, {6, 0.04f, -80}, {0, 8, 0});
-    r->transform()->setLocalScale({7, 1, 110});
-    GameObject* g = kit::part(roads, "GateTrack", piece, kRoad, {0, 0.04f, 40}, {0, 0, 0});
-    g->transform()->setLocalScale({6.5f, 1, 56});
+    for (auto [a, b, w] : {std::tuple{kSupplyA, kSupplyB, 7.f},
+                           std::tuple{glm::vec2(0, 12), glm::vec2(0, 68), 6.5f}})
+        wear(&SceneryMaterials::floor,
+             flat(kit::part(roads, "SupplyRoad", roadStrip(a, b, w, 0.06f), kRoad)), grass);
 }
 
 void buildFence(GameObject* root) {
@@ -288,12 +425,101 @@ void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float 
         return faceted(MeshBuilder::box({0.9f, 0.08f, 0.08f}));
     });
     for (float y = 0.4f; y < h; y += 0.5f) kit::part(t, "Rung", rung, kWood * 1.2f, {0, y, -2.3f});
+    // Braces on the sides too, an ammunition box and a radio mast at the back of the deck.
+    kit::part(
+        t, "Fittings", kit::cachedMesh("field/tower_fittings_" + std::to_string(int(h * 10)), [h] {
+            MeshBuilder b;
+            for (float y : {h * 0.35f, h * 0.7f})
+                for (float x : {-1.6f, 1.6f})
+                    b.append(MeshBuilder::box({0.18f, 0.18f, 3.6f}),
+                             at({x, y, 0}, {x > 0 ? 35.f : -35.f, 0, 0}), kWood * 0.9f);
+            b.append(MeshBuilder::box({1.0f, 0.5f, 0.6f}), at({1.3f, h + 0.4f, -1.6f}), kOlive);
+            b.append(MeshBuilder::box({1.05f, 0.08f, 0.65f}), at({1.3f, h + 0.66f, -1.6f}),
+                     kOlive * 0.8f);
+            b.append(MeshBuilder::cylinder(0.06f, 4.f, 5), at({-2.0f, h + 2.1f, -2.0f}), kMetal);
+            b.append(MeshBuilder::box({0.9f, 0.05f, 0.05f}), at({-2.0f, h + 3.6f, -2.0f}), kMetal);
+            b.append(MeshBuilder::sphere(0.12f, 3, 5), at({-2.0f, h + 4.15f, -2.0f}),
+                     glm::vec4(0.8f, 0.2f, 0.15f, 1));
+            return faceted(b.build());
+        }));
     solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
+}
+
+// The shaping of a base beyond its blocks, in one mesh per kind: white where it is concrete
+// (so it takes the look's concrete colour), dark glass in the windows, grey metal.
+MeshPtr baseDetail(const std::string& kind) {
+    return kit::cachedMesh("field/base_detail_" + kind, [kind] {
+        MeshBuilder b;
+        const glm::vec4 wall(1.f), glass(0.09f, 0.1f, 0.12f, 1), frame(0.55f, 0.55f, 0.52f, 1),
+            metal(0.5f, 0.52f, 0.5f, 1), bag(1.12f, 1.0f, 0.74f, 1);
+        auto box = [&](glm::vec3 c, glm::vec3 size, const glm::vec4& col, glm::vec3 e = {}) {
+            b.append(MeshBuilder::box(size), at(c, e), col);
+        };
+        auto window = [&](glm::vec3 c, float yaw, float w, float h) {
+            box(c, {w + 0.24f, h + 0.24f, 0.1f}, frame, {0, yaw, 0});
+            box(c + glm::vec3(glm::sin(glm::radians(yaw)), 0, glm::cos(glm::radians(yaw))) * 0.04f,
+                {w, h, 0.1f}, glass, {0, yaw, 0});
+        };
+        if (kind == "depot") {
+            for (float x : {-3.f, 0.f, 3.f}) {
+                window({x, 2.9f, -3.53f}, 180, 1.4f, 0.8f);
+                if (x != 0.f) window({x, 2.9f, 3.53f}, 0, 1.2f, 0.8f);
+            }
+            for (float z : {-1.8f, 1.8f}) window({4.53f, 2.5f, z}, 90, 1.2f, 0.8f);
+            // Ribs over the arched roof, and a vent on its crown.
+            for (float x : {-4.2f, -1.4f, 1.4f, 4.2f})
+                b.append(MeshBuilder::cylinder(3.58f, 0.22f, 10), at({x, 3.6f, 0}, {0, 0, 90}),
+                         metal * 0.8f);
+            b.append(MeshBuilder::cylinder(0.3f, 1.2f, 8), at({2.5f, 7.3f, 0}), metal);
+            box({0, 4.8f, 3.56f}, {4.4f, 0.35f, 0.5f}, wall);  // the lintel over the door
+        } else if (kind == "tower") {
+            for (int side = 0; side < 4; ++side) {
+                const float yaw = 90.f * float(side);
+                const glm::vec3 out(glm::sin(glm::radians(yaw)), 0, glm::cos(glm::radians(yaw)));
+                window(out * 2.53f + glm::vec3(0, 1.9f, 0), yaw, 1.6f, 0.7f);
+            }
+            // A railing round the hut's roof, and braces and a crossbar on the mast.
+            for (float x : {-2.35f, 0.f, 2.35f})
+                for (float z : {-2.35f, 0.f, 2.35f})
+                    if (x != 0.f || z != 0.f) box({x, 3.45f, z}, {0.1f, 0.9f, 0.1f}, metal);
+            for (float d : {-2.35f, 2.35f}) {
+                box({0, 3.9f, d}, {4.8f, 0.08f, 0.08f}, metal);
+                box({d, 3.9f, 0}, {0.08f, 0.08f, 4.8f}, metal);
+            }
+            box({0, 9.5f, 0}, {1.8f, 0.1f, 0.1f}, metal);
+            b.append(MeshBuilder::cylinder(0.04f, 2.4f, 4), at({0.85f, 10.6f, 0}), metal);
+            b.append(MeshBuilder::cylinder(0.04f, 1.8f, 4), at({-0.85f, 10.3f, 0}), metal);
+            // A ring of sandbags round the hut, open at the door.
+            for (int i = 0; i < 14; ++i) {
+                const float a = glm::radians(25.f + 310.f * float(i) / 13.f);
+                const glm::vec3 p(std::sin(a) * 3.6f, 0.3f, std::cos(a) * 3.6f);
+                b.append(MeshBuilder::capsule(0.3f, 1.1f, 6),
+                         at(p, {0, glm::degrees(a) + 90.f, 90}), bag * (i % 2 ? 0.95f : 1.02f));
+            }
+        } else {
+            // Crenellations round the slab, loopholes along the walls, an antenna on the roof.
+            for (int i = 0; i < 6; ++i) {
+                const float x = -3.9f + 1.56f * float(i);
+                for (float z : {-3.1f, 3.1f}) box({x, 4.3f, z}, {0.8f, 0.6f, 0.6f}, wall);
+            }
+            for (int i = 0; i < 4; ++i)
+                for (float x : {-4.1f, 4.1f})
+                    box({x, 4.3f, -2.1f + 1.4f * float(i)}, {0.6f, 0.6f, 0.8f}, wall);
+            for (float z : {-1.5f, 1.5f})
+                for (float x : {-4.03f, 4.03f}) window({x, 2.4f, z}, 90, 0.9f, 0.35f);
+            for (float x : {-2.4f, 0.f, 2.4f}) window({x, 2.4f, -3.03f}, 180, 0.9f, 0.35f);
+            b.append(MeshBuilder::cylinder(0.07f, 4.5f, 5), at({3.2f, 6.2f, -2.2f}), metal);
+            box({3.2f, 7.6f, -2.2f}, {1.2f, 0.06f, 0.06f}, metal);
+            box({3.2f, 4.6f, -2.2f}, {0.5f, 0.3f, 0.5f}, metal * 0.8f);
+        }
+        return faceted(b.build());
+    });
 }
 
 // The model of a base site (bunker, depot or radar post) under parent, facing +Z.
 void baseModel(GameObject* parent, const std::string& kind,
                SharedMaterialPtr SceneryMaterials::*concrete) {
+    wear(concrete, kit::part(parent, "Detail", baseDetail(kind), kConcrete), kConcrete);
     if (kind == "depot") {
         wear(concrete,
              kit::part(parent, "Hall", faceted(MeshBuilder::box({9, 4.5f, 7})), kConcrete * 0.97f,
@@ -339,6 +565,94 @@ glm::vec3 baseSize(const std::string& kind) {
     return {8, 4, 6.5f};
 }
 
+// The trees of a look, each one model in its own colours (standing on its foot at 0).
+struct Flora {
+    std::vector<MeshPtr> kinds;
+    float shadow = 2.2f;  // blob shadow radius
+};
+
+// A pine of stacked tiers; snowy ones carry white on each tier.
+MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade) {
+    MeshBuilder b;
+    b.append(MeshBuilder::cylinder(0.28f, 2.4f, 6), at({0, 1.2f, 0}), kWood);
+    for (int tier = 0; tier < 3; ++tier) {
+        const float r = 2.4f - 0.55f * float(tier), y = 2.6f + 1.7f * float(tier);
+        b.append(MeshBuilder::cone(r, 2.8f, 7), at({0, y + 1.4f, 0}, {0, 20.f * float(tier), 0}),
+                 leaf * (shade + 0.06f * float(tier)));
+        if (snowy)
+            b.append(MeshBuilder::cone(r * 0.62f, 1.1f, 7),
+                     at({0, y + 2.3f, 0}, {0, 20.f * float(tier), 0}),
+                     glm::vec4(0.92f, 0.94f, 0.97f, 1));
+    }
+    return faceted(b.build());
+}
+
+// A round broadleaf tree of three lumps.
+MeshPtr broadleaf(const glm::vec4& leaf) {
+    MeshBuilder b;
+    b.append(MeshBuilder::cylinder(0.3f, 3.f, 6), at({0, 1.5f, 0}), kWood);
+    b.append(MeshBuilder::sphere(2.3f, 4, 7), at({0, 4.4f, 0}), leaf);
+    b.append(MeshBuilder::sphere(1.5f, 4, 6), at({1.3f, 3.8f, 0.4f}), leaf * 1.1f);
+    b.append(MeshBuilder::sphere(1.4f, 4, 6), at({-1.1f, 4.0f, -0.7f}), leaf * 0.92f);
+    return faceted(b.build());
+}
+
+// A bare tree of winter or drought: a trunk and a few crooked branches.
+MeshPtr bareTree(const glm::vec4& bark) {
+    MeshBuilder b;
+    b.append(MeshBuilder::cylinder(0.3f, 4.2f, 6), at({0, 2.1f, 0}), bark);
+    const float arms[][3] = {{35, 0, 2.6f}, {-40, 120, 3.1f}, {30, 230, 3.6f}, {-25, 300, 2.2f}};
+    for (auto& a : arms)
+        b.append(MeshBuilder::cylinder(0.12f, 2.2f, 5),
+                 at({0, a[2], 0}, {0, a[1], a[0]}) * glm::translate(glm::mat4(1.f), {0, 1.f, 0}),
+                 bark * 0.9f);
+    return faceted(b.build());
+}
+
+// A date palm: a leaning ringed trunk and drooping fronds.
+MeshPtr palm() {
+    MeshBuilder b;
+    const glm::vec4 trunk(0.55f, 0.43f, 0.30f, 1), frond(0.36f, 0.48f, 0.22f, 1);
+    for (int i = 0; i < 6; ++i)
+        b.append(MeshBuilder::cylinder(0.26f - 0.02f * float(i), 1.05f, 6),
+                 at({0.12f * float(i), 0.5f + 1.f * float(i), 0}, {0, 0, -4.f}),
+                 trunk * (i % 2 ? 0.92f : 1.05f));
+    const glm::vec3 top{0.75f, 6.2f, 0};
+    for (int i = 0; i < 7; ++i)
+        b.append(MeshBuilder::box({0.7f, 0.08f, 3.2f}),
+                 at(top, {28.f, float(i) * 51.f, 0}) * glm::translate(glm::mat4(1.f), {0, 0, 1.5f}),
+                 frond * (i % 2 ? 0.9f : 1.08f));
+    return faceted(b.build());
+}
+
+// A saguaro-like cactus with two arms.
+MeshPtr cactus() {
+    MeshBuilder b;
+    const glm::vec4 green(0.34f, 0.46f, 0.28f, 1);
+    b.append(MeshBuilder::capsule(0.45f, 4.6f, 7), at({0, 2.3f, 0}), green);
+    b.append(MeshBuilder::capsule(0.3f, 1.6f, 6), at({0.75f, 2.f, 0}, {0, 0, 90}), green);
+    b.append(MeshBuilder::capsule(0.3f, 1.8f, 6), at({1.2f, 2.8f, 0}), green * 1.05f);
+    b.append(MeshBuilder::capsule(0.28f, 1.3f, 6), at({-0.65f, 2.6f, 0}, {0, 0, 90}), green);
+    b.append(MeshBuilder::capsule(0.28f, 1.4f, 6), at({-1.0f, 3.2f, 0}), green * 0.95f);
+    return faceted(b.build());
+}
+
+Flora floraFor(const Palette& look) {
+    Flora f;
+    if (look.name == "snow") {
+        f.kinds = {pine(glm::vec4(0.16f, 0.30f, 0.22f, 1), true, 0.95f),
+                   pine(glm::vec4(0.18f, 0.33f, 0.24f, 1), true, 1.05f),
+                   bareTree(glm::vec4(0.30f, 0.25f, 0.22f, 1))};
+    } else if (look.name == "desert") {
+        f.kinds = {palm(), cactus(), bareTree(glm::vec4(0.50f, 0.40f, 0.30f, 1)), palm(), cactus()};
+        f.shadow = 1.4f;
+    } else {
+        f.kinds = {broadleaf(look.leaf), pine(look.leaf, false, 0.95f),
+                   pine(look.leaf, false, 1.1f)};
+    }
+    return f;
+}
+
 void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
     GameObject* cover = group(root, "Cover");
     // Where nothing may stand: the tracks and trails, and the soldiers' spawn and firing spots.
@@ -362,13 +676,17 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
 
     Scatter sc{1234u};
     auto rockMesh = faceted(MeshBuilder::sphere(1.f, 4, 6));
+    // Grey moor stone, frosted stone in the snow, sandstone in the desert.
+    const glm::vec4 rock = look.name == "snow"     ? glm::vec4(0.62f, 0.64f, 0.68f, 1)
+                           : look.name == "desert" ? glm::vec4(0.68f, 0.52f, 0.37f, 1)
+                                                   : kRock;
     int rocks = 0;
     for (int tries = 0; tries < 600 && rocks < 70; ++tries) {
         glm::vec2 p{sc.range(-110, 110), sc.range(24, 230)};
         float s = sc.range(0.8f, 2.6f);
         if (!clear(p, s)) continue;
         GameObject* r =
-            kit::part(cover, "Rock", rockMesh, kRock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
+            kit::part(cover, "Rock", rockMesh, rock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
                       {sc.range(-15, 15), sc.range(0, 360), sc.range(-15, 15)}, s * 1.1f);
         r->transform()->setLocalScale({s * sc.range(1.0f, 1.6f), s * 0.8f, s});
         solid(r, {1.8f, 1.6f, 1.8f});
@@ -394,10 +712,9 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
                   glm::vec4(0.17f, 0.16f, 0.15f, 1), {0.3f, 0.9f, -0.2f}, {0, 30, 0});
         solid(h, {3.2f, 1.1f, 5.f});
     }
-    // Trees: groves on the flanks and beyond the far edge, a few lone ones in the field.
-    auto crown = faceted(MeshBuilder::cone(2.3f, 6.5f, 7));
-    auto crown2 = faceted(MeshBuilder::sphere(2.4f, 4, 7));
-    auto trunk = faceted(MeshBuilder::cylinder(0.3f, 2.4f, 6));
+    // Trees: groves on the flanks and beyond the far edge, a few lone ones in the field, of
+    // the kinds that grow in the level's look.
+    const Flora flora = floraFor(look);
     int trees = 0;
     for (int tries = 0; tries < 900 && trees < 150; ++tries) {
         glm::vec2 p{sc.range(-160, 160), sc.range(-70, 290)};
@@ -406,14 +723,12 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         if (std::fabs(p.x) < 40.f && p.y > -36.f && p.y < 22.f) continue;  // the compound
         if (!clear(p, 2.f)) continue;
         float s = sc.range(0.8f, 1.35f);
-        GameObject* t = group(cover, "Tree", {p.x, 0, p.y}, sc.range(0, 360));
+        GameObject* t = group(cover, "Tree", {p.x, groundHeight(p.x, p.y), p.y}, sc.range(0, 360));
         t->transform()->setLocalScale({s, s, s});
-        kit::part(t, "Trunk", trunk, kWood, {0, 1.2f, 0});
-        if (trees % 3 == 0)
-            kit::part(t, "Crown", crown2, look.leaf * sc.range(0.9f, 1.2f), {0, 4.2f, 0}, {}, 2.4f);
-        else
-            kit::part(t, "Crown", crown, look.leaf * sc.range(0.85f, 1.15f), {0, 5.2f, 0}, {},
-                      2.2f);
+        const MeshPtr& kind = flora.kinds[size_t(trees) % flora.kinds.size()];
+        // Each tree a shade of its own (the draw also keeps the scatter where it was).
+        const float shade = sc.range(0.9f, 1.12f);
+        kit::part(t, "Crown", kind, glm::vec4(glm::vec3(shade), 1.f), {}, {}, flora.shadow);
         solid(t, {0.8f, 4.f, 0.8f}, {0, 2.f, 0});
         ++trees;
     }
@@ -670,8 +985,9 @@ std::vector<ObstacleExplosion*> Battlefield::buildObstacles(const LevelFile& fil
 }
 
 BattlefieldParts Battlefield::build(const LevelFile& file,
-                                    const std::vector<std::string>& liveBases, int mission) {
-    const Palette look = paletteFor(mission);
+                                    const std::vector<std::string>& liveBases, int mission,
+                                    int level) {
+    const Palette look = paletteFor(mission, level);
     BattlefieldParts parts;
     SceneryMaterials& m = parts.materials;
     for (SharedMaterialPtr* p : {&m.building, &m.tant, &m.longBuilding, &m.floor, &m.base})
@@ -681,9 +997,10 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
         ~Wearing() { gWearing = nullptr; }
     } wearing(&m);
     GameObject* root = GameObject::Create("Battlefield");
-    root->AddComponent<BattleSky>()->mission = mission;
+    root->AddComponent<eng::SceneLighting>()->lighting = battleLighting(mission, look.name);
+    root->AddComponent<FarEnemyMarkers>();
     buildGround(root, mission, look);
-    buildRoads(root, file);
+    buildRoads(root, file, look.ground);
     buildCompound(root, file, liveBases);
     buildCover(root, file, look);
     eng::StaticBatching::markTree(root);  // the scenery so far never moves

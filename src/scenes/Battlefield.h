@@ -35,11 +35,12 @@ struct BattlefieldParts {
 
 class Battlefield {
   public:
-    // Builds the field of a level file in its own (grass) look; the sites named in liveBases
-    // become live bases, the other sites stand as scenery. mission picks the light (1 day,
-    // 2 dusk).
+    // Builds the field of a level file; the sites named in liveBases become live bases, the
+    // other sites stand as scenery. mission picks the light (1 day, 2 dusk), level the look
+    // (green, snow or desert: its trees, rocks and air; the environment handler recolours
+    // the shared materials).
     static BattlefieldParts build(const LevelFile& file, const std::vector<std::string>& liveBases,
-                                  int mission);
+                                  int mission, int level = 1);
     // Hands the field's shared materials and their grass, snow and desert looks to the
     // environment handler, which picks the season by level.
     static void wireEnvironment(EnvironmentHandler& handler, const BattlefieldParts& parts,

@@ -30,6 +30,7 @@
 #include "platform/graphics/MeshBuilder.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderModule.h"
+#include "platform/graphics/SceneLighting.h"
 #include "platform/os/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
@@ -75,11 +76,29 @@ GameObject* prop(const std::string& name, kit::MeshPtr mesh, glm::vec4 colour, g
     return go;
 }
 
+// The outpost behind the menu in a clear late morning, its sun casting shadows round it.
+Lighting menuLighting() {
+    Lighting l;
+    l.sunDirection = glm::normalize(glm::vec3(0.5f, -0.7f, 0.35f));
+    l.sunColour = {1.0f, 0.95f, 0.86f};
+    l.ambientColour = {0.45f, 0.48f, 0.55f};
+    l.fogColour = {0.74f, 0.81f, 0.88f};
+    l.skyHorizon = {0.78f, 0.85f, 0.93f};
+    l.skyZenith = {0.30f, 0.52f, 0.84f};
+    l.fogStart = 70.f;
+    l.fogEnd = 260.f;
+    l.shadowBoxMin = {-50.f, 0.f, -45.f};
+    l.shadowBoxMax = {50.f, 12.f, 45.f};
+    l.shadowMapSize = 1024;
+    return l;
+}
+
 void buildBackdrop() {
-    prop("Ground", std::make_shared<Mesh>(MeshBuilder::plane(400, 400, 1)),
-         glm::vec4(0.42f, 0.52f, 0.3f, 1), {0, 0, 0});
-    prop("Road", std::make_shared<Mesh>(MeshBuilder::plane(8, 400, 1)),
-         glm::vec4(0.55f, 0.47f, 0.36f, 1), {6, 0.02f, 0}, 20.f);
+    for (GameObject* flat : {prop("Ground", std::make_shared<Mesh>(MeshBuilder::plane(400, 400, 1)),
+                                  glm::vec4(0.42f, 0.52f, 0.3f, 1), {0, 0, 0}),
+                             prop("Road", std::make_shared<Mesh>(MeshBuilder::plane(8, 400, 1)),
+                                  glm::vec4(0.55f, 0.47f, 0.36f, 1), {6, 0.02f, 0}, 20.f)})
+        flat->GetComponent<MeshRenderer>()->material.castsShadow = false;
     prop("Bunker", box({10, 4, 7}), glm::vec4(0.62f, 0.6f, 0.52f, 1), {0, 2, 0}, 10, 7);
     prop("BunkerRoof", box({11, 0.6f, 8}), glm::vec4(0.45f, 0.43f, 0.38f, 1), {0, 4.3f, 0}, 10);
     prop("Tower", box({2.5f, 9, 2.5f}), glm::vec4(0.5f, 0.46f, 0.4f, 1), {-9, 4.5f, -4}, 0, 2);
@@ -115,6 +134,7 @@ void buildBackdrop() {
     cam->AddComponent<Camera>()->fieldOfView = 50.f;
     cam->AddComponent<AudioListener>();
     cam->AddComponent<OrbitCamera>();
+    cam->AddComponent<SceneLighting>()->lighting = menuLighting();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "scenes/StoreScreens.h"
 #include "scenes/WeaponsUpgradeScene.h"
 
+#include "ads/AdsFile.h"
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/SceneStart.h"
@@ -21,6 +22,7 @@ namespace {
 
 void buildSplash() {
     createPersistentObjects();
+    installAdManager();
     GameObject* init = GameObject::Create("Initializer");
     init->AddComponent<Initializer>()->levelName = scenes::MainMenu;
 }

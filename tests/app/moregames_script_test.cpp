@@ -38,7 +38,9 @@ TEST(MoreGamesScript, OpensThePanelFromTheMenuAndRecordsStatisticsUnlessTheFileI
         "/catalogue.xml",
         {200, "<MoreGames><Android>" + game + game + "</Android></MoreGames>", "text/xml", 0, ""});
     const std::string script =
-        "wait 0.5\n"
+        // A fresh player is offered the daily bonus first.
+        "wait 1.5\n"
+        "tap BonusClose\n"
         "tap MoreGamesButton\n"
         "wait.downloads 20\n"
         "expect.visible MoreGamesPanel\n"

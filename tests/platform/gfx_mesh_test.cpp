@@ -125,6 +125,30 @@ TEST(GfxMesh, PrimitivesHaveSaneSizesAndOutwardUnitNormals) {
     }
 }
 
+TEST(GfxMesh, HeightFieldFollowsItsHeightsWithUpwardSlopeNormals) {
+    // A ramp rising 1 m per metre along +X, level along Z.
+    const Mesh m = MeshBuilder::heightField(
+        10, 6, 5, [](float x, float) { return x; },
+        [](float, float, float h) { return glm::vec4(glm::vec3(h > 0.f ? 1.f : 0.5f), 1.f); });
+    ASSERT_EQ(m.vertexCount(), 36u);
+    ASSERT_EQ(m.triangleCount(), 50u);
+    std::string err;
+    EXPECT_TRUE(m.validate(&err)) << err;
+    for (size_t i = 0; i < m.vertexCount(); ++i) {
+        EXPECT_FLOAT_EQ(m.positions[i].y, m.positions[i].x);
+        EXPECT_NEAR(glm::length(m.normals[i] - glm::normalize(glm::vec3(-1, 1, 0))), 0.f, 1e-4f);
+        EXPECT_EQ(m.colours[i].x, m.positions[i].y > 0.f ? 1.f : 0.5f);
+    }
+    EXPECT_FLOAT_EQ(m.bounds.max.y, 5.f);
+    EXPECT_FLOAT_EQ(m.bounds.min.y, -5.f);
+    // Every triangle faces up, as the plane it is raised from.
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                        c = m.positions[m.indices[i + 2]];
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0.f);
+    }
+}
+
 TEST(GfxMesh, FacetedCopyKeepsShapeWithFaceNormals) {
     const Mesh smooth = MeshBuilder::sphere(1.0f, 6, 8);
     const Mesh flat = MeshBuilder::faceted(smooth);

@@ -1,6 +1,7 @@
 // 2D command recording (batches, clips, geometry) and 3D draw ordering, without GL.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/graphics/MeshBuilder.h"
@@ -160,6 +161,66 @@ TEST(GfxRenderer3DHeadless, OpaqueFirstThenGroundShadowsThenTransparentBackToFro
     EXPECT_EQ(r3.stats().culled, 1);
     EXPECT_EQ(r3.stats().submitted, 7);
     EXPECT_EQ(r3.stats().drawCalls, 0);
+}
+
+// The sun's depth map takes every opaque lit model in the shadowed box, in the camera's view
+// or not (a tower behind the player still darkens the ground before him), and leaves out
+// see-through and unlit ones, those marked as casting none and those outside the box.
+TEST(GfxRenderer3DHeadless, ShadowCastersAreTheOpaqueLitModelsOfTheSunsBox) {
+    eng::Renderer3D r3(nullptr);
+    eng::Lighting& L = r3.lighting();
+    EXPECT_FALSE(L.shadows()) << "shadows are the scene's choice";
+    L.sunDirection = glm::normalize(glm::vec3(0.3f, -1.0f, 0.2f));
+    L.shadowBoxMin = {-50, 0, -50};
+    L.shadowBoxMax = {50, 10, 50};
+    eng::CameraParams cam;  // at the origin looking along +Z
+    auto box = std::make_shared<const eng::Mesh>(eng::MeshBuilder::box());
+    auto at = [](float x, float z) { return glm::translate(glm::mat4(1.0f), {x, 0, z}); };
+    eng::Material glass, unlit, none;
+    glass.transparent = true;
+    unlit.unlit = true;
+    none.castsShadow = false;
+    r3.begin(cam);
+    r3.submit(box, eng::Material{}, at(0, 10));
+    r3.submit(box, eng::Material{}, at(0, -20));   // behind the camera
+    r3.submit(box, eng::Material{}, at(400, 10));  // outside the box
+    r3.submit(box, glass, at(2, 10));
+    r3.submit(box, unlit, at(4, 10));
+    r3.submit(box, none, at(6, 10));
+    r3.submitBlobShadow({0, 0, 12}, 1.0f);
+    r3.end();
+    EXPECT_EQ(r3.stats().shadowCasters, 2);
+    L.shadowBoxMax = L.shadowBoxMin;  // an empty box: no depth map at all
+    r3.begin(cam);
+    r3.submit(box, eng::Material{}, at(0, 10));
+    r3.end();
+    EXPECT_EQ(r3.stats().shadowCasters, 0);
+}
+
+// The sun's view holds the whole box, whatever the sun's height: every corner lands inside
+// its clip space, and a texel is the box's width over the map's size or more.
+TEST(GfxRenderer3DHeadless, TheSunsViewHoldsTheShadowedBox) {
+    eng::Lighting L;
+    L.shadowBoxMin = {-100, 0, -40};
+    L.shadowBoxMax = {100, 12, 220};
+    L.shadowMapSize = 1024;
+    for (glm::vec3 sun :
+         {glm::vec3(0, -1, 0), glm::vec3(0.4f, -0.75f, 0.5f), glm::vec3(-0.6f, -0.35f, 0.7f)}) {
+        SCOPED_TRACE(sun.y);
+        L.sunDirection = glm::normalize(sun);
+        const eng::Renderer3D::SunFit fit = eng::Renderer3D::fitSun(L);
+        ASSERT_TRUE(fit.valid);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec4 c((i & 1) ? 100.f : -100.f, (i & 2) ? 12.f : 0.f,
+                              (i & 4) ? 220.f : -40.f, 1.f);
+            const glm::vec4 p = fit.viewProj * c;
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_LE(std::fabs(p[k] / p.w), 1.0001f) << "corner " << i << " axis " << k;
+            }
+        }
+        EXPECT_GE(fit.texel, 200.f / 1024.f - 1e-3f);
+        EXPECT_LT(fit.texel, 400.f / 1024.f);
+    }
 }
 
 }  // namespace

@@ -286,6 +286,42 @@ TEST_F(GfxWindow, MeshesAndTexturesUploadOnceUntilChanged) {
     EXPECT_EQ(gpu_->residentMeshes(), resident - 1);
 }
 
+// The sun straight above: a slab held over the ground darkens the ground under it, not the
+// ground beside it, and a caster out of the camera's view still casts into it.
+TEST_F(GfxWindow, TheSunsShadowFallsUnderAHeldSlabAndNowhereElse) {
+    Lighting& L = r3_->lighting();
+    L.sunDirection = {0.0f, -1.0f, 0.0f};
+    L.ambientColour = glm::vec3(0.2f);
+    L.hemisphere = 0.0f;
+    L.rimStrength = 0.0f;
+    auto ground = std::make_shared<const Mesh>(MeshBuilder::plane(60, 60, 1));
+    auto slab = std::make_shared<const Mesh>(MeshBuilder::box({4, 0.3f, 4}));
+    Material grey, floor;
+    floor.castsShadow = false;
+    // Looking down at the ground from above and behind; the slab hangs above the camera.
+    const CameraParams cam = camera({0, 6, -8}, {0, 0, 4});
+    const glm::vec3 under{0, 0, 4}, beside{7, 0, 4};
+    auto draw = [&] {
+        return frame(cam, [&](Renderer3D& r) {
+            r.submit(ground, floor, trs({0, 0, 4}));
+            r.submit(slab, grey, trs({0, 20, 4}));
+        });
+    };
+    const Image plain = draw();
+    L.shadowBoxMin = {-30, 0, -26};
+    L.shadowBoxMax = {30, 25, 34};
+    L.shadowStrength = 0.8f;
+    const Image shadowed = draw();
+    EXPECT_GT(r3_->stats().shadowDrawCalls, 0);
+    auto px = [&](const Image& img, glm::vec3 p) {
+        return at(img, glm::vec2(worldToScreenPoint(cam, p)));
+    };
+    ASSERT_GT(worldToScreenPoint(cam, {0, 19.8f, 4}).y, cam.viewport.height) << "slab in view";
+    EXPECT_EQ(px(plain, under), px(plain, beside)) << "the ground is one colour unshadowed";
+    EXPECT_EQ(px(shadowed, beside), px(plain, beside)) << "beside the slab the sun still shines";
+    EXPECT_LT(px(shadowed, under).x + 40, px(plain, under).x) << "no shadow under the slab";
+}
+
 // A small battlefield with the HUD on top: the picture to look at when changing the look.
 TEST_F(GfxWindow, BattlefieldShowcaseRendersARichPicture) {
     r3_->lighting() = Lighting{};

@@ -19,6 +19,17 @@ struct Lighting {
     glm::vec3 skyZenith{0.30f, 0.52f, 0.82f};      // sky colour straight up
     glm::vec3 skyGround{0.55f, 0.58f, 0.56f};      // colour below the horizon
     float sunDiscSize = 0.6f;                      // sun glow in the sky, 0 = none
+    // Shadows from the sun: a depth map of the box below, seen along the sunlight, fitted
+    // once to the box (the sun does not move), so only what stands in it casts and receives.
+    // An empty box (max not above min) means no shadows.
+    glm::vec3 shadowBoxMin{0.0f};  // world corner of the shadowed region, lowest x, y and z
+    glm::vec3 shadowBoxMax{0.0f};  // the opposite corner
+    float shadowStrength = 0.7f;   // 0..1: how much of the sunlight a shadow takes away
+    int shadowMapSize = 2048;      // texels per side of the depth map
+    bool shadows() const {
+        return shadowBoxMax.x > shadowBoxMin.x && shadowBoxMax.z > shadowBoxMin.z &&
+               shadowBoxMax.y >= shadowBoxMin.y && shadowStrength > 0.0f;
+    }
 };
 
 }  // namespace eng

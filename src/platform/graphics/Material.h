@@ -17,6 +17,7 @@ struct Material {
     bool doubleSided = false;          // draw back faces too (leaves, flags)
     bool fog = true;                   // fade into the fog colour with distance
     bool groundShadow = false;         // a dark see-through disc lying on the ground
+    bool castsShadow = true;           // opaque and lit: darkens what lies behind it from the sun
 };
 
 }  // namespace eng

@@ -187,6 +187,27 @@ Mesh MeshBuilder::plane(float width, float depth, int subdivisions) {
     return finish(std::move(m));
 }
 
+Mesh MeshBuilder::heightField(float width, float depth, int subdivisions,
+                              const std::function<float(float, float)>& height,
+                              const std::function<glm::vec4(float, float, float)>& shade) {
+    subdivisions = std::max(subdivisions, 1);
+    Mesh m = plane(width, depth, subdivisions);
+    if (!height) return m;
+    const float dx = width / float(subdivisions), dz = depth / float(subdivisions);
+    m.colours.resize(m.positions.size());
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        glm::vec3& p = m.positions[i];
+        p.y = height(p.x, p.z);
+        // The slope by central differences, at the grid's own spacing.
+        const float sx = (height(p.x + dx, p.z) - height(p.x - dx, p.z)) / (2.0f * dx);
+        const float sz = (height(p.x, p.z + dz) - height(p.x, p.z - dz)) / (2.0f * dz);
+        m.normals[i] = glm::normalize(glm::vec3(-sx, 1.0f, -sz));
+        m.colours[i] = shade ? shade(p.x, p.z, p.y) : glm::vec4(1.0f);
+    }
+    m.recalculateBounds();
+    return m;
+}
+
 Mesh MeshBuilder::disc(float radius, int segments, const glm::vec4& centreColour,
                        const glm::vec4& edgeColour) {
     segments = std::max(segments, 3);

@@ -2,6 +2,7 @@
 // Procedural low-poly primitives and a builder that merges parts into one model.
 // Primitives are centred at the origin: a box of size 1 spans -0.5..0.5, the plane lies in
 // XZ facing +Y, cylinders, cones and capsules stand along Y.
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -23,6 +24,12 @@ class MeshBuilder {
     static Mesh capsule(float radius = 0.5f, float height = 2.0f, int segments = 16);
     // Grid in XZ facing +Y, width along X, depth along Z, subdivisions cells per side.
     static Mesh plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
+    // Ground with relief: the plane's grid with each vertex raised to height(x, z) (local
+    // coordinates), smooth normals from the slope, and vertex colours from shade(x, z, height)
+    // when given (white otherwise).
+    static Mesh heightField(float width, float depth, int subdivisions,
+                            const std::function<float(float, float)>& height,
+                            const std::function<glm::vec4(float, float, float)>& shade = nullptr);
     // Flat disc in XZ facing +Y with colours fading from centre to edge (blob shadows).
     static Mesh disc(float radius, int segments, const glm::vec4& centreColour,
                      const glm::vec4& edgeColour);

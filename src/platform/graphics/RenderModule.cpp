@@ -191,6 +191,7 @@ void RenderModule::render() {
         fs.submitted += st.submitted;
         fs.culled += st.culled;
     };
+    r3d_->newFrame();
     std::vector<Camera*> cams = Camera::allCameras();
     std::vector<MeshRenderer*> meshes = w.findObjectsOfType<MeshRenderer>();
     if (cams.empty()) {  // nothing looks at the world: clear to the background colour
@@ -212,7 +213,7 @@ void RenderModule::render() {
     for (Camera* cam : cams) {
         r3d_->begin(cam->params());
         for (const StaticBatch& b : staticBatches_)
-            r3d_->submit(b.mesh, b.material, glm::mat4(1.f));
+            r3d_->submitStill(b.mesh, b.material, glm::mat4(1.f));
         for (MeshRenderer* m : staticLoose_) submitRenderer(*m);
         for (const StaticShadow& sh : staticShadows_)
             r3d_->submitBlobShadow(sh.groundPoint, sh.radius);
@@ -240,6 +241,12 @@ void RenderModule::render() {
 
 void RenderModule::sceneLoaded() {
     collectAfterDraw_ = true;
+}
+
+// Light, fog and sky belong to the scene: the next one starts from the plain daylight and
+// sets its own.
+void RenderModule::sceneUnloading() {
+    r3d_->lighting() = Lighting{};
 }
 
 }  // namespace eng

@@ -65,6 +65,8 @@ class RenderModule : public EngineModule {
     // The GPU copies of the meshes and textures the old scene took with it are freed after
     // the next frame is drawn.
     void sceneLoaded() override;
+    // Back to the default light, fog and sky.
+    void sceneUnloading() override;
 
   private:
     GpuCache* gpu_;

@@ -25,6 +25,8 @@ layout(std140) uniform Frame {
     vec4 uCamPos;     // xyz
     vec4 uFogColour;  // xyz
     vec4 uFog;        // x start, y end, z on
+    mat4 uShadowVP;   // world to the sun's depth map, in 0..1
+    vec4 uShadow;     // x on, y strength, z offset along the normal (m)
 };
 )";
 
@@ -47,6 +49,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out vec3 vShadow;
 flat out vec4 vTint;
 flat out vec3 vEmissive;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -54,6 +57,10 @@ void main() {
     vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    // The depth map's projection is affine, so its coordinates interpolate exactly from the
+    // vertices. Pushed out along the normal so a surface never shadows itself.
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
     vUv = aUv;
     // Linear once per vertex: a mesh's colours are flat over each triangle, so the same as
     // per pixel, at a third of the cost.
@@ -70,10 +77,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in vec3 vShadow;
 flat in vec4 vTint;
 flat in vec3 vEmissive;
 uniform int uFlags;
 uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColour;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
@@ -88,6 +97,8 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToSun.xyz), 0.0);
+        // Lit fraction from the depth map: its linear filter compares four texels at once.
+        if (uShadow.x > 0.5 && ndl > 0.0) ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
         float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos.xyz - vWorld);
         float edge = 1.0 - max(dot(n, v), 0.0);
@@ -109,6 +120,8 @@ void main() {
 struct FrameBlock {
     float viewProj[16];
     float toSun[4], sun[4], ambient[4], rimColour[4], camPos[4], fogColour[4], fog[4];
+    float shadowVP[16];
+    float shadow[4];
 };
 
 // One instance as the vertex shader reads it.
@@ -185,6 +198,21 @@ void main() {
 }
 )";
 
+// Depth from the sun: positions only, moved by each instance's model matrix.
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightVP;
+void main() { gl_Position = uLightVP * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFs = R"(#version 330 core
+void main() {}
+)";
+
 // Sphere against the six frustum planes of a view-projection matrix.
 bool sphereVisible(const glm::mat4& vp, const glm::vec3& c, float r) {
     const glm::mat4 m = glm::transpose(vp);
@@ -200,9 +228,38 @@ bool sphereVisible(const glm::mat4& vp, const glm::vec3& c, float r) {
 
 }  // namespace
 
+Renderer3D::SunFit Renderer3D::fitSun(const Lighting& L) {
+    SunFit fit;
+    if (!L.shadows()) return fit;
+    const glm::vec3 toSun =
+        glm::length(L.sunDirection) > 0.0f ? -glm::normalize(L.sunDirection) : glm::vec3(0, 1, 0);
+    const glm::vec3 centre = (L.shadowBoxMin + L.shadowBoxMax) * 0.5f;
+    const glm::vec3 up = std::fabs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(centre + toSun, centre, up);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? L.shadowBoxMax.x : L.shadowBoxMin.x,
+                               (i & 2) ? L.shadowBoxMax.y : L.shadowBoxMin.y,
+                               (i & 4) ? L.shadowBoxMax.z : L.shadowBoxMin.z);
+        const glm::vec3 v = glm::vec3(view * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+    }
+    // Whatever stands up to 60 m sunward of the box still casts into it.
+    const float nearPlane = -hi.z - 60.0f, farPlane = -lo.z + 1.0f;
+    fit.viewProj = glm::ortho(lo.x, hi.x, lo.y, hi.y, nearPlane, farPlane) * view;
+    const int size = std::clamp(L.shadowMapSize, 256, 4096);
+    fit.texel = std::max(hi.x - lo.x, hi.y - lo.y) / float(size);
+    fit.valid = true;
+    return fit;
+}
+
 struct Renderer3D::Gl {
     GLuint mesh = 0, sky = 0, skyVao = 0, frameUbo = 0, instanceVbo = 0;
-    GLint uFlags = -1, uTex = -1;
+    GLuint shadow = 0, shadowFbo = 0, shadowTex = 0, stillFbo = 0, stillTex = 0;
+    int shadowSize = 0;           // side of the depth maps, 0 before they are made
+    uint64_t stillSignature = 0;  // of what the still map holds
+    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uLightVP = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
     size_t instanceCapacity = 0;  // bytes held by instanceVbo
@@ -213,6 +270,11 @@ struct Renderer3D::Gl {
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
         if (frameUbo) glDeleteBuffers(1, &frameUbo);
         if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+        if (shadow) glDeleteProgram(shadow);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
+        if (stillTex) glDeleteTextures(1, &stillTex);
     }
 };
 
@@ -228,7 +290,9 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     if (!gl_->mesh) Log::error("3D mesh shader: " + err);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
-    if (!gl_->mesh || !gl_->sky) {
+    gl_->shadow = gl::buildProgram(kShadowVs, kShadowFs, &err);
+    if (!gl_->shadow) Log::error("shadow shader: " + err);
+    if (!gl_->mesh || !gl_->sky || !gl_->shadow) {
         gl_.reset();
         gpu_ = nullptr;  // keep running, draw nothing
         return;
@@ -237,6 +301,8 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     Gl& g = *gl_;
     g.uFlags = u(g.mesh, "uFlags");
     g.uTex = u(g.mesh, "uTex");
+    g.uShadowMap = u(g.mesh, "uShadowMap");
+    g.uLightVP = u(g.shadow, "uLightVP");
     glUniformBlockBinding(g.mesh, glGetUniformBlockIndex(g.mesh, "Frame"), 0);
     g.sInvViewProj = u(g.sky, "uInvViewProj");
     g.sHorizon = u(g.sky, "uHorizon");
@@ -262,6 +328,7 @@ void Renderer3D::begin(const CameraParams& camera) {
     camera_ = camera;
     queue_.clear();
     stats_ = Stats{};
+    shadowCasters_.clear();
     if (!gpu_) return;
     const Viewport& vp = camera_.viewport;
     glViewport(GLint(vp.x), GLint(vp.y), GLsizei(vp.width), GLsizei(vp.height));
@@ -298,6 +365,13 @@ void Renderer3D::submit(std::shared_ptr<const Mesh> mesh, const Material& materi
     queue_.push_back(DrawItem{std::move(mesh), material, model, 0.0f});
 }
 
+void Renderer3D::submitStill(std::shared_ptr<const Mesh> mesh, const Material& material,
+                             const glm::mat4& model) {
+    const size_t before = queue_.size();
+    submit(std::move(mesh), material, model);
+    if (queue_.size() > before) queue_.back().still = true;
+}
+
 void Renderer3D::submitBlobShadow(const glm::vec3& groundPoint, float radius, float opacity) {
     Material m;
     m.colour = glm::vec4(0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f));
@@ -318,6 +392,32 @@ void Renderer3D::end() {
     const glm::mat4 view = viewMatrix(camera_);
     const glm::mat4 vp = projectionMatrix(camera_) * view;
     drawn_.clear();
+    // Shadow casters: every opaque lit item the sun's box reaches, in this view or not. The
+    // depth map is drawn once a frame (by the first view that asks for it) when frames are
+    // announced, else once a view.
+    const SunFit sun = fitSun(lighting_);
+    const bool drawShadows = sun.valid && (!oncePerFrame_ || !shadowDrawn_);
+    shadowCasters_.clear();
+    if (drawShadows) {
+        for (const DrawItem& it : queue_) {
+            const Material& m = it.material;
+            if (m.transparent || m.unlit || !m.castsShadow) continue;
+            const MeshBounds& b = it.mesh->bounds;
+            const glm::vec3 centre = glm::vec3(it.model * glm::vec4(b.centre(), 1.0f));
+            const float scale =
+                std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                          glm::length(glm::vec3(it.model[2]))});
+            if (!sphereVisible(sun.viewProj, centre, b.radius() * scale + 1e-3f)) continue;
+            shadowCasters_.push_back({it.mesh, it.model, it.mesh->contentHash(), it.still});
+        }
+        // What never moves first (drawn into its own map once), then by mesh.
+        std::stable_sort(shadowCasters_.begin(), shadowCasters_.end(),
+                         [](const Caster& a, const Caster& b) {
+                             if (a.still != b.still) return a.still;
+                             return a.hash < b.hash;
+                         });
+    }
+    stats_.shadowCasters = int(shadowCasters_.size());
     std::vector<DrawItem> transparent;
     for (DrawItem& it : queue_) {
         const MeshBounds& b = it.mesh->bounds;
@@ -391,13 +491,20 @@ void Renderer3D::end() {
     fb.fog[0] = L.fogStart;
     fb.fog[1] = L.fogEnd;
     fb.fog[2] = L.fogEnabled ? 1.0f : 0.0f;
-    glBindBuffer(GL_UNIFORM_BUFFER, g.frameUbo);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &fb);
-    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    // From the sun's clip space to the depth map's 0..1.
+    const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * sun.viewProj;
+    std::memcpy(fb.shadowVP, glm::value_ptr(toMap), sizeof(fb.shadowVP));
+    fb.shadow[1] = std::clamp(L.shadowStrength, 0.0f, 1.0f);
+    fb.shadow[2] = sun.texel * 1.5f;
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.frameUbo);
 
-    // Every drawn item's instance data, in drawing order, in one buffer.
-    g.instances.resize(drawn_.size());
+    // Every drawn item's instance data, in drawing order, then the shadow casters' (whose
+    // model matrix alone is read), in one buffer.
+    g.instances.resize(drawn_.size() + shadowCasters_.size());
+    for (size_t i = 0; i < shadowCasters_.size(); ++i)
+        std::memcpy(g.instances[drawn_.size() + i].model, glm::value_ptr(shadowCasters_[i].model),
+                    sizeof(Instance::model));
     for (size_t i = 0; i < drawn_.size(); ++i) {
         const DrawItem& it = drawn_[i];
         Instance& in = g.instances[i];
@@ -414,10 +521,23 @@ void Renderer3D::end() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.instanceCapacity), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.instances.data());
 
+    if (drawShadows) {
+        drawShadowMap(sun.viewProj, drawn_.size());
+        shadowDrawn_ = true;
+    }
+    fb.shadow[0] = sun.valid && g.shadowSize > 0 && shadowDrawn_ ? 1.0f : 0.0f;
+    glBindBuffer(GL_UNIFORM_BUFFER, g.frameUbo);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &fb);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+
     const Viewport& v = camera_.viewport;
     glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
     glUseProgram(g.mesh);
     glUniform1i(g.uTex, 0);
+    glUniform1i(g.uShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -437,7 +557,135 @@ void Renderer3D::end() {
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     gl::checkError("Renderer3D::end");
+}
+
+void Renderer3D::newFrame() {
+    oncePerFrame_ = true;
+    shadowDrawn_ = false;
+}
+
+namespace {
+
+// A depth texture the sun's view is drawn into, compared (with a linear filter) on lookup,
+// and lit outside its edges. False when the driver cannot draw into it.
+bool makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
+    if (!tex) glGenTextures(1, &tex);
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float lit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
+
+// The sun's depth map. What never moves is drawn into a map of its own only when it, the
+// sun or the map's size changes; each frame starts from a copy of it and adds the moving
+// casters, instances of one mesh in one call. Instance data start at firstInstance.
+void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInstance) {
+    Gl& g = *gl_;
+    const int size = std::clamp(lighting_.shadowMapSize, 256, 4096);
+    if (g.shadowSize < 0) return;  // this driver cannot draw depth maps
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    if (g.shadowSize != size) {
+        if (!makeDepthTarget(g.shadowTex, g.shadowFbo, size) ||
+            !makeDepthTarget(g.stillTex, g.stillFbo, size)) {
+            Log::warn("no sun shadows: the depth map cannot be drawn here");
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+            g.shadowSize = -1;
+            return;
+        }
+        g.shadowSize = size;
+        g.stillSignature = 0;
+    }
+    size_t stillCount = 0;
+    uint64_t sig = 0x51ed270b27a1f3c5ull + uint64_t(size);
+    const float* vp = glm::value_ptr(lightViewProj);
+    for (int k = 0; k < 16; ++k) {
+        uint32_t bits;
+        std::memcpy(&bits, vp + k, sizeof(bits));
+        sig = mix(sig, bits);
+    }
+    while (stillCount < shadowCasters_.size() && shadowCasters_[stillCount].still) {
+        const Caster& c = shadowCasters_[stillCount++];
+        sig = mix(mix(sig, c.mesh->id()), c.mesh->version());
+    }
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // thin pieces (planes, leaves) cast from either side
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(g.shadow);
+    glUniformMatrix4fv(g.uLightVP, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    if (sig != g.stillSignature) {
+        g.stillSignature = sig;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.stillFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(0, stillCount, firstInstance);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.stillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowFbo);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
+    drawCasters(stillCount, shadowCasters_.size(), firstInstance);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
+    Gl& g = *gl_;
+    for (size_t i = first; i < end;) {
+        size_t last = i + 1;
+        while (last < end && shadowCasters_[last].hash == shadowCasters_[i].hash) ++last;
+        const GpuCache::MeshHandle h = gpu_->mesh(shadowCasters_[i].mesh);
+        const size_t runStart = i;
+        const GLsizei instances = GLsizei(last - i);
+        i = last;
+        if (!h.vertexArray || !h.indexCount) continue;
+        glBindVertexArray(h.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+        const size_t base = (firstInstance + runStart) * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glEnableVertexAttribArray(4 + c);
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+            glVertexAttribDivisor(4 + c, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
+                                instances);
+        ++stats_.drawCalls;
+        ++stats_.shadowDrawCalls;
+    }
 }
 
 // Items in [first, first + count) that share a draw key and follow each other go in one

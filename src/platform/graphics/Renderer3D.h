@@ -25,6 +25,7 @@ class Renderer3D {
         Material material;                 // how it looks
         glm::mat4 model{1.0f};             // local to world
         float viewDepth = 0.0f;            // distance of the bounds centre along the view axis
+        bool still = false;                // never moves nor changes (static scenery)
     };
     // The state items share to go in one instanced draw call.
     struct DrawKey {
@@ -37,12 +38,22 @@ class Renderer3D {
     };
     // Counters of the last end().
     struct Stats {
-        int submitted = 0;    // submit() calls this frame
-        int culled = 0;       // outside the view, skipped
-        int opaque = 0;       // opaque items drawn
-        int transparent = 0;  // transparent items drawn
-        int drawCalls = 0;    // GL draw calls issued (0 headless)
+        int submitted = 0;        // submit() calls this frame
+        int culled = 0;           // outside the view, skipped
+        int opaque = 0;           // opaque items drawn
+        int transparent = 0;      // transparent items drawn
+        int drawCalls = 0;        // GL draw calls issued (0 headless), the depth map's included
+        int shadowCasters = 0;    // items drawn into the sun's depth map
+        int shadowDrawCalls = 0;  // of the draw calls, those of the depth map
     };
+    // The sun's view of the shadowed box: world to clip space, and the depth map's texel
+    // size in metres. Not valid when the lighting has no shadows.
+    struct SunFit {
+        glm::mat4 viewProj{1.0f};
+        float texel = 0.0f;
+        bool valid = false;
+    };
+    static SunFit fitSun(const Lighting& lighting);
 
     // Draws with `gpu` (its GL context must be current); nullptr records only.
     explicit Renderer3D(GpuCache* gpu);
@@ -55,10 +66,17 @@ class Renderer3D {
     Lighting& lighting() { return lighting_; }
     // Scene light, fog and sky.
     const Lighting& lighting() const { return lighting_; }
+    // Announces a new frame of (possibly) several views: the sun's depth map is then drawn
+    // once, by the first view, and shared by the others. Without it every view draws its own.
+    void newFrame();
     // Starts a frame for one camera: clears its viewport as the camera asks.
     void begin(const CameraParams& camera);
     // Queues a mesh; ignored when the mesh is null or empty.
     void submit(std::shared_ptr<const Mesh> mesh, const Material& material, const glm::mat4& model);
+    // Queues a mesh that stays where it is with the same look from frame to frame (merged
+    // static scenery): its shadow is drawn once and kept.
+    void submitStill(std::shared_ptr<const Mesh> mesh, const Material& material,
+                     const glm::mat4& model);
     // Queues a soft dark disc lying on the ground under an object.
     void submitBlobShadow(const glm::vec3& groundPoint, float radius, float opacity = 0.35f);
     // Culls, sorts and draws the queued meshes.
@@ -85,6 +103,17 @@ class Renderer3D {
     std::shared_ptr<const Mesh> blobDisc_;
     bool inFrame_ = false;
     bool skyPending_ = false;  // the camera clears to the sky, drawn after the opaque meshes
+    struct Caster {
+        std::shared_ptr<const Mesh> mesh;
+        glm::mat4 model;
+        uint64_t hash;
+        bool still;
+    };
+    std::vector<Caster> shadowCasters_;
+    bool oncePerFrame_ = false;  // newFrame() was called: one depth map a frame
+    bool shadowDrawn_ = false;   // this frame's depth map is drawn
+    void drawShadowMap(const glm::mat4& lightViewProj, size_t firstInstance);
+    void drawCasters(size_t first, size_t end, size_t firstInstance);
 
     void drawSky();
     void drawItems(size_t first, size_t count, bool transparent);

@@ -12,11 +12,11 @@ namespace eng::StaticBatching {
 namespace {
 
 // What pieces must share to be drawn as one: everything of the look but its colour.
-using LookKey = std::tuple<const Texture*, bool, bool, bool, float, float, float, int, int>;
+using LookKey = std::tuple<const Texture*, bool, bool, bool, bool, float, float, float, int, int>;
 
 LookKey lookOf(const Material& m, glm::ivec2 cell) {
-    return {m.texture.get(), m.unlit,      m.fog,  m.doubleSided, m.emissive.x,
-            m.emissive.y,    m.emissive.z, cell.x, cell.y};
+    return {m.texture.get(), m.unlit,      m.fog,        m.doubleSided, m.castsShadow,
+            m.emissive.x,    m.emissive.y, m.emissive.z, cell.x,        cell.y};
 }
 
 // Appends one piece in world space: its colour times its vertex colours (when its look uses

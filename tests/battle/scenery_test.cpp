@@ -1,0 +1,118 @@
+// The battlefield as built for a level: level ground wherever soldiers may walk with hills
+// beyond it, roads and trees that stand on that ground, and trees of the level's look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ShippedBattle.h"
+#include "platform/graphics/MeshRenderer.h"
+
+namespace {
+
+struct FieldScenery : battle_test::ShippedBattle {
+    std::vector<eng::MeshRenderer*> named(const std::string& name) {
+        std::vector<eng::MeshRenderer*> out;
+        for (eng::MeshRenderer* r : eng::World::current().findObjectsOfType<eng::MeshRenderer>())
+            if (r->gameObject()->name == name) out.push_back(r);
+        return out;
+    }
+    const eng::Mesh& ground() {
+        auto g = named("Ground");
+        EXPECT_EQ(g.size(), 1u);
+        return *g.at(0)->mesh;
+    }
+    // The ground's height under a world point, from the mesh's nearest vertex.
+    float heightAt(glm::vec2 p) {
+        eng::MeshRenderer* g = named("Ground").at(0);
+        const glm::mat4 m = g->transform()->localToWorldMatrix();
+        float best = 1e9f, h = 0.f;
+        for (const glm::vec3& v : g->mesh->positions) {
+            const glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+            const float d = glm::length(glm::vec2(w.x, w.z) - p);
+            if (d < best) best = d, h = w.y;
+        }
+        return h;
+    }
+};
+
+}  // namespace
+
+TEST_F(FieldScenery, TheWalkedGroundIsLevelAndHillsRiseOnlyBeyondIt) {
+    enter(1, 2);
+    eng::MeshRenderer* g = named("Ground").at(0);
+    const glm::mat4 m = g->transform()->localToWorldMatrix();
+    int level = 0, hills = 0;
+    for (const glm::vec3& v : g->mesh->positions) {
+        const glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+        const bool walked = w.x >= -150.f && w.x <= 150.f && w.z >= -110.f && w.z <= 230.f;
+        if (walked) {
+            EXPECT_EQ(w.y, 0.f) << "at " << w.x << ", " << w.z;
+            ++level;
+        } else if (w.y > 4.f) {
+            ++hills;
+        }
+        EXPECT_LT(w.y, 25.f);
+    }
+    EXPECT_GT(level, 1000);
+    EXPECT_GT(hills, 1000) << "no relief beyond the walked ground";
+    EXPECT_GT(ground().bounds.max.y, 8.f);
+}
+
+TEST_F(FieldScenery, RoadsLieFlatOnTheGroundAndTreesStandOnIt) {
+    enter(1, 2);
+    int roads = 0;
+    for (eng::MeshRenderer* r : eng::World::current().findObjectsOfType<eng::MeshRenderer>()) {
+        eng::Transform* parent = r->transform()->parent();
+        if (!parent || parent->gameObject()->name != "Roads") continue;
+        ++roads;
+        const glm::mat4 m = r->transform()->localToWorldMatrix();
+        for (const glm::vec3& v : r->mesh->positions) {
+            const glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+            EXPECT_GT(w.y, 0.f) << r->gameObject()->name << " sinks into the ground";
+            EXPECT_LT(w.y, 0.1f) << r->gameObject()->name << " floats";
+        }
+    }
+    EXPECT_GT(roads, 10);
+    int trees = 0, onHills = 0;
+    for (eng::MeshRenderer* r : named("Crown")) {
+        const glm::vec3 foot = r->transform()->position();
+        const float h = heightAt({foot.x, foot.z});
+        // The nearest vertex is up to 5 m off on a gentle slope.
+        EXPECT_NEAR(foot.y, h, 1.5f) << "a tree at " << foot.x << ", " << foot.z;
+        if (foot.y > 2.f) ++onHills;
+        ++trees;
+    }
+    EXPECT_GT(trees, 100);
+    EXPECT_GT(onHills, 5);
+}
+
+// The green moor's pines never grow in the desert; the snow's trees carry snow.
+TEST_F(FieldScenery, EachLookGrowsItsOwnTrees) {
+    auto treeColours = [&] {
+        int snowy = 0, leafy = 0, total = 0;
+        for (eng::MeshRenderer* r : named("Crown")) {
+            bool white = false, leaf = false;
+            for (const glm::vec4& c : r->mesh->colours) {
+                white |= c.x > 0.85f && c.y > 0.85f && c.z > 0.85f;
+                // The moor's dark green leaves.
+                leaf |= c.y > c.x * 1.5f && c.y > c.z * 1.4f && c.y < 0.45f;
+            }
+            snowy += white;
+            leafy += leaf;
+            ++total;
+        }
+        return std::tuple{snowy, leafy, total};
+    };
+    enter(1, 2);
+    auto [gSnow, gLeaf, gTotal] = treeColours();
+    EXPECT_EQ(gSnow, 0);
+    EXPECT_EQ(gLeaf, gTotal);
+    enter(1, 7);
+    auto [sSnow, sLeaf, sTotal] = treeColours();
+    EXPECT_GT(sSnow, sTotal / 2);
+    enter(1, 12);
+    auto [dSnow, dLeaf, dTotal] = treeColours();
+    EXPECT_GT(dTotal, 50);
+    EXPECT_EQ(dSnow, 0);
+    EXPECT_EQ(dLeaf, 0) << "green moor trees in the desert";
+}
