@@ -3,6 +3,7 @@
 #include "ads/NetworkBEvents.h"
 #include "core/Names.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/automation/Summary.h"
 #include "platform/core/Random.h"
 #include "platform/os/Log.h"
 #include "platform/time/Time.h"
@@ -343,6 +344,19 @@ int IntegrationManager::videosShown() const {
 }
 int IntegrationManager::bannersShown() const {
     return (b_ ? b_->counts().bannersShown : 0) + (c_ ? c_->counts().bannersShown : 0);
+}
+
+void IntegrationManager::registerSummary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::RunSummary::addContributor("ads", [](nlohmann::json& j) {
+        const IntegrationManager* m = eng::World::exists() ? Instance() : nullptr;
+        j["ads"] = {{"interstitial", m ? m->interstitialsShown() : 0},
+                    {"rewarded_video", m ? m->videosShown() : 0},
+                    {"banner", m ? m->bannersShown() : 0},
+                    {"rewards_paid", m ? m->rewardsPaid : 0}};
+    });
 }
 
 }  // namespace dm

@@ -53,6 +53,9 @@ class IntegrationManager : public eng::Behaviour {
     // driven by an automation script that does not ask for adverts).
     static inline bool startsNetworks = true;
 
+    // Adds the adverts shown by kind and the rewards paid to the run's summary (once).
+    static void registerSummary();
+
     // The live manager, or nullptr.
     static IntegrationManager* Instance() { return instance_.get(); }
 

@@ -51,6 +51,7 @@ void registerEverythingOnce() {
     registerBattleScriptCommands();
     registerUiScriptCommands();
     CampaignBot::registerSummary();
+    IntegrationManager::registerSummary();
     ScriptRegistry::add({"autoplay", 1, 1, false,
                          [](const std::vector<std::string>& a) -> std::string {
                              return a[0] == "on" || a[0] == "off" ? "" : "autoplay takes on or off";

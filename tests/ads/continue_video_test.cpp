@@ -10,6 +10,7 @@
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "platform/automation/Script.h"
+#include "platform/automation/Summary.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
@@ -74,8 +75,11 @@ TEST_F(ContinueVideo, TheVideoPlaysOverThePausedBattleAndTheBattleGoesOnOnce) {
     EXPECT_FALSE(gsc->isGameOver);
     EXPECT_EQ(world->activeSceneName(), "Drenmoor");
     frames(120);
-    EXPECT_EQ(ads->rewardsPaid, 1);
-    EXPECT_EQ(ads->videosShown(), 1);
+    const nlohmann::json sum = eng::RunSummary::build(nlohmann::json::object());
+    ASSERT_TRUE(sum.contains("ads")) << sum.dump();
+    EXPECT_EQ(sum["ads"]["rewarded_video"], 1);
+    EXPECT_EQ(sum["ads"]["rewards_paid"], 1);
+    EXPECT_EQ(sum["ads"]["interstitial"], 0);
 }
 
 TEST_F(ContinueVideo, NetworksThatFailEveryLoadNeverLeaveAStuckScreen) {
