@@ -310,18 +310,7 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
     LevelFile f;
     std::vector<std::string> local;
     if (!faults) faults = &local;
-    const Faults out(name, faults);
-    try {
-        const json root = parseChecked(text, out);
-        if (!root.is_object())
-            out.add(Where(), "the file is not a JSON object");
-        else
-            readRecord(root, Where(), out, fileFields(), &f);
-    } catch (const json::exception& e) {
-        faults->push_back(name + ": not a JSON level file: " + jsonFaultText(e));
-    } catch (const std::exception& e) {
-        faults->push_back(name + ": cannot be read: " + e.what());
-    }
+    readDataFile(text, name, "level file", fileFields(), &f, faults);
     return f;
 }
 

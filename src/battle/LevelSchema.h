@@ -355,4 +355,26 @@ void readNamed(const json& v, const Where& at, const Faults& f, size_t maxCount,
 // (the document keeps the last value). Text that is not JSON throws the library's parse error.
 json parseChecked(const std::string& text, const Faults& f);
 
+// Reads a whole data file's text into rec against its table. Text that is not JSON, or cannot be
+// read, is one fault naming the file and its kind ("level file", "price file"); a root that is
+// not an object is a fault too. True when no fault was added.
+template <class T>
+bool readDataFile(const std::string& text, const std::string& name, const char* kind,
+                  const Schema<T>& schema, T* rec, std::vector<std::string>* faults) {
+    const size_t before = faults->size();
+    const Faults out(name, faults);
+    try {
+        const json root = parseChecked(text, out);
+        if (!root.is_object())
+            out.add(Where(), "the file is not a JSON object");
+        else
+            readRecord(root, Where(), out, schema, rec);
+    } catch (const json::exception& e) {
+        faults->push_back(name + ": not a JSON " + kind + ": " + jsonFaultText(e));
+    } catch (const std::exception& e) {
+        faults->push_back(name + ": cannot be read: " + e.what());
+    }
+    return faults->size() == before;
+}
+
 }  // namespace dm::levelschema

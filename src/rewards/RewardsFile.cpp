@@ -56,15 +56,7 @@ RewardsFile RewardsFileReader::parse(const std::string& text, const std::string&
     if (!faults) faults = &local;
     const size_t before = faults->size();
     const Faults out(name, faults);
-    try {
-        const json root = parseChecked(text, out);
-        if (!root.is_object())
-            out.add(Where(), "the file is not a JSON object");
-        else
-            readRecord(root, Where(), out, fileFields(), &file);
-    } catch (const json::exception& e) {
-        faults->push_back(name + ": not a JSON rewards file: " + jsonFaultText(e));
-    }
+    readDataFile(text, name, "rewards file", fileFields(), &file, faults);
     if (faults->size() == before) {
         const Where wheel = Where().key("wheel");
         if (file.wheel.empty()) out.add(wheel, "no segment on the wheel");

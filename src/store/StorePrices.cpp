@@ -72,15 +72,7 @@ StorePriceFile StorePriceReader::parse(const std::string& text, const std::strin
     if (!faults) faults = &local;
     const size_t before = faults->size();
     const Faults out(name, faults);
-    try {
-        const json root = parseChecked(text, out);
-        if (!root.is_object())
-            out.add(Where(), "the file is not a JSON object");
-        else
-            readRecord(root, Where(), out, fileFields(), &f);
-    } catch (const json::exception& e) {
-        faults->push_back(name + ": not a JSON price file: " + jsonFaultText(e));
-    }
+    readDataFile(text, name, "price file", fileFields(), &f, faults);
     if (faults->size() == before) {
         checkTiers(f.medi, "medi", 3, out);
         checkTiers(f.missile, "missile", 3, out);

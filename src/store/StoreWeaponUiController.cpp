@@ -1,12 +1,12 @@
 #include "store/StoreWeaponUiController.h"
 
 #include "ads/IntegrationManager.h"
-#include "core/UsageEvents.h"
 #include "ads/RewardedVideo.h"
 #include "core/GameController.h"
 #include "core/Names.h"
 #include "core/PrefKeys.h"
 #include "core/SoundController.h"
+#include "core/UsageEvents.h"
 #include "frontend/TopBarUiController.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"

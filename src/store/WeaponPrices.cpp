@@ -41,15 +41,7 @@ WeaponPriceFile WeaponPriceReader::parse(const std::string& text, const std::str
     if (!faults) faults = &local;
     const size_t before = faults->size();
     const Faults out(name, faults);
-    try {
-        const json root = parseChecked(text, out);
-        if (!root.is_object())
-            out.add(Where(), "the file is not a JSON object");
-        else
-            readRecord(root, Where(), out, fileFields(), &f);
-    } catch (const json::exception& e) {
-        faults->push_back(name + ": not a JSON price file: " + jsonFaultText(e));
-    }
+    readDataFile(text, name, "price file", fileFields(), &f, faults);
     if (faults->size() == before && f.guns.empty()) out.add(Where().key("guns"), "no gun to show");
     if (faults->size() != before) f = {};
     return f;
