@@ -20,6 +20,7 @@
 #include "rewards/DailyBonusController.h"
 #include "rewards/DailySpinManager.h"
 #include "rewards/FreeCashPanel.h"
+#include "store/StoreManager.h"
 
 namespace dm {
 using namespace eng;
@@ -31,6 +32,21 @@ constexpr float kReadPanel = 2.5f;   // the complete panel's stars come in befor
 constexpr float kNoPanelWait = 3.f;  // back in the menu without an end panel: booked anyway
 
 using View = CampaignBot::View;
+
+// Coins that stay after a store purchase, so the weapon upgrades still come.
+constexpr int kCoinReserve = 300;
+
+// The supplies the bot keeps: a pack of the cheapest tier when none is left.
+struct Supply {
+    const char* kind;  // the store's name for it (StoreMediPacks, BuyMediPack0, ...)
+    const std::string* stock;
+    std::vector<int> StoreManager::*prices;
+};
+const Supply kSupplies[] = {
+    {"MediPack", &keys::MedicPackCount, &StoreManager::mediPackCoinPrice},
+    {"Missile", &keys::MissilesCount, &StoreManager::missilePackCoinPrice},
+    {"AirStrike", &keys::AirStrikeCount, &StoreManager::airStrikePackCoinPrice},
+};
 
 int coins() {
     return Prefs::GetInt(keys::TotalCoins, 0);
@@ -65,6 +81,36 @@ void weaponScreen(CampaignBot& bot, const View& v) {
     AutoplayBot* buyer = AutoplayBot::find();
     if (buyer && buyer->playWeaponScreen()) return;
     bot.tap(v.scene == scenes::MainMenu ? "BackButton" : "Close");
+}
+
+// The supply to buy on this visit: the first one out of stock whose cheapest pack leaves the
+// reserve; "" when none.
+std::string supplyToBuy() {
+    const StoreManager* s = FindObjectOfType<StoreManager>(true);
+    if (!s) return "";
+    for (const Supply& k : kSupplies) {
+        const std::vector<int>& prices = s->*k.prices;
+        if (Prefs::GetInt(*k.stock, 0) > 0 || prices.empty()) continue;
+        if (coins() - prices[0] >= kCoinReserve) return k.kind;
+    }
+    return "";
+}
+
+// The menu's store, entered once between two battles: the chosen supply's pack screen, its
+// cheapest pack, and back out.
+void store(CampaignBot& b, const View&) {
+    if (!b.ready()) return;
+    b.shopped = true;
+    const std::string kind = b.shopFor;
+    if (shown("StoreNotEnoughCoins")) {
+        b.shopFor.clear();
+    } else if (!kind.empty() && shown("Store" + kind + "Packs")) {
+        if (b.tap("Buy" + kind + "0")) b.shopFor.clear();
+        return;
+    } else if (!kind.empty() && shown("StoreMain") && b.tap("Store" + kind + "s")) {
+        return;
+    }
+    if (!b.tap("StoreBack")) b.tap("CloseButton");
 }
 
 // A panel that covers the screens, and what the bot does while it is up.
@@ -157,7 +203,7 @@ const ScreenRow kScreens[] = {
          // With no battle to play the campaign only collects.
          if (b.battleLimit && *b.battleLimit <= 0)
              b.end("played 0 battles", 0);
-         else
+         else if (b.shopped || (b.shopFor = supplyToBuy()).empty() || !b.tap("StoreInApp"))
              b.tap("Play");
      }},
     {screen::Missions, "mission selection",
@@ -174,7 +220,7 @@ const ScreenRow kScreens[] = {
     {screen::Settings, "settings", [](CampaignBot& b, const View&) { b.tap("SettingsBack"); }},
     {screen::Exit, "exit", [](CampaignBot& b, const View&) { b.tap("Cancel"); }},
     {screen::Loading, "loading", [](CampaignBot&, const View&) {}},
-    {screen::Store, "store", [](CampaignBot& b, const View&) { b.tap("CloseButton"); }},
+    {screen::Store, "store", store},
     {screen::VideoThanks, "thank-you", [](CampaignBot& b, const View&) { b.tap("ThanksOk"); }},
     {screen::Credits, "credits", [](CampaignBot& b, const View&) { b.tap("CloseButton"); }},
     {screen::Help, "how to play", [](CampaignBot& b, const View&) { b.tap("CloseButton"); }},
@@ -243,6 +289,10 @@ nlohmann::json CampaignBot::summary() const {
              {{"end", endReason_},
               {"unlockedMissions", std::to_string(m) + "_" + std::to_string(l)},
               {"coins", coins()}}}};
+}
+
+bool CampaignBot::ready() const {
+    return Time::unscaledTime() >= nextTap_;
 }
 
 float CampaignBot::shownFor() const {
@@ -328,6 +378,7 @@ void CampaignBot::inBattle() {
     if (!battleOpen_) {
         battleOpen_ = true;
         battleFought_ = false;
+        shopped = false;  // the next visit to the menu may shop again
         current_ = {gc->SelectedMission, gc->SelectedLevel, "running", coins(), coins()};
         progressBefore_ = progress();
     }

@@ -28,6 +28,9 @@ class CampaignBot : public eng::Behaviour {
     std::optional<int> battleLimit;
     // Game seconds (unscaled) without a change on screen after which the campaign is stuck.
     float stuckAfter = 30.f;
+    // The store visit between two battles: made once the store was entered.
+    bool shopped = false;
+    std::string shopFor;  // what the visit still buys ("MediPack", "Missile", "AirStrike")
 
     // Installs the bot on an object that survives scene loads (once per world).
     static CampaignBot* install(std::optional<int> battleLimit);
@@ -58,6 +61,8 @@ class CampaignBot : public eng::Behaviour {
     // Taps the one interactable button named (or with the action text) target; false when
     // there is none (remembered for the stuck message).
     bool tap(const std::string& target);
+    // True once the gap after the last tap has passed.
+    bool ready() const;
     // Books the battle just played with the coins now; ends the run when the limit is met or
     // nothing is left to win.
     void book(const std::string& result);

@@ -64,7 +64,9 @@ TEST_F(ContinueVideo, TheVideoPlaysOverThePausedBattleAndTheBattleGoesOnOnce) {
     ASSERT_EQ(script("tap WatchVideo\n"), "");
     ASSERT_TRUE(AdScreen::get().showing());
     EXPECT_EQ(AdScreen::get().current().kind, eng::ads::AdKind::RewardedVideo);
-    ASSERT_EQ(script("frames 2\nexpect.timescale 0\n"), "");
+    ASSERT_EQ(script("frames 2\nexpect.timescale 0\nexpect.visible AdvertPanel\n"), "");
+    EXPECT_NE(script("tap TapToContinue\n").find("covered"), std::string::npos)
+        << "the battle's panel answered through the advert";
     for (int i = 0; i < 600 && AdScreen::get().showing(); ++i) frames(1);
     ASSERT_FALSE(AdScreen::get().showing()) << "the video never ended";
     EXPECT_EQ(ads->rewardsPaid, 1);

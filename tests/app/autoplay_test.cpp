@@ -179,3 +179,46 @@ TEST(AutoplayTest, StartedInABattleWithBattlesTheCampaignGoesOnFromIt) {
     EXPECT_EQ(j["battles"][1]["level"], 1) << "then the furthest unlocked level";
     EXPECT_EQ(j["campaign"]["end"], "played 2 battles");
 }
+
+// With coins to spare and a supply out of stock the campaign buys its cheapest pack in the
+// menu's store before the battle, through the store's own screens: once, at the store's price,
+// and only while the balance keeps its reserve for the weapon upgrades.
+TEST(AutoplayTest, TheCampaignBuysASupplyPackInTheStoreWhenOutOfStock) {
+    struct Run {
+        std::string log;
+        std::string missiles;  // the stock stored after the run
+        // The coins on screen when the bot tapped the button (-1 when it never did).
+        int coinsAt(const std::string& button) const {
+            const size_t at = log.find("campaign: tap " + button + " ");
+            if (at == std::string::npos) return -1;
+            const size_t c = log.find(" coins ", at);
+            return c == std::string::npos ? -1 : std::atoi(log.c_str() + c + 7);
+        }
+    };
+    auto run = [](const char* coins) {
+        game_test::DataDir data("bot_store");
+        auto cmd = [&](std::vector<std::string> args) {
+            return game_test::runGame(game_test::withData(data, args));
+        };
+        EXPECT_EQ(cmd({"prefs", "set", "TotalCoins", "int", coins}).code, 0);
+        game_test::GameRun r =
+            cmd({"--headless", "--autoplay", "--battles", "1", "--seed", "3", "--verbose"});
+        EXPECT_EQ(r.code, 0) << r.all();
+        return Run{r.all(), cmd({"prefs", "get", "MissilesCount"}).out};
+    };
+    const Run rich = run("1000");
+    // A first start brings medi packs but no missiles: the missiles are bought, 100 for one.
+    const int before = rich.coinsAt("StoreInApp");
+    ASSERT_GE(before, 1000) << rich.log;
+    EXPECT_GE(rich.coinsAt("BuyMissile0"), before) << rich.log;
+    EXPECT_EQ(rich.coinsAt("StoreBack"), before - 100) << rich.log;
+    EXPECT_EQ(rich.missiles, "1\n");
+    // One purchase per visit: the air strikes wait for the next one.
+    EXPECT_EQ(rich.log.find("tap BuyAirStrike0"), std::string::npos) << rich.log;
+    EXPECT_EQ(rich.log.find("tap StoreInApp", rich.log.find("tap StoreInApp") + 1),
+              std::string::npos);
+    // The free rewards alone would leave less than the reserve after a pack: nothing bought.
+    const Run poor = run("0");
+    EXPECT_EQ(poor.coinsAt("StoreInApp"), -1) << poor.log;
+    EXPECT_EQ(poor.missiles, "");
+}
