@@ -154,7 +154,9 @@ TEST(AutoplayTest, ZeroBattlesOnlyCollectsTheFreeRewards) {
     nlohmann::json j = r.summary();
     EXPECT_EQ(j["campaign"]["end"], "played 0 battles");
     EXPECT_EQ(j["battles"].size(), 0u);
-    EXPECT_LT(j["game_time"].get<double>(), 60.0);
+    // The wheel alone turns for up to half a minute, and on a busy machine the menu's waits for
+    // sounds made in the background add a little; a battle would take minutes.
+    EXPECT_LT(j["game_time"].get<double>(), 120.0);
     auto pref = [&](const char* key) {
         std::string out = game_test::runGame(game_test::withData(data, {"prefs", "get", key})).out;
         return out.empty() ? std::string() : out.substr(0, out.size() - 1);

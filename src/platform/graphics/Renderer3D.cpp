@@ -268,6 +268,8 @@ struct Renderer3D::Gl {
           sSunSize = -1;
     size_t instanceCapacity = 0;  // bytes held by instanceVbo
     std::vector<Instance> instances;
+    GLuint movingVao = 0, movingVbo = 0;     // the moving casters' triangles, in world space
+    std::vector<glm::vec3> movingTriangles;  // scratch for them, kept between frames
     ~Gl() {
         if (mesh) glDeleteProgram(mesh);
         if (sky) glDeleteProgram(sky);
@@ -279,6 +281,8 @@ struct Renderer3D::Gl {
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         if (stillFbo) glDeleteFramebuffers(1, &stillFbo);
         if (stillTex) glDeleteTextures(1, &stillTex);
+        if (movingVao) glDeleteVertexArrays(1, &movingVao);
+        if (movingVbo) glDeleteBuffers(1, &movingVbo);
     }
 };
 
@@ -412,7 +416,10 @@ void Renderer3D::end() {
             const float scale =
                 std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
                           glm::length(glm::vec3(it.model[2]))});
-            if (!sphereVisible(sun.viewProj, centre, b.radius() * scale + 1e-3f)) continue;
+            const float radius = b.radius() * scale;
+            if (!sphereVisible(sun.viewProj, centre, radius + 1e-3f)) continue;
+            // A moving piece smaller than a texel of its map (a bullet, a shell) leaves no mark.
+            if (!it.still && radius < sun.texel * 2.0f) continue;
             shadowCasters_.push_back({it.mesh, it.model, it.mesh->contentHash(), it.still});
         }
         // What never moves first (drawn into its own map once), then by mesh.
@@ -666,10 +673,46 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInsta
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, movingSize, movingSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    drawCasters(stillCount, shadowCasters_.size(), firstInstance);
+    drawMovingCasters(stillCount, shadowCasters_.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+}
+
+// The moving casters change every frame and are small: their triangles are put in world space
+// here and drawn in one call, where a call per mesh costs a software renderer more than the
+// triangles do.
+void Renderer3D::drawMovingCasters(size_t first, size_t end) {
+    Gl& g = *gl_;
+    std::vector<glm::vec3>& tri = g.movingTriangles;
+    tri.clear();
+    for (size_t i = first; i < end; ++i) {
+        const Caster& c = shadowCasters_[i];
+        const Mesh& m = *c.mesh;
+        for (uint32_t idx : m.indices)
+            if (idx < m.positions.size())
+                tri.push_back(glm::vec3(c.model * glm::vec4(m.positions[idx], 1.0f)));
+    }
+    if (tri.empty()) return;
+    if (!g.movingVao) {
+        glGenVertexArrays(1, &g.movingVao);
+        glGenBuffers(1, &g.movingVbo);
+        glBindVertexArray(g.movingVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.movingVbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    }
+    glBindVertexArray(g.movingVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.movingVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tri.size() * sizeof(glm::vec3)), tri.data(),
+                 GL_STREAM_DRAW);
+    // No instance matrix in this array: its columns read as the identity.
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(4 + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
+                         c == 3 ? 1.f : 0.f);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tri.size()));
+    ++stats_.drawCalls;
+    ++stats_.shadowDrawCalls;
 }
 
 void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {

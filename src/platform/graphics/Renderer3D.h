@@ -113,6 +113,7 @@ class Renderer3D {
     bool oncePerFrame_ = false;  // newFrame() was called: one depth map a frame
     bool shadowDrawn_ = false;   // this frame's depth map is drawn
     void drawShadowMap(const glm::mat4& lightViewProj, size_t firstInstance);
+    void drawMovingCasters(size_t first, size_t end);
     void drawCasters(size_t first, size_t end, size_t firstInstance);
 
     void drawSky();
