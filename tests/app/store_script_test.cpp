@@ -213,3 +213,43 @@ expect.prefs SelectedArmour 2
 )");
     EXPECT_EQ(r.code, 0) << r.all();
 }
+
+// Every tier the menu store sells, bought with its price and a little over from a fresh data
+// folder: the balance left is charged once, and the stock (or the armour put on) is what the
+// battle's HUD shows.
+TEST(StoreTiers, EachTierBoughtInTheMenuIsOnTheBattlesHud) {
+    struct Case {
+        const char* section;  // the store's tab, "" for armour (bought from the main page)
+        const char* button;
+        int price;
+        const char* hudCheck;  // what the battle's HUD shows for it
+    };
+    const Case cases[] = {
+        {"StoreMediPacks", "BuyMediPack0", 200, "expect.label MediPackBtnCount 1"},
+        {"StoreMediPacks", "BuyMediPack1", 500, "expect.label MediPackBtnCount 3"},
+        {"StoreMediPacks", "BuyMediPack2", 800, "expect.label MediPackBtnCount 5"},
+        {"StoreMissiles", "BuyMissile0", 100, "expect.label MissileBtnCount 1"},
+        {"StoreMissiles", "BuyMissile1", 500, "expect.label MissileBtnCount 3"},
+        {"StoreMissiles", "BuyMissile2", 1000, "expect.label MissileBtnCount 5"},
+        {"StoreAirStrikes", "BuyAirStrike0", 100, "expect.label AirStrikeBtnCount 1"},
+        {"StoreAirStrikes", "BuyAirStrike1", 500, "expect.label AirStrikeBtnCount 3"},
+        {"StoreAirStrikes", "BuyAirStrike2", 1000, "expect.label AirStrikeBtnCount 5"},
+        {"", "StoreArmour0", 200, "expect.visible playerArmourButton"},
+        {"", "StoreArmour1", 400, "expect.visible playerArmourButton"},
+        {"", "StoreArmour2", 600, "expect.visible playerArmourButton"},
+        {"", "StoreArmour3", 1000, "expect.visible playerArmourButton"},
+    };
+    for (const Case& c : cases) {
+        game_test::DataDir data("store_tier");
+        const int left = 37;
+        std::string s = "wait 0.5\nprefs.set tutorialCompleted int 1\nprefs.set TotalCoins int " +
+                        std::to_string(c.price + left) + "\ntap StoreInApp\n";
+        if (*c.section) s += std::string("tap ") + c.section + "\n";
+        s += std::string("tap ") + c.button + "\nexpect.prefs TotalCoins " + std::to_string(left) +
+             "\nscene Drenmoor\nuntil 10 expect.scene Drenmoor\nwait 3\n" + c.hudCheck +
+             "\nexpect.prefs TotalCoins " + std::to_string(left) + "\n";
+        GameRun r = runGame(
+            game_test::withData(data, {"--headless", "--script", data.write("tier.script", s)}));
+        EXPECT_EQ(r.code, 0) << c.button << "\n" << r.all();
+    }
+}
