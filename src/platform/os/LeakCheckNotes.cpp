@@ -6,4 +6,9 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+// The list of suppressions used stays off stderr: what a program prints there is its own (the
+// console tests count those lines).
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
