@@ -42,18 +42,6 @@ struct ContinueVideo : GameFixture {
         ASSERT_TRUE(gsc->isGameOver);
         ASSERT_EQ(script("wait 5.6\nexpect.visible ContinuePanel\n"), "");
     }
-    std::string script(const std::string& text) {
-        eng::ScriptRunner r;
-        std::vector<std::string> errors;
-        if (!r.loadText(text, "s", &errors)) return "bad script: " + errors.front();
-        for (int i = 0; i < 60 * 120 && !r.finished(); ++i) {
-            r.tick();
-            frames(1);
-        }
-        std::string out = r.finished() ? "" : "script did not finish\n";
-        for (const std::string& f : r.failures()) out += f + "\n";
-        return out;
-    }
 };
 
 }  // namespace

@@ -64,20 +64,6 @@ struct BattlePanels : GameFixture {
         ASSERT_NE(gsc, nullptr);
         ASSERT_NE(hud, nullptr);
     }
-    // Runs script lines against the scene, a tick before each frame, as the game's --script
-    // does; returns the failed lines (empty when every expectation held).
-    std::string script(const std::string& text) {
-        eng::ScriptRunner r;
-        std::vector<std::string> errors;
-        if (!r.loadText(text, "s", &errors)) return "bad script: " + errors.front();
-        for (int i = 0; i < 60 * 120 && !r.finished(); ++i) {
-            r.tick();
-            frames(1);
-        }
-        std::string out = r.finished() ? "" : "script did not finish\n";
-        for (const std::string& f : r.failures()) out += f + "\n";
-        return out;
-    }
     bool listening() const {
         eng::GameObject* cam = eng::GameObject::FindWithTag("MainCamera");
         auto* l = cam ? cam->GetComponent<eng::AudioListener>() : nullptr;

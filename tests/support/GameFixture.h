@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "core/RunState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
+#include "platform/automation/Script.h"
 #include "platform/core/EngineModules.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
@@ -32,6 +35,20 @@ struct GameFixture : ::testing::Test {
     void TearDown() override { world.reset(); }
     void frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) world->frame(dt);
+    }
+    // Runs script lines against the scene, a tick before each frame, as the game's --script
+    // does; returns the failed lines (empty when every expectation held).
+    std::string script(const std::string& text) {
+        eng::ScriptRunner r;
+        std::vector<std::string> errors;
+        if (!r.loadText(text, "s", &errors)) return "bad script: " + errors.front();
+        for (int i = 0; i < 60 * 120 && !r.finished(); ++i) {
+            r.tick();
+            frames(1);
+        }
+        std::string out = r.finished() ? "" : "script did not finish\n";
+        for (const std::string& f : r.failures()) out += f + "\n";
+        return out;
     }
     // Names of the clips played since the last call.
     std::vector<std::string> clipsPlayed() {
