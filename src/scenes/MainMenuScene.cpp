@@ -104,7 +104,7 @@ void buildBackdrop() {
     // The outpost is the battle's own: a bunker with its crenellations, loopholes and antenna,
     // a radar post behind it, a firing tower with its sandbagged deck and rows of sandbags.
     Battlefield::siteModel(nullptr, "bunker", {0, 0, 0}, 10);
-    Battlefield::siteModel(nullptr, "tower", {-4, 0, -15}, -20);
+    Battlefield::siteModel(nullptr, "tower", {19, 0, -14}, -30);
     Battlefield::towerModel(nullptr, {-11, 0, -2}, 6.f, 200);
     Battlefield::sandbagRow(nullptr, {-1, 0, 7.5f}, 10, 8);
     Battlefield::sandbagRow(nullptr, {-12.5f, 0, 3.5f}, 80, 4);
