@@ -1,10 +1,12 @@
 #include "app/GameSession.h"
 
+#include "ads/AdsFile.h"
 #include "ads/IntegrationManager.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "app/AdCommands.h"
 #include "app/AutoplayBot.h"
 #include "app/BattleCommands.h"
 #include "app/CampaignBot.h"
@@ -50,6 +52,7 @@ void registerEverythingOnce() {
     registerCoreScriptCommands();
     registerBattleScriptCommands();
     registerUiScriptCommands();
+    registerAdScriptCommands();
     CampaignBot::registerSummary();
     IntegrationManager::registerSummary();
     ScriptRegistry::add({"autoplay", 1, 1, false,
