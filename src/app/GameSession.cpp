@@ -116,6 +116,8 @@ bool GameSession::start(std::vector<std::string>* errors) {
             return false;
         }
         createPersistentObjects();
+        // The first scene's ad manager too; a script asks for it itself ("ads on").
+        if (!script_) installAdManager();
         world_->loadSceneNow(opts_.scene);
     }
     return true;
