@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -317,7 +319,25 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
 LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string>* faults) {
     std::string text;
     if (!readTextFile(path, &text, faults)) return {};
-    return parse(text, path, faults);
+    // The menu, the level row and the battle each read the file; the same text read under the
+    // same name judges the same, so the last judgement is kept and handed out again.
+    struct Judged {
+        std::string path, text;
+        LevelFile file;
+        std::vector<std::string> faults;
+    };
+    static std::mutex mutex;
+    static std::optional<Judged> last;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!last || last->path != path || last->text != text) {
+        Judged j;
+        j.file = parse(text, path, &j.faults);
+        j.path = path;
+        j.text = std::move(text);
+        last = std::move(j);
+    }
+    if (faults) faults->insert(faults->end(), last->faults.begin(), last->faults.end());
+    return last->file;
 }
 
 std::string LevelFileReader::defaultPath() {
