@@ -1,6 +1,8 @@
-// Cold start to the menu: the game binary started afresh, with an empty data folder, until its
-// first menu frame is shown. Each run reports the time the game measures from process start to
-// that frame (start_ms) and the whole process run (iteration time: start, one frame, exit).
+// Cold start: the game binary started afresh, with an empty data folder, until its first frame
+// is shown: the splash of the first scene, which stays up while the menu is got ready and the
+// ad manager moves on to the menu five seconds later. Each run reports the time the game
+// measures from process start to that frame (start_ms) and the whole process run (iteration
+// time: start, one frame, exit).
 // The window runs need a display (DISPLAY; LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
@@ -34,9 +36,11 @@ double startOnce(bool headless, double* wallMs) {
     *wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::filesystem::remove_all(dir);
-    const size_t brace = out.rfind('{');
-    if (brace == std::string::npos) return -1.0;
-    const auto j = nlohmann::json::parse(out.substr(brace), nullptr, false);
+    // The summary is the last line (its objects nest, so it is read whole).
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    const size_t nl = out.rfind('\n');
+    const auto j =
+        nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
     if (j.is_discarded() || !j.contains("start_ms")) return -1.0;
     return j["start_ms"].get<double>();
 }

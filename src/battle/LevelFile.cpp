@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -318,6 +319,32 @@ LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string
     std::string text;
     if (!readTextFile(path, &text, faults)) return {};
     return parse(text, path, faults);
+}
+
+std::shared_ptr<const LevelFile> LevelFileReader::readShared(const std::string& path,
+                                                             std::vector<std::string>* faults) {
+    struct Kept {
+        std::string text;
+        std::shared_ptr<const LevelFile> file;
+        std::vector<std::string> faults;
+    };
+    static std::mutex m;
+    static std::map<std::string, Kept> kept;
+    std::string text;
+    std::vector<std::string> readFaults;
+    if (!readTextFile(path, &text, &readFaults)) {
+        if (faults) faults->insert(faults->end(), readFaults.begin(), readFaults.end());
+        return std::make_shared<const LevelFile>();
+    }
+    std::lock_guard lock(m);
+    Kept& k = kept[path];
+    if (!k.file || k.text != text) {
+        k.faults.clear();
+        k.file = std::make_shared<const LevelFile>(parse(text, path, &k.faults));
+        k.text = std::move(text);
+    }
+    if (faults) faults->insert(faults->end(), k.faults.begin(), k.faults.end());
+    return k.file;
 }
 
 std::string LevelFileReader::defaultPath() {

@@ -68,8 +68,9 @@ void LevelSelectionUI::prepare() {
         if (GameObject* cover = stagesArray[i].get()) cover->SetActive(int(i) >= unlockedLevels);
 
     std::vector<std::string> faults;
-    LevelFile file = LevelFileReader::read(
+    const auto shared = LevelFileReader::readShared(
         levelFile.empty() ? LevelFileReader::defaultPath() : levelFile, &faults);
+    const LevelFile& file = *shared;
     for (const std::string& f : faults) Log::warn("level selection: " + f);
     if (missionTitle) {
         std::string t = "Mission " + std::to_string(mission);

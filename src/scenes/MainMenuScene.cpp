@@ -247,7 +247,8 @@ void bindMissions(UiLayout& l, UIScreensHandler* h) {
         if (ref) ref->MissionBtnsClicked(a);
     });
     std::vector<std::string> faults;
-    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+    const auto shared = LevelFileReader::readShared(LevelFileReader::defaultPath(), &faults);
+    const LevelFile& file = *shared;
     std::vector<std::string> names;
     for (const MissionDef& m : file.missions) names.push_back(m.name);
     ui->missions.resize(names.size());
@@ -309,7 +310,8 @@ void bindLevels(UiLayout& l, UIScreensHandler* h) {
     l.onClick("Card/CloseButton", ui, &LevelSelectionUI::BackClicked);
 
     std::vector<std::string> faults;
-    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+    const auto shared = LevelFileReader::readShared(LevelFileReader::defaultPath(), &faults);
+    const LevelFile& file = *shared;
     int most = 0;
     for (const MissionDef& m : file.missions) most = std::max(most, int(m.levels.size()));
 
