@@ -36,11 +36,12 @@ double startOnce(bool headless, double* wallMs) {
     *wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::filesystem::remove_all(dir);
-    // The summary is the last line (its objects nest, so it is read whole).
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    const size_t nl = out.rfind('\n');
-    const auto j =
-        nlohmann::json::parse(nl == std::string::npos ? out : out.substr(nl + 1), nullptr, false);
+    // The summary is the last line of the output (it holds nested objects, so the last brace
+    // is not where it starts).
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    const size_t lineStart = out.rfind('\n');
+    const auto j = nlohmann::json::parse(
+        lineStart == std::string::npos ? out : out.substr(lineStart + 1), nullptr, false);
     if (j.is_discarded() || !j.contains("start_ms")) return -1.0;
     return j["start_ms"].get<double>();
 }

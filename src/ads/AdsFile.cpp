@@ -1,5 +1,8 @@
 #include "ads/AdsFile.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "battle/LevelSchema.h"
 #include "platform/os/Paths.h"
 
@@ -52,21 +55,38 @@ const Schema<AdsFile>& fileFields() {
 std::optional<AdsFile> AdsFileReader::parse(const std::string& text, const std::string& name,
                                             std::vector<std::string>* faults) {
     std::vector<std::string> local;
-    if (!faults) faults = &local;
-    const size_t before = faults->size();
-    const Faults out(name, faults);
     AdsFile file;
-    try {
-        const json root = parseChecked(text, out);
-        if (!root.is_object())
-            out.add(Where(), "the file is not a JSON object");
-        else
-            readRecord(root, Where(), out, fileFields(), &file);
-    } catch (const json::exception& e) {
-        faults->push_back(name + ": not a JSON ads file: " + jsonFaultText(e));
-    }
-    if (faults->size() != before) return std::nullopt;
+    if (!readDataFile(text, name, "ads file", fileFields(), &file, faults ? faults : &local))
+        return std::nullopt;
     return file;
+}
+
+std::string AdsFileReader::setNetworkValue(eng::ads::NetworkProfile* p, const std::string& field,
+                                           const std::string& value) {
+    // The profile as its file entry with the one value changed, read back against the same
+    // table, so a value a script gives is held to the ranges of the file.
+    json entry = {{"readySeconds", p->readySeconds},
+                  {"failChance", p->failChance},
+                  {"fills", p->fills},
+                  {"skippable", p->skippable},
+                  {"interstitialSeconds", p->interstitialSeconds},
+                  {"videoSeconds", p->videoSeconds}};
+    if (!entry.contains(field)) return "no network value named \"" + field + "\"";
+    if (value == "true" || value == "false") {
+        entry[field] = value == "true";
+    } else {
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        if (value.empty() || end != value.c_str() + value.size() || !std::isfinite(v))
+            return "\"" + value + "\" is neither true, false nor a number";
+        entry[field] = v;
+    }
+    std::vector<std::string> faults;
+    NetworkProfile out;
+    readRecord(entry, Where(), Faults("ads", &faults), networkFields(), &out);
+    if (!faults.empty()) return faults.front();
+    *p = out;
+    return "";
 }
 
 std::optional<AdsFile> AdsFileReader::read(const std::string& path,
@@ -89,24 +109,35 @@ std::string AdsFileReader::defaultPath() {
 
 namespace dm {
 
+namespace {
+
+AdIdsManager* addIds(eng::GameObject* o, const AdIdsDef& d) {
+    AdIdsManager* ids = o->AddComponent<AdIdsManager>();
+    ids->TestMode = d.TestMode;
+    ids->UsingBanner = d.UsingBanner;
+    ids->BannerPlacemenId = d.BannerPlacemenId;
+    ids->bannerPosition = d.bannerPosition == "Top" ? BannerPosition::Top : BannerPosition::Bottom;
+    ids->networkCAdsKey = d.networkCAdsKey;
+    ids->networkBSdkKey = d.networkBSdkKey;
+    ids->appID = d.appID;
+    ids->appSignature = d.appSignature;
+    return ids;
+}
+
+std::optional<AdsFile> readShipped() {
+    std::vector<std::string> faults;
+    std::optional<AdsFile> file = AdsFileReader::read(AdsFileReader::defaultPath(), &faults);
+    for (const std::string& why : faults) eng::Log::error("ads refused: " + why);
+    return file;
+}
+
+}  // namespace
+
 void installAdManager() {
     if (IntegrationManager::Instance()) return;
-    std::vector<std::string> faults;
-    const std::optional<AdsFile> file = AdsFileReader::read(AdsFileReader::defaultPath(), &faults);
-    for (const std::string& why : faults) eng::Log::error("ads refused: " + why);
+    const std::optional<AdsFile> file = readShipped();
     eng::GameObject* o = eng::GameObject::Create("IntegrationManager");
-    if (file && IntegrationManager::startsNetworks) {
-        AdIdsManager* ids = o->AddComponent<AdIdsManager>();
-        ids->TestMode = file->ids.TestMode;
-        ids->UsingBanner = file->ids.UsingBanner;
-        ids->BannerPlacemenId = file->ids.BannerPlacemenId;
-        ids->bannerPosition =
-            file->ids.bannerPosition == "Top" ? BannerPosition::Top : BannerPosition::Bottom;
-        ids->networkCAdsKey = file->ids.networkCAdsKey;
-        ids->networkBSdkKey = file->ids.networkBSdkKey;
-        ids->appID = file->ids.appID;
-        ids->appSignature = file->ids.appSignature;
-    }
+    if (file && IntegrationManager::startsNetworks) addIds(o, file->ids);
     IntegrationManager* m = o->AddComponent<IntegrationManager>();
     if (file) {
         m->profileA = file->networkA;
@@ -115,6 +146,19 @@ void installAdManager() {
     }
     BannerStrip::build(o);
     AdOverlay::build(o);
+}
+
+std::string startAdverts() {
+    installAdManager();
+    IntegrationManager* m = IntegrationManager::Instance();
+    if (!m) return "no ad manager";
+    if (!m->config) {
+        const std::optional<AdsFile> file = readShipped();
+        if (!file) return "the ads file was refused (see the log)";
+        m->config = addIds(m->gameObject(), file->ids);
+    }
+    m->startNetworks();  // before its first frame the manager starts them itself
+    return "";
 }
 
 }  // namespace dm

@@ -33,6 +33,10 @@ class AdsFileReader {
     static std::optional<AdsFile> parse(const std::string& text, const std::string& name,
                                         std::vector<std::string>* faults);
     static std::optional<AdsFile> read(const std::string& path, std::vector<std::string>* faults);
+    // Sets one value of a network's behaviour from its text ("fills false", "failChance 1"),
+    // held to the file's ranges; "" when set, else why not (p is then unchanged).
+    static std::string setNetworkValue(eng::ads::NetworkProfile* p, const std::string& field,
+                                       const std::string& value);
     static std::string defaultPath();
 };
 
@@ -43,4 +47,8 @@ namespace dm {
 // refused file is logged line by line and leaves a manager without identifiers: no network
 // starts and no advert shows.
 void installAdManager();
+// Gives the live manager (installed when there is none) the identifiers of data/ads.json and
+// starts its networks, in a run that started without them (a script's "ads on"); "" when the
+// networks run, else why they cannot.
+std::string startAdverts();
 }  // namespace dm

@@ -64,7 +64,12 @@ void IntegrationManager::OnDestroy() {
 void IntegrationManager::InitializeAds() {
     eng::Time::setTimeScale(1.f);
     Invoke("LoadMainMenu", 5.f);
-    if (!config) return;
+    startNetworks();
+}
+
+void IntegrationManager::startNetworks() {
+    // No identifiers, no networks; and they start once.
+    if (!config || !isInitialized || a_) return;
     // Each network draws from its own stream of the run's seed.
     const uint64_t seed = eng::Random::currentSeed();
     a_ = std::make_unique<eng::ads::NetworkA>(profileA, seed ^ 0xA11CE5ull);

@@ -50,7 +50,7 @@ class IntegrationManager : public eng::Behaviour {
     };
 
     // False: the first scene's manager starts without identifiers, so no advert shows (runs
-    // driven by an automation script that does not ask for adverts).
+    // driven by an automation script, until the script asks for adverts).
     static inline bool startsNetworks = true;
 
     // Adds the adverts shown by kind and the rewards paid to the run's summary (once).
@@ -67,6 +67,10 @@ class IntegrationManager : public eng::Behaviour {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // Starts the networks with config's identifiers, once. The first frame does it; a manager
+    // given its identifiers later (a script that asks for adverts) calls it itself.
+    void startNetworks();
 
     // Reports a game event; may show an interstitial.
     void GameEvent(EventName e);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "ads/IntegrationManager.h"
 #include "battle/AirStrikeController.h"
 #include "battle/AirStrikePositionHandler.h"
 #include "battle/GameSceneController.h"
@@ -16,6 +17,7 @@
 #include "infantry/DamageManagercs.h"
 #include "infantry/EnemyBehavior.h"
 #include "infantry/EnemyHealth.h"
+#include "platform/ads/AdNetworks.h"
 #include "platform/os/Application.h"
 #include "platform/os/Log.h"
 #include "platform/time/Time.h"
@@ -38,6 +40,18 @@ namespace {
 
 constexpr float kTurnRate = 110.f;  // degrees per second, like a quick thumb
 constexpr float kOnTarget = 2.5f;   // degrees of aim error at which the bot fires
+
+constexpr int kMostContinues = 3;  // continue offers taken in one battle
+
+// True when a button of that name is shown and can be pressed.
+bool interactableNamed(const std::string& name) {
+    return !UiSystem::get()
+                .findButtons([&](const UIButton& b) {
+                    return b.IsInteractable() && b.gameObject()->activeInHierarchy() &&
+                           b.gameObject()->name == name;
+                })
+                .empty();
+}
 
 float wrap180(float a) {
     a = std::fmod(a + 180.f, 360.f);
@@ -164,6 +178,7 @@ void AutoplayBot::Update() {
             inBattle_ = true;
             std::fill(std::begin(healthAt_), std::end(healthAt_), 0.f);
             lastSample_ = -100.f;
+            continuesTaken_ = 0;
         }
         if (GameController::Instance()->gameSceneController.get()) playedBattle_ = true;
         menuFrames_ = 0;
@@ -186,6 +201,23 @@ void AutoplayBot::Update() {
     }
 }
 
+void AutoplayBot::answerContinueOffer() {
+    // The video plays to its end: closing it early would forfeit the continue.
+    if (eng::ads::AdScreen::get().showing()) return;
+    if (interactableNamed("TapToContinue")) {
+        tapNamed("TapToContinue");
+        return;
+    }
+    // Only with a video to watch: without one the offer is left to run out. A battle that is
+    // lost again and again ends after a few continues.
+    IntegrationManager* ads = IntegrationManager::Instance();
+    if (continuesTaken_ < kMostContinues && ads && ads->HasRewardedVideo() &&
+        interactableNamed("WatchVideo") && Time::unscaledTime() - lastTap_ >= 0.5f) {
+        ++continuesTaken_;
+        tapNamed("WatchVideo");
+    }
+}
+
 void AutoplayBot::playBattle() {
     GameSceneController* gsc = GameController::Instance()->gameSceneController.get();
     // The bot reads the HUD as a player sees the screen and acts through its controls.
@@ -197,6 +229,7 @@ void AutoplayBot::playBattle() {
 
     if (gsc->isGameOver || gsc->isGameCompleted) {
         if (ui->isFire) controls.fire(Trigger::Release);
+        if (gsc->isGameOver && !gsc->isGameCompleted) answerContinueOffer();
         return;
     }
     if (!gsc->isGameStarted) {

@@ -32,9 +32,12 @@ class AutoplayBot : public eng::Behaviour {
     void playBattle();
     // Grenades, air strikes, armour and the silencer, each when the field calls for it.
     void useSupport(class GameSceneController* gsc, UIController* ui, float now);
+    // The continue offer after a lost battle: watch its video when one is ready, then go on.
+    void answerContinueOffer();
     void tapNamed(const std::string& name);
+    int continuesTaken_ = 0;  // in this battle
     bool sawBattle_ = false;
-    bool inBattle_ = false;   // the battle scene was there on the last frame
+    bool inBattle_ = false;      // the battle scene was there on the last frame
     bool playedBattle_ = false;  // the battle controller was there (the level was not refused)
     int menuFrames_ = 0;
     float menuSince_ = -1.f;  // unscaled time the menu came back, -1 in a battle

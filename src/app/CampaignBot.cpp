@@ -150,6 +150,8 @@ bool rewardOffered(CampaignBot& b) {
 }
 
 const PanelRow kPanels[] = {
+    // An advert over the menu is watched to its end: what is under it cannot be pressed.
+    {"AdvertPanel", [](CampaignBot&, const View&) {}},
     {"BonusCard/RewardReceivePanel", [](CampaignBot& b, const View&) { b.tap("ReceiveOk"); }},
     {"DailyBonus",
      [](CampaignBot& b, const View&) {

@@ -1,10 +1,12 @@
 #include "app/GameSession.h"
 
+#include "ads/AdsFile.h"
 #include "ads/IntegrationManager.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "app/AdCommands.h"
 #include "app/AutoplayBot.h"
 #include "app/BattleCommands.h"
 #include "app/CampaignBot.h"
@@ -50,6 +52,7 @@ void registerEverythingOnce() {
     registerCoreScriptCommands();
     registerBattleScriptCommands();
     registerUiScriptCommands();
+    registerAdScriptCommands();
     CampaignBot::registerSummary();
     IntegrationManager::registerSummary();
     ScriptRegistry::add({"autoplay", 1, 1, false,
@@ -113,6 +116,8 @@ bool GameSession::start(std::vector<std::string>* errors) {
             return false;
         }
         createPersistentObjects();
+        // The first scene's ad manager too; a script asks for it itself ("ads on").
+        if (!script_) installAdManager();
         world_->loadSceneNow(opts_.scene);
     }
     return true;

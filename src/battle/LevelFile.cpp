@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -318,33 +319,25 @@ LevelFile LevelFileReader::parse(const std::string& text, const std::string& nam
 LevelFile LevelFileReader::read(const std::string& path, std::vector<std::string>* faults) {
     std::string text;
     if (!readTextFile(path, &text, faults)) return {};
-    return parse(text, path, faults);
-}
-
-std::shared_ptr<const LevelFile> LevelFileReader::readShared(const std::string& path,
-                                                             std::vector<std::string>* faults) {
-    struct Kept {
-        std::string text;
-        std::shared_ptr<const LevelFile> file;
+    // The menu, the level row and the battle each read the file; the same text read under the
+    // same name judges the same, so the last judgement is kept and handed out again.
+    struct Judged {
+        std::string path, text;
+        LevelFile file;
         std::vector<std::string> faults;
     };
-    static std::mutex m;
-    static std::map<std::string, Kept> kept;
-    std::string text;
-    std::vector<std::string> readFaults;
-    if (!readTextFile(path, &text, &readFaults)) {
-        if (faults) faults->insert(faults->end(), readFaults.begin(), readFaults.end());
-        return std::make_shared<const LevelFile>();
+    static std::mutex mutex;
+    static std::optional<Judged> last;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!last || last->path != path || last->text != text) {
+        Judged j;
+        j.file = parse(text, path, &j.faults);
+        j.path = path;
+        j.text = std::move(text);
+        last = std::move(j);
     }
-    std::lock_guard lock(m);
-    Kept& k = kept[path];
-    if (!k.file || k.text != text) {
-        k.faults.clear();
-        k.file = std::make_shared<const LevelFile>(parse(text, path, &k.faults));
-        k.text = std::move(text);
-    }
-    if (faults) faults->insert(faults->end(), k.faults.begin(), k.faults.end());
-    return k.file;
+    if (faults) faults->insert(faults->end(), last->faults.begin(), last->faults.end());
+    return last->file;
 }
 
 std::string LevelFileReader::defaultPath() {

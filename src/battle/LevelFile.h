@@ -3,7 +3,6 @@
 // points, paths and bases, the scene-wide settings of the battle, and every mission with its
 // levels. Plain data; LevelBuilder turns it into scene objects and LevelCheck judges it.
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -157,11 +156,6 @@ class LevelFileReader {
                            std::vector<std::string>* faults);
     // Reads the file at path (a missing or unreadable file is a fault).
     static LevelFile read(const std::string& path, std::vector<std::string>* faults);
-    // Like read, but a file whose text has not changed since the last call is not checked
-    // again: the menu's screens ask for the level file several times as they are built, and
-    // the splash reads it ahead of them. The faults of the first reading are given again.
-    static std::shared_ptr<const LevelFile> readShared(const std::string& path,
-                                                       std::vector<std::string>* faults);
     // The game's level file: the one set with setDefaultPath for this run, else the game's
     // own data/levels.json.
     static std::string defaultPath();

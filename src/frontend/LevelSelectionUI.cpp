@@ -68,9 +68,8 @@ void LevelSelectionUI::prepare() {
         if (GameObject* cover = stagesArray[i].get()) cover->SetActive(int(i) >= unlockedLevels);
 
     std::vector<std::string> faults;
-    const auto shared = LevelFileReader::readShared(
+    LevelFile file = LevelFileReader::read(
         levelFile.empty() ? LevelFileReader::defaultPath() : levelFile, &faults);
-    const LevelFile& file = *shared;
     for (const std::string& f : faults) Log::warn("level selection: " + f);
     if (missionTitle) {
         std::string t = "Mission " + std::to_string(mission);

@@ -217,6 +217,10 @@ void EnemyHealth::fallDown() {
     rb->AddForce({300.f, 660.f, 100.f}, eng::ForceMode::Impulse);
     rb->AddTorque({50.f, 0.f, 7790.f});
     gameObject()->SendMessage("CancelInvokesScript");
+    // It falls a moment, then its burning hulk takes its place; without one it is just gone.
+    if (!fakeMode.empty() && eng::World::current().hasTemplate(fakeMode) &&
+        !GetComponent<FallWreck>())
+        gameObject()->AddComponent<FallWreck>()->wreck = fakeMode;
     eng::Destroy(gameObject(), 0.75f);
     reportKill(2);
     if (!ExplosionEffect.empty())

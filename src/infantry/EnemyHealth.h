@@ -22,7 +22,7 @@ class EnemyHealth : public eng::Behaviour {
     eng::Ref<eng::GameObject> f_left;               // left fire of a vehicle
     eng::Ref<eng::GameObject> F_right;              // right fire of a vehicle
     eng::Ref<eng::GameObject> F_chest;              // chest smoke of a vehicle
-    std::string fakeMode;                           // wreck template spawned when a tank dies
+    std::string fakeMode;                           // wreck template left when a vehicle dies
     eng::Ref<eng::GameObject> centrePos;            // where the wreck is spawned
     bool IsFreeeTank = false;                       // occupies a numbered tank spawn slot
     bool isFreeHeli = false;                        // occupies a numbered helicopter spawn slot

@@ -15,6 +15,8 @@ class BlastShake : public eng::Behaviour {
     float amplitudeAt(const glm::vec3& at) const;
 
     void Start() override;
+    // A pooled blast going off again shakes as a new one does.
+    void OnReuse() override { Start(); }
 };
 
 }  // namespace dm

@@ -13,7 +13,9 @@ namespace dm {
 namespace {
 
 // An effect object: the preset on a "Particle" object that goes away once it has played.
-// A blast (shakes > 0) also shakes the battle camera when it goes off near a base.
+// A blast (shakes > 0) also shakes the battle camera when it goes off near a base. Effects
+// are pooled: one that has played waits, inactive, for the next one of its kind, so a long
+// fight builds only as many of each as are ever seen at once.
 void effect(eng::TemplateRegistry& r, const std::string& name, void (*preset)(eng::ParticleSystem&),
             float shake = 0.f) {
     r.add(name, [preset, shake](eng::GameObject& go) {
@@ -23,6 +25,7 @@ void effect(eng::TemplateRegistry& r, const std::string& name, void (*preset)(en
         ps->stopAction = eng::ParticleStopAction::Destroy;
         if (shake > 0.f) go.AddComponent<BlastShake>()->strength = shake;
     });
+    r.setPooled(name);
 }
 
 }  // namespace

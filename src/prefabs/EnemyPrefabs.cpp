@@ -1,8 +1,10 @@
 #include "prefabs/EnemyPrefabs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ParticlePresets.h"
 #include "content/ProceduralClips.h"
@@ -542,6 +544,7 @@ void buildHelicopter(eng::GameObject& go) {
     go.AddComponent<HeliWeaponsController>()->WeaponLists = {rocketPods, mg};
     go.AddComponent<HeliAI>();
     go.GetComponent<EnemyHealth>()->dieSound = eng::ClipLibrary::get(clips::explosion_big);
+    go.GetComponent<EnemyHealth>()->fakeMode = "heli_wreck";
     damageEffects(go, *go.GetComponent<EnemyHealth>(), 1.0f, 0.6f);
     go.AddComponent<eng::Animator>()->setController(heliMachine());
     bodies::box(go, {3.0f, 3.0f, 8.0f}, {0.f, 0.f, -0.5f});
@@ -611,6 +614,7 @@ void buildAircraft(eng::GameObject& go) {
     weaponSlots(go, {mg, cannon});
     auto* hp = go.GetComponent<EnemyHealth>();
     hp->AirJetFlySound = eng::ClipLibrary::get(clips::jet_flyby);
+    hp->fakeMode = "aircraft_wreck";
     auto* audio = go.AddComponent<eng::AudioSource>();
     audio->spatialBlend = 1.f;
     audio->maxDistance = 400.f;
@@ -642,21 +646,93 @@ void buildMainShip(eng::GameObject& go) {
     go.AddComponent<eng::AudioSource>()->spatialBlend = 1.f;
 }
 
-void buildWreck(eng::GameObject& go) {
+// What a burning hulk looks like: its charred model and body, where its flames sit and how
+// big they are (a tank's hull burns harder than a helicopter's cabin).
+struct WreckLook {
+    MeshPtr mesh;
+    glm::vec4 tint{1.f};  // darkens a vehicle's own model to a burnt shell
+    float shadow = 3.f;
+    vec3 bodySize, bodyCentre;
+    float mass = 2000.f;
+    std::vector<vec3> flames;
+    vec3 smokeAt;
+    float fireScale = 1.f;
+    float landSeconds = 0.f;  // a hulk that falls from the sky settles once down
+};
+
+// Scales a fire or smoke preset to the size of what burns.
+void scaleBurn(eng::ParticleSystem& ps, float k) {
+    ps.startSize = eng::FloatRange(ps.startSize.min * k, ps.startSize.max * k);
+    ps.shape.radius *= k;
+    ps.rateOverTime *= std::sqrt(k);
+    ps.startSpeed =
+        eng::FloatRange(ps.startSpeed.min * std::sqrt(k), ps.startSpeed.max * std::sqrt(k));
+}
+
+void buildWreck(eng::GameObject& go, const WreckLook& look) {
     go.tag = tags::Untagged;
-    draw(go, models::wreck(), 3.f);
-    bodies::box(go, {4.f, 2.f, 6.8f}, {0.f, 1.f, 0.f});
-    bodies::loose(go, 2000.f);
+    draw(go, look.mesh, look.shadow);
+    go.GetComponent<eng::MeshRenderer>()->material.colour = look.tint;
+    bodies::box(go, look.bodySize, look.bodyCentre);
+    bodies::loose(go, look.mass);
     // It burns: flames from the hull and the hatch, a column of smoke above.
-    for (const vec3& at : {vec3(0.f, 1.6f, -0.8f), vec3(0.6f, 1.3f, 1.4f)}) {
+    for (const vec3& at : look.flames) {
         eng::GameObject* fire = child(go, "fire", at, {0.f, 0.f, 0.f});
         fire->tag = tags::Particle;
-        ParticlePresets::fire(*fire->AddComponent<eng::ParticleSystem>());
+        auto* ps = fire->AddComponent<eng::ParticleSystem>();
+        ParticlePresets::fire(*ps);
+        scaleBurn(*ps, look.fireScale);
     }
-    eng::GameObject* smoke = child(go, "smoke", {0.f, 2.6f, 0.f}, {0.f, 0.f, 0.f});
+    eng::GameObject* smoke = child(go, "smoke", look.smokeAt, {0.f, 0.f, 0.f});
     smoke->tag = tags::Particle;
-    ParticlePresets::smoke(*smoke->AddComponent<eng::ParticleSystem>());
-    go.AddComponent<WreckBurn>();
+    auto* ps = smoke->AddComponent<eng::ParticleSystem>();
+    ParticlePresets::smoke(*ps);
+    scaleBurn(*ps, look.fireScale);
+    auto* burn = go.AddComponent<WreckBurn>();
+    burn->landSeconds = look.landSeconds;
+    if (look.landSeconds > burn->goneSeconds - 4.f) burn->goneSeconds = look.landSeconds + 4.f;
+}
+
+void buildTankWreck(eng::GameObject& go) {
+    WreckLook look;
+    look.mesh = models::wreck();
+    look.bodySize = {4.f, 2.f, 6.8f};
+    look.bodyCentre = {0.f, 1.f, 0.f};
+    look.flames = {vec3(0.f, 1.6f, -0.8f), vec3(0.6f, 1.3f, 1.4f)};
+    look.smokeAt = {0.f, 2.6f, 0.f};
+    buildWreck(go, look);
+}
+
+// A helicopter's hulk: the cabin burnt black, burning at the engine under the rotor mast.
+void buildHeliWreck(eng::GameObject& go) {
+    WreckLook look;
+    look.mesh = models::heliBody();
+    look.tint = {0.2f, 0.18f, 0.17f, 1.f};
+    look.shadow = 2.5f;
+    look.bodySize = {3.0f, 3.0f, 8.0f};
+    look.bodyCentre = {0.f, 0.f, -0.5f};
+    look.mass = 3000.f;
+    look.flames = {vec3(0.f, 1.2f, 0.3f), vec3(-0.4f, 0.6f, -2.6f)};
+    look.smokeAt = {0.f, 1.8f, 0.f};
+    look.fireScale = 0.8f;
+    look.landSeconds = 10.f;
+    buildWreck(go, look);
+}
+
+// A downed jet: a long burnt fuselage burning along its length.
+void buildAircraftWreck(eng::GameObject& go) {
+    WreckLook look;
+    look.mesh = models::aircraftBody();
+    look.tint = {0.2f, 0.19f, 0.18f, 1.f};
+    look.shadow = 4.f;
+    look.bodySize = {11.f, 2.5f, 13.f};
+    look.bodyCentre = {0.f, 0.f, 0.f};
+    look.mass = 8000.f;
+    look.flames = {vec3(0.f, 0.8f, 2.f), vec3(-2.5f, 0.5f, -1.f), vec3(2.5f, 0.5f, -1.f)};
+    look.smokeAt = {0.f, 1.6f, 0.f};
+    look.fireScale = 1.3f;
+    look.landSeconds = 10.f;
+    buildWreck(go, look);
 }
 
 // An enemy projectile: an unlit glowing streak (or a rocket) flown by the projectile kit,
@@ -718,7 +794,9 @@ void registerEnemyTemplates(eng::TemplateRegistry& r) {
     r.add("enemy_ship", buildEnemyShip);
     r.add("aircraft", buildAircraft);
     r.add("main_ship", buildMainShip);
-    r.add("tank_wreck", buildWreck);
+    r.add("tank_wreck", buildTankWreck);
+    r.add("heli_wreck", buildHeliWreck);
+    r.add("aircraft_wreck", buildAircraftWreck);
     r.add("Enemy_bullet_normal", [](eng::GameObject& go) {
         buildProjectile(go, Damage::BulletType::None, models::tracer(1.4f, 0.07f),
                         {1.f, 0.85f, 0.35f}, 140.f, false);

@@ -228,14 +228,25 @@ class BaseHealthBar : public eng::Behaviour {
 struct Palette {
     glm::vec4 ground, patch, leaf;
     std::string name;  // the level's look: "" (green), "snow" or "desert"
+    glm::vec4 earth;   // the bare, trodden ground of the compound and its worn patches
 };
+
+// Bare ground by look: brown earth on the moor, packed grey-white snow in winter, pale baked
+// earth in the desert.
+glm::vec4 earthFor(const std::string& look) {
+    if (look == "snow") return {0.78f, 0.8f, 0.84f, 1};
+    if (look == "desert") return {0.66f, 0.55f, 0.39f, 1};
+    return kDirt;
+}
 
 Palette paletteFor(int mission, int level = 1) {
     const std::string look = EnvironmentHandler::textureSetFor(level);
+    const float dusk = mission == 2 ? 0.9f : 1.f;
+    const glm::vec4 earth = earthFor(look) * glm::vec4(glm::vec3(dusk), 1);
     if (mission == 2)
         return {kGrass * 0.85f + glm::vec4(0, 0, 0.03f, 0.15f), kGrassDark * 0.9f, kLeaf * 0.9f,
-                look};
-    return {kGrass, kGrassDark, kLeaf, look};
+                look, earth};
+    return {kGrass, kGrassDark, kLeaf, look, earth};
 }
 
 // The shared materials of the field being built, filled as the pieces are made.
@@ -288,7 +299,7 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     for (int i = 0; i < 34; ++i) {
         glm::vec3 p{sc.range(-150, 150), 0.01f + 0.001f * float(i), sc.range(-40, 260)};
         float s = sc.range(8, 26);
-        const glm::vec4 colour = i % 3 == 0 ? kDirt * 0.95f : look.patch;
+        const glm::vec4 colour = i % 3 == 0 ? look.earth * 0.95f : look.patch;
         const float yaw = sc.range(0, 360), stretch = sc.range(0.6f, 1.2f);
         if (groundHeight(p.x, p.z) > 0.f) continue;  // only on the level ground
         GameObject* g = flat(kit::part(root, "GrassPatch", patch, colour, p, {0, yaw, 0}));
@@ -296,7 +307,7 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         g->transform()->setLocalScale({s, 1, s * stretch});
     }
     // The compound's trodden ground.
-    flat(kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), kDirt,
+    flat(kit::part(root, "CompoundGround", smooth(MeshBuilder::plane(70, 46, 1)), look.earth,
                    {0, 0.03f, -6}));
 }
 
@@ -381,7 +392,8 @@ void buildFence(GameObject* root) {
 }
 
 // A row of sandbags along a line, two layers high.
-void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
+GameObject* sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags,
+                        bool solidToo = true) {
     GameObject* wall = group(parent, "Sandbags", at, yaw);
     auto bag = kit::cachedMesh("field/sandbag",
                                [] { return faceted(MeshBuilder::capsule(0.32f, 1.2f, 7)); });
@@ -393,10 +405,12 @@ void sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags) {
                            {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90}),
                  kSand);
         }
-    solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
+    if (solidToo) solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
+    return wall;
 }
 
-void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float yaw) {
+GameObject* buildTower(GameObject* root, const std::string& name, glm::vec3 top, float yaw,
+                       bool solidToo = true) {
     GameObject* t = group(root, name, {top.x, 0, top.z}, yaw);
     const float h = top.y - 0.15f;  // the deck's top is the firing position
     auto leg = faceted(MeshBuilder::box({0.35f, h, 0.35f}));
@@ -442,7 +456,8 @@ void buildTower(GameObject* root, const std::string& name, glm::vec3 top, float 
                      glm::vec4(0.8f, 0.2f, 0.15f, 1));
             return faceted(b.build());
         }));
-    solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
+    if (solidToo) solid(t, {4.4f, h, 4.4f}, {0, h * 0.5f, 0});
+    return t;
 }
 
 // The shaping of a base beyond its blocks, in one mesh per kind: white where it is concrete
@@ -939,6 +954,21 @@ BaseDamageHandler* Battlefield::buildBase(const std::string& name, const BaseDef
     handler->BurningSound = eng::ClipLibrary::get(clips::alarm);
     handler->Off_Burning = eng::ClipLibrary::get(clips::repair);
     return handler;
+}
+
+GameObject* Battlefield::siteModel(GameObject* parent, const std::string& kind, glm::vec3 at,
+                                   float yaw) {
+    GameObject* site = group(parent, "Site_" + kind, at, yaw);
+    baseModel(site, kind, &SceneryMaterials::building);
+    return site;
+}
+
+GameObject* Battlefield::towerModel(GameObject* parent, glm::vec3 at, float deckHeight, float yaw) {
+    return buildTower(parent, "Tower", at + glm::vec3(0, deckHeight, 0), yaw, false);
+}
+
+GameObject* Battlefield::sandbagRow(GameObject* parent, glm::vec3 at, float yaw, int bags) {
+    return sandbagWall(parent, at, yaw, bags, false);
 }
 
 std::vector<ObstacleExplosion*> Battlefield::buildObstacles(const LevelFile& file,

@@ -48,6 +48,14 @@ class Battlefield {
     // Builds one live base at a site: tagged "Player", with its health, audio source, box
     // collider, the health fill image on its first child's first child, fire and wreck.
     static BaseDamageHandler* buildBase(const std::string& name, const BaseDef& def);
+    // The field's own models of an outpost for a scene that only shows them (the menu's
+    // backdrop), without colliders: a base site of a kind ("bunker", "depot", "tower"), a
+    // firing tower whose deck stands deckHeight high, and a two-layer row of sandbags.
+    static eng::GameObject* siteModel(eng::GameObject* parent, const std::string& kind,
+                                      glm::vec3 at, float yaw);
+    static eng::GameObject* towerModel(eng::GameObject* parent, glm::vec3 at, float deckHeight,
+                                       float yaw);
+    static eng::GameObject* sandbagRow(eng::GameObject* parent, glm::vec3 at, float yaw, int bags);
     // Places the level's barrels (explosive) and crates at their points: "Obstacle" objects
     // with a box collider that the player's shots break.
     static std::vector<ObstacleExplosion*> buildObstacles(const LevelFile& file,

@@ -36,6 +36,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiLayout.h"
+#include "prefabs/EnemyModels.h"
+#include "scenes/Battlefield.h"
 #include "scenes/MoreGamesPanel.h"
 #include "scenes/RewardsMenu.h"
 #include "scenes/SceneKit.h"
@@ -100,16 +102,13 @@ void buildBackdrop() {
                              prop("Road", std::make_shared<Mesh>(MeshBuilder::plane(8, 400, 1)),
                                   glm::vec4(0.55f, 0.47f, 0.36f, 1), {6, 0.02f, 0}, 20.f)})
         flat->GetComponent<MeshRenderer>()->material.castsShadow = false;
-    prop("Bunker", box({10, 4, 7}), glm::vec4(0.62f, 0.6f, 0.52f, 1), {0, 2, 0}, 10, 7);
-    prop("BunkerRoof", box({11, 0.6f, 8}), glm::vec4(0.45f, 0.43f, 0.38f, 1), {0, 4.3f, 0}, 10);
-    prop("Tower", box({2.5f, 9, 2.5f}), glm::vec4(0.5f, 0.46f, 0.4f, 1), {-9, 4.5f, -4}, 0, 2);
-    auto sandbag =
-        std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::capsule(0.45f, 2.2f, 8)));
-    for (int i = 0; i < 9; ++i) {
-        GameObject* s = prop("Sandbag", sandbag, glm::vec4(0.66f, 0.58f, 0.4f, 1),
-                             {-8.f + 2.f * float(i), 0.45f, 7.5f});
-        s->transform()->setEulerAngles({0, 0, 90});
-    }
+    // The outpost is the battle's own: a bunker with its crenellations, loopholes and antenna,
+    // a radar post behind it, a firing tower with its sandbagged deck and rows of sandbags.
+    Battlefield::siteModel(nullptr, "bunker", {0, 0, 0}, 10);
+    Battlefield::siteModel(nullptr, "tower", {19, 0, -14}, -30);
+    Battlefield::towerModel(nullptr, {-11, 0, -2}, 6.f, 200);
+    Battlefield::sandbagRow(nullptr, {-1, 0, 7.5f}, 10, 8);
+    Battlefield::sandbagRow(nullptr, {-12.5f, 0, 3.5f}, 80, 4);
     auto cone = std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::cone(2.2f, 7.f, 7)));
     auto trunk = box({0.5f, 2, 0.5f});
     const float trees[][2] = {{-25, 18}, {-30, -12}, {22, 25},  {28, -20},  {-14, 32},
@@ -118,17 +117,15 @@ void buildBackdrop() {
         prop("Tree", cone, glm::vec4(0.2f, 0.38f, 0.22f, 1), {t[0], 4.5f, t[1]}, 0, 2.2f);
         prop("Trunk", trunk, glm::vec4(0.35f, 0.25f, 0.15f, 1), {t[0], 1, t[1]});
     }
-    // A parked tank by the road.
-    glm::vec4 olive(0.36f, 0.4f, 0.24f, 1);
-    prop("TankHull", box({3.4f, 1.2f, 5.2f}), olive, {12, 0.9f, 6}, 25, 3.5f);
-    prop("TankTurret", box({2.2f, 0.9f, 2.4f}), olive * 0.9f + glm::vec4(0, 0, 0, 0.1f),
-         {12, 1.95f, 6}, 25);
-    GameObject* barrel =
-        prop("TankBarrel", std::make_shared<Mesh>(MeshBuilder::cylinder(0.18f, 3.6f, 8)),
-             glm::vec4(0.25f, 0.27f, 0.18f, 1), {0, 0, 0});
-    barrel->transform()->setPosition({12.f + std::sin(glm::radians(25.f)) * 2.6f, 2.0f,
-                                      6.f + std::cos(glm::radians(25.f)) * 2.6f});
-    barrel->transform()->setEulerAngles({90, 25, 0});
+    // A parked tank by the road, the battle's model.
+    GameObject* tank = prop("Tank", models::tankHull(), glm::vec4(1), {12, 0, 6}, 25, 3.6f);
+    GameObject* turret = kit::part(tank, "Turret", models::tankTurret(), glm::vec4(1),
+                                   {0, 2.0f, -0.3f}, {-90, 0, 0});
+    const glm::mat3 toTurret = glm::mat3_cast(glm::inverse(models::pitchedNozzleRotation()));
+    kit::part(turret, "Barrel", models::tankBarrel(), glm::vec4(1),
+              toTurret * glm::vec3(0, 0.1f, 1.3f));
+    for (GameObject* piece : {turret, turret->transform()->GetChild(0)->gameObject()})
+        piece->GetComponent<MeshRenderer>()->isStatic = true;
 
     GameObject* cam = GameObject::Create("MenuCamera");
     cam->tag = tags::MainCamera;
@@ -248,8 +245,7 @@ void bindMissions(UiLayout& l, UIScreensHandler* h) {
         if (ref) ref->MissionBtnsClicked(a);
     });
     std::vector<std::string> faults;
-    const auto shared = LevelFileReader::readShared(LevelFileReader::defaultPath(), &faults);
-    const LevelFile& file = *shared;
+    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
     std::vector<std::string> names;
     for (const MissionDef& m : file.missions) names.push_back(m.name);
     ui->missions.resize(names.size());
@@ -311,8 +307,7 @@ void bindLevels(UiLayout& l, UIScreensHandler* h) {
     l.onClick("Card/CloseButton", ui, &LevelSelectionUI::BackClicked);
 
     std::vector<std::string> faults;
-    const auto shared = LevelFileReader::readShared(LevelFileReader::defaultPath(), &faults);
-    const LevelFile& file = *shared;
+    LevelFile file = LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
     int most = 0;
     for (const MissionDef& m : file.missions) most = std::max(most, int(m.levels.size()));
 

@@ -53,7 +53,7 @@ std::vector<SplashScreen::Task> SplashScreen::menuWork() {
     out.push_back({"Reading the battlefields",
                    [] {
                        std::vector<std::string> faults;
-                       LevelFileReader::readShared(LevelFileReader::defaultPath(), &faults);
+                       LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
                        return true;
                    },
                    {}});

@@ -12,6 +12,7 @@ class WreckBurn : public eng::Behaviour {
     float settleSeconds = 3.6f;  // seconds it moves as a loose body
     float burnSeconds = 14.f;    // seconds from the kill until its fire stops
     float goneSeconds = 18.f;    // seconds from the kill until it is removed at the latest
+    float landSeconds = 0.f;     // longer still while it falls: it settles once down (or then)
 
     // True while its fire is still burning.
     bool burning() const;
@@ -23,6 +24,20 @@ class WreckBurn : public eng::Behaviour {
     float age_ = 0.f;
     bool settled_ = false;
     bool burntOut_ = false;
+};
+
+// Rides on an aircraft shot out of the sky: after `after` seconds of its fall it is swapped for
+// its burning wreck (the template `wreck`), placed where it is and moving on as it moved.
+class FallWreck : public eng::Behaviour {
+  public:
+    std::string wreck;
+    float after = 0.7f;
+
+    void Update() override;
+
+  private:
+    float age_ = 0.f;
+    bool done_ = false;
 };
 
 }  // namespace dm

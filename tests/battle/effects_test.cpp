@@ -4,6 +4,8 @@
 // and the smoke of a rocket in flight.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ShippedBattle.h"
 #include "app/AutoplayBot.h"
 #include "core/ScoreManager.h"
@@ -174,6 +176,41 @@ TEST_F(Effects, AKilledTankLeavesABurningWreckAndPopsItsPoints) {
     EXPECT_FALSE(wreck);
 }
 
+// A helicopter shot down falls, and its hulk burns where it came down, in a smaller fire than a
+// tank's, until it burns out and goes.
+TEST_F(Effects, AShotDownHelicopterBurnsWhereItCrashes) {
+    enter(1, 1);
+    eng::GameObject* heli = eng::Instantiate("helicopter", glm::vec3(0.f, 18.f, 80.f));
+    ASSERT_NE(heli, nullptr);
+    run(0.1f);
+    auto* hp = heli->GetComponent<EnemyHealth>();
+    hp->setAirAttack();
+    hp->DamageEnemy(false, false, 0);
+    run(1.f);
+    std::vector<WreckBurn*> wrecks = eng::FindObjectsOfType<WreckBurn>();
+    ASSERT_EQ(wrecks.size(), 1u) << "the helicopter leaves its hulk";
+    const eng::Ref<eng::GameObject> wreck(wrecks[0]->gameObject());
+    EXPECT_EQ(wreck->name, "heli_wreck(Clone)");
+    EXPECT_EQ(namedObjects("helicopter(Clone)"), 0);
+    run(4.f);
+    ASSERT_TRUE(wreck);
+    EXPECT_TRUE(wrecks[0]->burning());
+    EXPECT_LT(wreck->transform()->position().y, 4.f) << "down on the ground";
+    EXPECT_GT(particlesOf("fire"), 0);
+    EXPECT_GT(particlesOf("smoke"), 0);
+    float flame = 0.f;
+    for (eng::ParticleSystem* ps : wreck->GetComponentsInChildren<eng::ParticleSystem>())
+        if (ps->gameObject()->name == "fire") flame = std::max(flame, ps->startSize.max);
+    eng::GameObject* tankHulk = eng::Instantiate("tank_wreck", glm::vec3(30.f, 0.f, 80.f));
+    float tankFlame = 0.f;
+    for (eng::ParticleSystem* ps : tankHulk->GetComponentsInChildren<eng::ParticleSystem>())
+        if (ps->gameObject()->name == "fire") tankFlame = std::max(tankFlame, ps->startSize.max);
+    EXPECT_LT(flame, tankFlame) << "burns to its size";
+    eng::Destroy(tankHulk);
+    run(wrecks[0]->goneSeconds);
+    EXPECT_FALSE(wreck);
+}
+
 // On the launcher a lamp is lit for each round it holds; a fired rocket trails smoke and puts
 // one lamp out.
 TEST_F(Effects, TheLauncherShowsItsRoundsAndARocketTrailsSmoke) {
@@ -218,4 +255,63 @@ TEST_F(Effects, AThrownGrenadeTrailsSmokeAndBurstsInABlast) {
     for (const char* part : {"Flash", "Sparks", "Debris"}) EXPECT_GT(particlesOf(part), 0) << part;
     run(0.4f);
     EXPECT_GT(particlesOf("Smoke"), 0);
+}
+
+// Blasts one after another beside a base: each one flashes and shakes the view as the first
+// did, yet after the first the battle builds no new blast object; the played one is handed out
+// again.
+TEST_F(Effects, RepeatedBlastsReuseOnePlayedEffectAndStillShowAndShake) {
+    enter(1, 1);
+    eng::CameraShake* s = shake();
+    ASSERT_NE(s, nullptr);
+    const glm::vec3 base = gsc()->Players[0]->transform()->position();
+    std::set<eng::GameObject*> used;
+    for (int i = 0; i < 12; ++i) {
+        eng::GameObject* fx = eng::Instantiate("explosion_big", base + glm::vec3(6.f, 0.f, 4.f));
+        ASSERT_NE(fx, nullptr);
+        used.insert(fx);
+        EXPECT_EQ(fx->transform()->position(), base + glm::vec3(6.f, 0.f, 4.f));
+        run(0.1f);
+        EXPECT_TRUE(s->isShaking()) << "blast " << i;
+        EXPECT_GT(particlesOf("explosion_big(Clone)"), 0) << "blast " << i;
+        for (int f = 0; f < 10 * 60 && fx->activeSelf(); ++f) run(1.f / 60.f);
+        ASSERT_FALSE(fx->activeSelf()) << "blast " << i << " played out and back in the pool";
+    }
+    // One object for all of them (two if a blast of the battle's own took the first).
+    EXPECT_LE(used.size(), 2u);
+    EXPECT_GE(eng::World::current().poolStats("explosion_big").reused, 10);
+}
+
+// A long fight on the heaviest level: after the first half minute, the blasts, sparks and
+// enemy muzzle flashes of the next minute come from the effects already built (a handful more
+// at most, for a busier moment than any before), and the reused ones still show.
+TEST_F(Effects, AHeavyBattleBuildsNoNewEffectsAfterItsFirstHalfMinute) {
+    enter(2, 15);
+    AutoplayBot::install(false);
+    run(30.f);
+    eng::World& w = eng::World::current();
+    // Effects built so far, and handed out (built or reused).
+    auto tally = [&w] {
+        std::pair<int, int> t{0, 0};
+        for (const char* k :
+             {"explosion_small", "explosion_big", "hit_spark", "muzzle_flash_enemy"}) {
+            const eng::World::PoolStats st = w.poolStats(k);
+            t.first += st.built;
+            t.second += st.built + st.reused;
+        }
+        return t;
+    };
+    const auto [built, handed] = tally();
+    ASSERT_GT(handed, 50) << "a heavy fight shows effects";
+    int seen = 0;
+    for (int s = 0; s < 60 * 60; ++s) {
+        run(1.f / 60.f);
+        if (s % 30 == 0) seen += particlesOf("hit_spark(Clone)") > 0 ? 1 : 0;
+    }
+    const auto [builtAfter, handedAfter] = tally();
+    EXPECT_GT(handedAfter - handed, 100) << "effects kept coming";
+    EXPECT_LE(builtAfter - built, (handedAfter - handed) / 100)
+        << "effects built anew after the warm-up: " << builtAfter - built << " of "
+        << handedAfter - handed;
+    EXPECT_GT(seen, 10) << "the reused sparks still show";
 }

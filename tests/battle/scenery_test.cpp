@@ -2,6 +2,7 @@
 // beyond it, roads and trees that stand on that ground, and trees of the level's look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ShippedBattle.h"
@@ -115,4 +116,24 @@ TEST_F(FieldScenery, EachLookGrowsItsOwnTrees) {
     EXPECT_GT(dTotal, 50);
     EXPECT_EQ(dSnow, 0);
     EXPECT_EQ(dLeaf, 0) << "green moor trees in the desert";
+}
+
+// The compound's bare ground wears the look: brown earth on the moor, trodden snow in
+// winter, and no white snow on the desert's.
+TEST_F(FieldScenery, TheCompoundsBareGroundTakesItsLooksColour) {
+    auto earth = [&] {
+        auto g = named("CompoundGround");
+        EXPECT_EQ(g.size(), 1u);
+        return g.empty() ? glm::vec4(0.f) : g[0]->material.colour;
+    };
+    enter(1, 2);
+    const glm::vec4 moor = earth();
+    EXPECT_GT(moor.x, moor.z + 0.15f) << "brown";
+    enter(1, 8);
+    const glm::vec4 snow = earth();
+    EXPECT_GT(std::min({snow.x, snow.y, snow.z}), 0.7f) << "white-grey";
+    EXPECT_GE(snow.z, snow.x) << "cold, not brown";
+    enter(1, 13);
+    const glm::vec4 sand = earth();
+    EXPECT_GT(sand.x, sand.z + 0.15f);
 }

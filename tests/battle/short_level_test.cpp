@@ -24,6 +24,9 @@ TEST_P(ShortLevel, IsLostOnTimeOnAFreshProfileAndTheMenuReturns) {
     opts.levelFile = dir.write("levels.json", doc.dump());
     opts.scene = "Drenmoor";
     opts.autoplay = true;  // answers the tutorial's cards as a player would
+    // A script run has no adverts: with a video the bot would take the continue offer, and
+    // the clock of the battle would start again.
+    opts.scriptText = "until 90 expect.scene MainMenu\n";
     GameSession session(opts);
     ASSERT_TRUE(session.start(nullptr));
     const int limit = 60 * 90;  // the set-up, the time, the defeat and the unanswered offer

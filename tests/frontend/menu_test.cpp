@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,12 +28,15 @@
 #include "frontend/TopBarUiController.h"
 #include "frontend/UIScreensHandler.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/input/InputModule.h"
 #include "platform/os/Address.h"
 #include "platform/os/Application.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UiSystem.h"
+#include "prefabs/EnemyModels.h"
+#include "scenes/Battlefield.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
@@ -412,4 +417,28 @@ TEST_F(MenuScene, RatingPanelIsNotOfferedAgainAndShareCopiesTheStorePage) {
     EXPECT_TRUE(shown("ShareNotice"));
     frames(200);
     EXPECT_FALSE(shown("ShareNotice")) << "the notice goes after a few seconds";
+}
+
+// The outpost behind the menu is the battle's: its bunker and radar post wear the field's own
+// detail meshes (crenellations, loopholes, antenna; railing, mast and dish), its firing tower
+// the sandbagged deck, and the tank by the road the battle's hull.
+TEST_F(MenuScene, TheBackdropsOutpostIsBuiltFromTheBattlesModels) {
+    open();
+    std::map<std::string, std::set<const eng::Mesh*>> meshes;
+    for (eng::MeshRenderer* r : world->findObjectsOfType<eng::MeshRenderer>())
+        meshes[r->gameObject()->name].insert(r->mesh.get());
+    eng::GameObject* probe = eng::GameObject::Create("probe");
+    for (const char* kind : {"bunker", "tower"}) {
+        eng::GameObject* site = Battlefield::siteModel(probe, kind, glm::vec3(0.f), 0.f);
+        const eng::Mesh* detail = site->transform()
+                                      ->Find("Detail")
+                                      ->gameObject()
+                                      ->GetComponent<eng::MeshRenderer>()
+                                      ->mesh.get();
+        EXPECT_TRUE(meshes["Detail"].count(detail)) << kind;
+    }
+    EXPECT_TRUE(meshes["Tank"].count(models::tankHull().get()));
+    EXPECT_FALSE(meshes["DeckBag"].empty()) << "the tower's sandbagged deck";
+    EXPECT_FALSE(meshes["Sandbag"].empty());
+    EXPECT_TRUE(meshes["BunkerRoof"].empty()) << "no plain boxes";
 }

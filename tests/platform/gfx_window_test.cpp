@@ -261,6 +261,36 @@ TEST_F(GfxWindow, FogFadesDistantObjectsIntoTheFogColour) {
     EXPECT_GT(dist(f), 3.0f) << "but not invisible";
 }
 
+// A see-through glow adds its light to what lies behind it (a green glow over red reads
+// yellow); a plain see-through pane covers part of it instead.
+TEST_F(GfxWindow, AdditiveGlowAddsItsLightWhereAPlainPaneCoversWhatIsBehind) {
+    auto wall = std::make_shared<const Mesh>(MeshBuilder::box({12, 6, 0.2f}));
+    auto pane = std::make_shared<const Mesh>(MeshBuilder::box({2, 2, 0.05f}));
+    Material red;
+    red.unlit = true;
+    red.colour = {1, 0, 0, 1};
+    Material glow;
+    glow.unlit = true;
+    glow.transparent = true;
+    glow.fog = false;
+    glow.colour = {0, 1, 0, 0.7f};
+    Material plain = glow;
+    glow.additive = true;
+    const CameraParams cam = camera({0, 0, 0}, {0, 0, 1});
+    const glm::vec3 left{-2.5f, 0, 9}, right{2.5f, 0, 9};
+    const Image img = frame(cam, [&](Renderer3D& r) {
+        r.submit(wall, red, trs({0, 0, 10}));
+        r.submit(pane, glow, trs(left));
+        r.submit(pane, plain, trs(right));
+    });
+    const glm::ivec3 g = at(img, glm::vec2(worldToScreenPoint(cam, left)));
+    const glm::ivec3 p = at(img, glm::vec2(worldToScreenPoint(cam, right)));
+    EXPECT_GT(g.x, 240) << "the red behind the glow is kept";
+    EXPECT_GT(g.y, 150) << "and the glow's green added";
+    EXPECT_LT(p.x, 200) << "a plain pane covers part of the red";
+    EXPECT_GT(p.y, 150);
+}
+
 TEST_F(GfxWindow, MeshesAndTexturesUploadOnceUntilChanged) {
     auto mesh = std::make_shared<Mesh>(MeshBuilder::sphere(1, 8, 12));
     Material m;

@@ -341,6 +341,62 @@ TEST_F(WorldTest, TemplatesMakeClonesWithTheSuffix) {
     EXPECT_EQ(Instantiate("missing_template"), nullptr);
 }
 
+// A pooled template: a destroyed copy waits inactive and is handed out again, placed anew and
+// told so; a release asked for by its earlier use does not cut the next use short; a scene
+// load or an immediate destroy really removes copies.
+TEST_F(WorldTest, PooledTemplatesHandOutPlayedCopiesAgain) {
+    struct Reused : Behaviour {
+        int reuses = 0;
+        void OnReuse() override { ++reuses; }
+    };
+    world.registerTemplate("spark", [](GameObject& g) { g.AddComponent<Reused>(); });
+    world.templates().setPooled("spark");
+    world.registerScene("Field", 60, [] {});
+    world.loadSceneNow("Field");
+
+    GameObject* a = Instantiate("spark", {1, 0, 0});
+    Destroy(a, 0.5f);
+    GameObject* b = Instantiate("spark");
+    EXPECT_NE(a, b) << "a copy still in use is not handed out";
+    frames(40);  // a's delay has run out
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(a->destroyPending());
+    EXPECT_TRUE(b->activeSelf());
+
+    Destroy(b);  // now: back at the end of the frame, not before
+    EXPECT_TRUE(b->activeSelf());
+    Destroy(a, 1.f);  // an idle copy: its release is void once it is handed out again
+    frames(1);
+    GameObject* c = Instantiate("spark", {4, 5, 6});
+    EXPECT_TRUE(c == a || c == b);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_EQ(c->transform()->position(), glm::vec3(4, 5, 6));
+    EXPECT_EQ(c->GetComponent<Reused>()->reuses, 1);
+    GameObject* d = Instantiate("spark");
+    EXPECT_TRUE(d == a || d == b);
+    EXPECT_NE(c, d);
+    frames(80);  // the voided one-second release of a has run out
+    EXPECT_TRUE(c->activeSelf()) << "an earlier use's release leaves a later use alone";
+    Destroy(c, 0.2f);
+    frames(5);
+    GameObject* e = Instantiate("spark");
+    EXPECT_TRUE(e != c && e != d) << "c is still playing out its delay";
+    frames(20);
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_EQ(world.poolStats("spark").idle, 1);
+
+    World::PoolStats st = world.poolStats("spark");
+    EXPECT_EQ(st.built, 3);
+    EXPECT_EQ(st.reused, 2);
+    Ref<GameObject> kept(d);
+    world.destroyImmediate(d);
+    EXPECT_FALSE(kept);
+    world.loadSceneNow("Field");
+    EXPECT_EQ(world.poolStats("spark").idle, 0);
+    EXPECT_NE(Instantiate("spark"), nullptr);
+    EXPECT_EQ(world.poolStats("spark").built, 4);
+}
+
 TEST_F(WorldTest, SceneLoadsKeepSurvivorsAndReplaceTheRest) {
     int built = 0;
     World::current().registerScene("TestA", 50, [&] {

@@ -92,6 +92,8 @@ class NetworkBase {
     virtual ~NetworkBase() = default;
     const std::string& name() const { return name_; }
     const NetworkProfile& profile() const { return profile_; }
+    // New behaviour from now on; loads under way go on under it.
+    void setProfile(const NetworkProfile& p) { profile_ = p; }
     const NetworkCounts& counts() const { return counts_; }
     bool bannerShown() const { return banner_; }
     // Where the banner was placed: the bottom centre of the screen, else the top centre.

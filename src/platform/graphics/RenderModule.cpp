@@ -72,9 +72,10 @@ SpriteAtlas& RenderModule::atlas() {
 }
 
 // Every live particle as one camera-facing quad, in two meshes drawn see-through and unlit:
-// glowing systems (fire, flashes, sparks) keep their colour at any distance, the rest (smoke,
-// dust) fade into the fog. Quads of a system with a velocity stretch lie along the particle's
-// motion on screen. At most kMaxDrawnParticles are drawn a frame.
+// glowing systems (fire, flashes, sparks) add their light to the picture and keep it at any
+// distance, the rest (smoke, dust) are blended over it and fade into the fog. Quads of a system
+// with a velocity stretch lie along the particle's motion on screen. At most kMaxDrawnParticles are
+// drawn a frame.
 void RenderModule::submitParticles(const CameraParams& cam) {
     if (ParticleRegistry::totalParticles() == 0) return;
     SpriteRect soft = atlas().get("soft_circle");
@@ -138,6 +139,7 @@ void RenderModule::submitParticles(const CameraParams& cam) {
         mat.doubleSided = true;
         mat.useVertexColours = true;
         mat.fog = i == 0;
+        mat.additive = i == 1;
         if (soft.valid) mat.texture = atlas().texture();
         r3d_->submit(particleMeshes_[i], mat, glm::mat4(1.f));
     }

@@ -161,8 +161,12 @@ bool mirrors(const glm::mat4& model) {
 }
 
 DrawKey keyOf(const Renderer3D::DrawItem& it) {
-    return DrawKey{it.mesh->contentHash(), it.material.texture ? it.material.texture->id() : 0,
-                   drawFlags(it.material, *it.mesh), it.material.doubleSided, mirrors(it.model)};
+    return DrawKey{it.mesh->contentHash(),
+                   it.material.texture ? it.material.texture->id() : 0,
+                   drawFlags(it.material, *it.mesh),
+                   it.material.doubleSided,
+                   mirrors(it.model),
+                   it.material.transparent && it.material.additive};
 }
 
 // The view ray's near and far points, as homogeneous coordinates, are linear over the screen:
@@ -755,6 +759,7 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
     }
     bool cull = true;
     bool frontCcw = false;
+    bool additive = false;
     int flags = -1;
     unsigned boundTexture = ~0u;
     const size_t end = first + count;
@@ -779,6 +784,14 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
                 glEnable(GL_CULL_FACE);
             else
                 glDisable(GL_CULL_FACE);
+        }
+        if (transparent && key.additive != additive) {
+            additive = key.additive;
+            if (additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
         }
         if (key.flags != flags) {
             glUniform1i(g.uFlags, key.flags);
@@ -809,6 +822,8 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
     }
     glFrontFace(GL_CW);
     if (!cull) glEnable(GL_CULL_FACE);
+    if (additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Renderer3D::drawSky() {

@@ -34,6 +34,7 @@ class Renderer3D {
         int flags = 0;  // textured, unlit, vertex colours, fog
         bool doubleSided = false;
         bool mirrored = false;  // the model matrix turns the winding inside out
+        bool additive = false;  // see-through light added to the picture
         bool operator==(const DrawKey&) const = default;
     };
     // Counters of the last end().

@@ -70,6 +70,11 @@ void ParticleSystem::Start() {
     if (playOnAwake && plays_ == 0) Play(false);
 }
 
+void ParticleSystem::OnReuse() {
+    particles_.clear();
+    if (playOnAwake) Play(false);
+}
+
 void ParticleSystem::Play(bool withChildren) {
     playing_ = true;
     emitting_ = true;

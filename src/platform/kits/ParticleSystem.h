@@ -176,6 +176,8 @@ class ParticleSystem : public Behaviour {
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A pooled effect handed out again: starts afresh, as a new one would.
+    void OnReuse() override;
 
   private:
     void emitAt(float ageAtEnd);

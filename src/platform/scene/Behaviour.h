@@ -51,6 +51,9 @@ class Behaviour : public Component {
     virtual void OnDisable() {}
     // Called when the component or its object is destroyed.
     virtual void OnDestroy() {}
+    // Called on a pooled copy each time the world hands it out again (after OnEnable); a
+    // fresh copy gets Start instead.
+    virtual void OnReuse() {}
     // Contact call-backs (physics).
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}

@@ -170,6 +170,10 @@ class GameObject : public Object {
     int scene_ = 1;
     size_t worldIndex_ = 0;
     bool removed_ = false;
+    // A copy of a pooled template: destroying it puts it back in its pool (inactive).
+    bool pooled_ = false;
+    // Times the pool has handed it out; a release asked for by an earlier use is void.
+    uint32_t poolUse_ = 0;
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 // game fills them when it sets a session up, so a new session starts with its own.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@ class TemplateRegistry {
     // Registers (or replaces) a template by name.
     void add(const std::string& name, Builder builder) { map_[name] = std::move(builder); }
     bool has(const std::string& name) const { return map_.count(name) > 0; }
+    // Marks a template as pooled: the world keeps its copies once they are done and hands an
+    // idle one out again instead of building a new one (see World::instantiate).
+    void setPooled(const std::string& name, bool pooled = true) {
+        if (pooled)
+            pooled_.insert(name);
+        else
+            pooled_.erase(name);
+    }
+    bool pooled(const std::string& name) const { return pooled_.count(name) > 0; }
     // The builder of a template, or nullptr.
     const Builder* find(const std::string& name) const {
         auto it = map_.find(name);
@@ -30,6 +40,7 @@ class TemplateRegistry {
 
   private:
     std::map<std::string, Builder> map_;
+    std::set<std::string> pooled_;
 };
 
 class SceneRegistry {

@@ -116,6 +116,14 @@ void World::destroy(Object* obj, float delay) {
         Log::warn("a transform cannot be destroyed on its own; destroy its object");
         return;
     }
+    if (obj->kind() == ObjectKind::GameObject && static_cast<GameObject*>(obj)->pooled_) {
+        // Back to its pool at the end of the frame (or after the delay), if by then it has
+        // not been handed out again.
+        auto* go = static_cast<GameObject*>(obj);
+        delayedDestroys_.push_back(
+            {Ref<Object>(obj), time_.time + std::max(delay, 0.f), go->poolUse_});
+        return;
+    }
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(obj), time_.time + delay});
         return;
@@ -195,7 +203,11 @@ void World::processDestroys() {
     for (auto& d : delayedDestroys_) {
         if (d.due <= time_.time) {
             if (Object* o = d.target.get()) {
-                if (!o->destroyPending_) {
+                auto* go =
+                    o->kind() == ObjectKind::GameObject ? static_cast<GameObject*>(o) : nullptr;
+                if (go && go->pooled_) {
+                    if (d.poolUse == go->poolUse_) release(go);
+                } else if (!o->destroyPending_) {
                     o->destroyPending_ = true;
                     destroyQueue_.push_back(d.target);
                 }
@@ -232,15 +244,61 @@ GameObject* World::instantiate(const std::string& name, const glm::vec3& pos, co
         Log::error("no object template named \"" + name + "\"");
         return nullptr;
     }
+    Pool* pool = nullptr;
+    if (templates_.pooled(name)) {
+        pool = &pools_[name];
+        if (GameObject* go = reuse(*pool, pos, rot, parent)) return go;
+    }
     GameObject* go = nullptr;
     batch([&] {
         go = createObject(name + "(Clone)");
+        if (pool) {
+            go->pooled_ = true;
+            pool->copies.push_back(Ref<GameObject>(go));
+            ++pool->built;
+        }
         (*build)(*go);
         if (parent) go->transform()->SetParent(parent, false);
         go->transform()->setPosition(pos);
         go->transform()->setRotation(rot);
     });
     return go;
+}
+
+GameObject* World::reuse(Pool& pool, const glm::vec3& pos, const glm::quat& rot,
+                         Transform* parent) {
+    std::erase_if(pool.copies, [](const Ref<GameObject>& r) { return !r; });
+    for (auto& r : pool.copies) {
+        GameObject* go = r.get();
+        if (go->activeSelf() || go->destroyPending() || go->removed_) continue;
+        ++go->poolUse_;
+        ++pool.reused;
+        if (parent) go->transform()->SetParent(parent, false);
+        go->transform()->setPosition(pos);
+        go->transform()->setRotation(rot);
+        go->SetActive(true);
+        for (Behaviour* b : go->GetComponentsInChildren<Behaviour>(false))
+            if (b->isActiveAndEnabled()) b->OnReuse();
+        return go;
+    }
+    return nullptr;
+}
+
+void World::release(GameObject* go) {
+    if (!go->activeSelf()) return;
+    go->SetActive(false);
+    if (go->transform()->parent()) go->transform()->SetParent(nullptr, false);
+}
+
+World::PoolStats World::poolStats(const std::string& name) const {
+    PoolStats s;
+    auto it = pools_.find(name);
+    if (it == pools_.end()) return s;
+    s.built = it->second.built;
+    s.reused = it->second.reused;
+    for (auto& r : it->second.copies)
+        if (GameObject* go = r.get(); go && !go->activeSelf() && !go->removed_) ++s.idle;
+    return s;
 }
 
 // ---------------------------------------------------------------- activation

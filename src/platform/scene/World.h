@@ -119,9 +119,19 @@ class World {
     std::vector<std::string> templateNames() const { return templates_.names(); }
     // Builds a copy of the template named "<name>(Clone)" at a pose, under an optional parent;
     // nullptr (with a log line) for an unknown name.
+    // A pooled template (TemplateRegistry::setPooled) hands out an idle copy when it has one:
+    // placed, activated and sent OnReuse. Destroying such a copy (now or after a delay) only
+    // deactivates it and keeps it for the next call; destroyImmediate and scene loads remove it.
     GameObject* instantiate(const std::string& name, const glm::vec3& pos = glm::vec3(0.f),
                             const glm::quat& rot = glm::quat(1, 0, 0, 0),
                             Transform* parent = nullptr);
+    // How often a pooled template's copies were built and handed out again.
+    struct PoolStats {
+        int built = 0;
+        int reused = 0;
+        int idle = 0;  // copies waiting now
+    };
+    PoolStats poolStats(const std::string& name) const;
 
     // --- frame ---
     // Runs one frame with this much unscaled time.
@@ -208,6 +218,12 @@ class World {
     struct DelayedDestroy {
         Ref<Object> target;
         double due;
+        uint32_t poolUse = 0;  // for a pooled copy: the use the release belongs to
+    };
+    struct Pool {
+        std::vector<Ref<GameObject>> copies;
+        int built = 0;
+        int reused = 0;
     };
 
     [[noreturn]] static void missingModule(const char* what);
@@ -217,6 +233,8 @@ class World {
     void compactLists();
     void processDestroys();
     void destroyNow(GameObject* go);
+    GameObject* reuse(Pool& pool, const glm::vec3& pos, const glm::quat& rot, Transform* parent);
+    void release(GameObject* go);
     void destroyComponentNow(Component* c);
     void killObjectTree(GameObject* go);
     void unlist(Component* c);
@@ -228,6 +246,7 @@ class World {
     World* previous_ = nullptr;
 
     TemplateRegistry templates_;
+    std::unordered_map<std::string, Pool> pools_;
     SceneRegistry scenes_;
     TimeState time_;
     Scheduler scheduler_{time_};
