@@ -252,6 +252,44 @@ TEST_F(AnimTest, ABindingFollowsPosesWhoseOrderAndPartsChangeFromFrameToFrame) {
         EXPECT_FLOAT_EQ(gun->parent()->localPosition().z, 5.f);
     }
     EXPECT_EQ(b.boundCount(), 3);
+
+    // One pose filled again each frame, as an animator does, in a changing order; and a copy
+    // of a pose that then names one part more.
+    Pose reused;
+    for (int round = 0; round < 2; ++round) {
+        reused.clear();
+        reused.translate("arm", {8.f, 0.f, 0.f});
+        reused.translate("gun", {0.f, 1.f, 0.f});
+        b.apply(reused);
+        EXPECT_FLOAT_EQ(armX(), 8.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 2.f);
+        reused.clear();
+        reused.translate("gun", {0.f, 2.f, 0.f});
+        reused.translate("arm", {9.f, 0.f, 0.f});
+        b.apply(reused);
+        EXPECT_FLOAT_EQ(armX(), 9.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 3.f);
+        reused.clear();
+        reused.translate("gun", {0.f, 4.f, 0.f});
+        b.apply(reused);
+        EXPECT_FLOAT_EQ(armX(), 0.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 5.f);
+        Pose copy;
+        copy.assign(first);
+        b.apply(copy);
+        copy.translate("body", {0.f, 0.f, 6.f});
+        b.apply(copy);
+        EXPECT_FLOAT_EQ(armX(), 1.f);
+        EXPECT_FLOAT_EQ(gun->localPosition().y, 3.f);
+        EXPECT_FLOAT_EQ(gun->parent()->localPosition().z, 6.f);
+        reused.assign(swapped);
+        reused.translate("body", {0.f, 0.f, 7.f});
+        b.apply(reused);
+        EXPECT_FLOAT_EQ(armX(), 4.f);
+        EXPECT_FLOAT_EQ(gun->parent()->localPosition().z, 7.f);
+        b.apply(first);
+        EXPECT_FLOAT_EQ(gun->parent()->localPosition().z, 0.f);
+    }
 }
 
 TEST_F(AnimTest, APartHeldStillByThePoseDoesNotCountAsMoved) {

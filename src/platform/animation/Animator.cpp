@@ -259,14 +259,14 @@ void Animator::advance(float dt) {
     }
 
     if (controller_ != ctrl) return;  // a receiver swapped the machine; the next frame poses
-    sampleState(current_, a_);
     if (fading_) {
+        sampleState(current_, a_);
         if (!sourceFrozen_) sampleState(source_, b_);
         float w = fadeLength_ > 0.f ? std::clamp(fadeElapsed_ / fadeLength_, 0.f, 1.f) : 1.f;
         out_.assign(b_);
         out_.blendToward(a_, w);
     } else {
-        out_.assign(a_);
+        sampleState(current_, out_);
     }
     binding_.apply(out_);
 }

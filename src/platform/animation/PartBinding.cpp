@@ -26,6 +26,7 @@ void put(Transform* t, const glm::vec3& p, const glm::quat& q, const glm::vec3& 
 void PartBinding::setRoot(Transform* root) {
     root_ = root;
     parts_.clear();
+    matchedLayout_ = 0;
 }
 
 Transform* PartBinding::search(Transform* under, std::string_view name) {
@@ -73,18 +74,24 @@ void PartBinding::apply(const Pose& pose) {
     // Poses name their parts in the same order frame after frame, so the part an entry
     // matched last time is tried first and each name is compared once.
     const int n = pose.size();
-    if (entryPart_.size() < size_t(n)) entryPart_.resize(size_t(n), -1);
-    for (int i = 0; i < n; ++i) {
-        const std::string& name = pose.at(i).part;
-        int& k = entryPart_[size_t(i)];
-        if (k < 0 || size_t(k) >= parts_.size() || parts_[size_t(k)].name != name)
-            k = int(&bind(name) - parts_.data());
-    }
-    // The first entry naming a part is the one that counts.
-    partEntry_.assign(parts_.size(), nullptr);
-    for (int i = 0; i < n; ++i) {
-        const PartPose*& e = partEntry_[size_t(entryPart_[size_t(i)])];
-        if (!e) e = &pose.at(i);
+    if (pose.layout() == 0 || pose.layout() != matchedLayout_ || n != matchedSize_ ||
+        parts_.size() != matchedParts_) {
+        if (entryPart_.size() < size_t(n)) entryPart_.resize(size_t(n), -1);
+        for (int i = 0; i < n; ++i) {
+            const std::string& name = pose.at(i).part;
+            int& k = entryPart_[size_t(i)];
+            if (k < 0 || size_t(k) >= parts_.size() || parts_[size_t(k)].name != name)
+                k = int(&bind(name) - parts_.data());
+        }
+        // The first entry naming a part is the one that counts.
+        partEntry_.assign(parts_.size(), -1);
+        for (int i = 0; i < n; ++i) {
+            int& e = partEntry_[size_t(entryPart_[size_t(i)])];
+            if (e < 0) e = i;
+        }
+        matchedLayout_ = pose.layout();
+        matchedSize_ = n;
+        matchedParts_ = parts_.size();
     }
     Transform* root = root_.get();
     if (!root) return;
@@ -102,10 +109,10 @@ void PartBinding::apply(const Pose& pose) {
         const Bound& b = parts_[j];
         Transform* t = b.transform.get();
         if (!t || t == root || !t->IsChildOf(root)) continue;
-        if (const PartPose* p = partEntry_[j])
-            put(t, b.restPosition + p->position, b.restRotation * p->rotation,
-                b.restScale * p->scale);
-        else
+        if (const int e = partEntry_[j]; e >= 0) {
+            const PartPose& p = pose.at(e);
+            put(t, b.restPosition + p.position, b.restRotation * p.rotation, b.restScale * p.scale);
+        } else
             put(t, b.restPosition, b.restRotation, b.restScale);
     }
 }

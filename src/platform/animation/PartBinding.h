@@ -24,7 +24,10 @@ class PartBinding {
     // Puts every part found so far back to its rest pose.
     void restoreRest();
     // Forgets the parts found (they are searched again, and their rest poses taken again).
-    void clear() { parts_.clear(); }
+    void clear() {
+        parts_.clear();
+        matchedLayout_ = 0;
+    }
     // Number of names looked up so far (found or not).
     int boundCount() const { return int(parts_.size()); }
     // The transform a name was bound to, or nullptr.
@@ -47,8 +50,13 @@ class PartBinding {
 
     Ref<Transform> root_;
     std::vector<Bound> parts_;
-    std::vector<int> entryPart_;              // per pose entry: index of its part last frame
-    std::vector<const PartPose*> partEntry_;  // per part: the pose entry applied to it
+    std::vector<int> entryPart_;  // per pose entry: index of its part last frame
+    std::vector<int> partEntry_;  // per part: the pose entry applied to it, or -1
+    // The pose layout (and its size) the two lists above were worked out for, with the parts
+    // known then: a pose of the same layout needs no name compared.
+    uint64_t matchedLayout_ = 0;
+    int matchedSize_ = -1;
+    size_t matchedParts_ = 0;
 };
 
 }  // namespace eng

@@ -1,15 +1,30 @@
 #include "platform/animation/Pose.h"
 
+#include <atomic>
+
 #include "platform/scene/Transform.h"
 
 namespace eng {
+
+void Pose::renamed(size_t valid) {
+    // Layouts are numbered across all poses, so a number names one sequence of parts.
+    static std::atomic<uint64_t> next{1};
+    layout_ = next.fetch_add(1, std::memory_order_relaxed);
+    valid_ = valid;
+}
 
 PartPose& Pose::part(std::string_view name) {
     for (size_t i = 0; i < used_; ++i)
         if (parts_[i].part == name) return parts_[i];
     if (used_ == parts_.size()) parts_.emplace_back();
-    PartPose& p = parts_[used_++];
-    p.part.assign(name.data(), name.size());
+    PartPose& p = parts_[used_];
+    // A pose sampled frame after frame names its parts in the same order: the entry usually
+    // holds this name from the last frame already, and the layout stays the same.
+    if (used_ >= valid_ || p.part != name) {
+        p.part.assign(name.data(), name.size());
+        renamed(used_ + 1);
+    }
+    ++used_;
     p.position = glm::vec3(0.f);
     p.rotation = glm::quat(1.f, 0.f, 0.f, 0.f);
     p.scale = glm::vec3(1.f);
@@ -64,6 +79,8 @@ void Pose::assign(const Pose& other) {
     if (parts_.size() < other.used_) parts_.resize(other.used_);
     for (size_t i = 0; i < other.used_; ++i) parts_[i] = other.parts_[i];
     used_ = other.used_;
+    layout_ = other.layout_;
+    valid_ = used_;
 }
 
 }  // namespace eng

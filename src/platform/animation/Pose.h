@@ -1,6 +1,7 @@
 #pragma once
 // A pose of a model: for each named part, an offset from its rest pose (moved, turned and
 // scaled on top of where the model builder put it). Parts a pose does not name stay at rest.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +42,18 @@ class Pose {
     void blendToward(const Pose& other, float w);
     // Copies another pose into this one.
     void assign(const Pose& other);
+    // Stands for the names of the entries, in order: two poses (or one pose at two moments)
+    // with the same layout and the same size() name the same parts in the same order.
+    uint64_t layout() const { return layout_; }
 
   private:
+    void renamed(size_t valid);
+
     std::vector<PartPose> parts_;
     size_t used_ = 0;
+    // Entries below valid_ hold the names layout_ was given for; the others are left over.
+    size_t valid_ = 0;
+    uint64_t layout_ = 0;
 };
 
 }  // namespace eng
