@@ -28,6 +28,7 @@ inline const std::string WeaponManager = "WeaponManager";  // receives the cross
 inline const std::string MainCamera = "MainCamera";
 inline const std::string PauseUI = "PauseUI";  // the pause panel while it is up
 inline const std::string Shield = "Shield";  // the base shield: stops enemy fire, not the player's
+inline const std::string Hillside = "Hillside";  // the hills round the field: shots burst on them
 
 }  // namespace dm::tags
 

@@ -25,6 +25,7 @@
 #include "platform/graphics/StaticBatch.h"
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
 #include "player/ChangeMaterial.h"
@@ -293,6 +294,47 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         eng::NavMeshSource::Kind::Walkable,
         glm::vec3(kWalkMaxX - kWalkMinX, 0, kWalkMaxZ - kWalkMinZ));
     addSolidBox(ground, {700, 2, 700}, {0, -1, 0}, false);
+    // The hills stop what flies into them: their faces make fixed colliders of their own, one
+    // for each side of the walked ground, so that nothing moving on it comes near their boxes.
+    // The level ground keeps its flat body alone: what is walked and driven on is as before.
+    {
+        const eng::Mesh& m = *ground->GetComponent<eng::MeshRenderer>()->mesh;
+        struct Side {
+            std::vector<glm::vec3> positions;
+            std::vector<uint32_t> indices;
+            std::vector<int32_t> remap;
+        } sides[4];
+        for (Side& side : sides) side.remap.assign(m.positions.size(), -1);
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const uint32_t tri[3] = {m.indices[i], m.indices[i + 1], m.indices[i + 2]};
+            glm::vec3 mid(0.f);
+            float top = 0.f;
+            for (uint32_t v : tri) {
+                mid += m.positions[v] / 3.f;
+                top = std::max(top, m.positions[v].y);
+            }
+            if (top <= 0.f) continue;
+            // The side of the walked ground it lies beyond (or, at the very edge, nearest).
+            const glm::vec3 w = mid + at;
+            const float beyond[4] = {kWalkMinX - w.x, w.x - kWalkMaxX, kWalkMinZ - w.z,
+                                     w.z - kWalkMaxZ};
+            Side& side = sides[std::max_element(beyond, beyond + 4) - beyond];
+            for (uint32_t v : tri) {
+                if (side.remap[v] < 0) {
+                    side.remap[v] = int32_t(side.positions.size());
+                    side.positions.push_back(m.positions[v]);
+                }
+                side.indices.push_back(uint32_t(side.remap[v]));
+            }
+        }
+        for (Side& side : sides)
+            if (!side.indices.empty()) {
+                GameObject* relief = kit::node(ground, "Relief");
+                relief->tag = tags::Hillside;  // a tag of its own: rounds and rockets go off on it
+                relief->AddComponent<eng::MeshCollider>()->setTriangles(std::move(side.positions),
+                                                                        side.indices);
+            }
+    }
     // Patches of darker moor grass and bare earth break the plain.
     Scatter sc{7u + uint32_t(mission)};
     auto patch = faceted(MeshBuilder::disc(1.f, 9, glm::vec4(1), glm::vec4(1)));
@@ -1040,7 +1082,8 @@ BattlefieldParts Battlefield::build(const LevelFile& file,
         parts.bases[name] = buildBase(name, it->second);
     }
     parts.shield = buildShield(root);
-    parts.levelUpPlayer = buildCheeringSoldier(root, {3, 0, 14});
+    // Clear of the centre tower: its legs and deck stay out of the win camera's view.
+    parts.levelUpPlayer = buildCheeringSoldier(root, {6, 0, 14});
     return parts;
 }
 

@@ -7,6 +7,8 @@
 
 #include "ShippedBattle.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
@@ -136,4 +138,50 @@ TEST_F(FieldScenery, TheCompoundsBareGroundTakesItsLooksColour) {
     enter(1, 13);
     const glm::vec4 sand = earth();
     EXPECT_GT(sand.x, sand.z + 0.15f);
+}
+
+// The hills beyond the walked ground are solid: a shot into one meets it at its surface, and
+// rounds and rockets fired at it go off there instead of flying on; along the walked ground a
+// shot meets only the flat ground it always did.
+TEST_F(FieldScenery, HillsStopShotsFiredIntoThem) {
+    enter(1, 2);
+    eng::RaycastHit hit;
+    const glm::vec3 from(145.f, 3.f, 60.f), east(1.f, 0.f, 0.f);
+    ASSERT_TRUE(eng::Physics::Raycast(from, east, 400.f, &hit)) << "a level shot east";
+    EXPECT_GT(hit.point.x, 150.f) << "beyond the walked ground, at "
+                                  << hit.collider->gameObject()->name;
+    EXPECT_LT(hit.point.x, 240.f);
+    EXPECT_NEAR(hit.point.y, 3.f, 0.01f);
+    EXPECT_NEAR(heightAt({hit.point.x, hit.point.z}), 3.f, 1.5f) << "on the drawn hillside";
+    EXPECT_EQ(hit.collider->gameObject()->name, "Relief");
+    ASSERT_TRUE(eng::Physics::Raycast(glm::vec3(-140.f, 30.f, 0.f), glm::vec3(-1.f, -0.3f, 0.f),
+                                      400.f, &hit));
+    EXPECT_NEAR(hit.point.y, heightAt({hit.point.x, hit.point.z}), 1.5f) << "down onto a hill";
+    ASSERT_TRUE(
+        eng::Physics::Raycast(glm::vec3(-100.f, 2.f, 50.f), glm::vec3(0, -1, 0), 10.f, &hit));
+    EXPECT_NE(hit.collider->gameObject()->name, "Relief") << "the walked ground is as it was";
+
+    // A player's round at a hillside stops there with a spark, long before its time is up (it
+    // flies 1.6 s); a rocket bursts on it.
+    auto fire = [&](const char* what, float seconds, const char* burst) {
+        eng::GameObject* shot =
+            eng::Instantiate(what, glm::vec3(120.f, 3.f, 60.f), eng::Transform::lookRotation(east));
+        EXPECT_NE(shot, nullptr) << what;
+        const eng::Ref<eng::GameObject> flying(shot);
+        float last = 0.f;
+        bool burst_ = false;
+        for (int f = 0; f < int(seconds * 60.f) && !burst_; ++f) {
+            if (flying) last = flying->transform()->position().x;
+            run(1.f / 60.f);
+            for (auto& o : eng::World::current().objects())
+                burst_ = burst_ || (burst && o->name == burst && o->activeInHierarchy() &&
+                                    o->transform()->position().x > 140.f);
+        }
+        EXPECT_FALSE(flying) << what << " flew on through the hill";
+        EXPECT_GT(last, 140.f) << what << " stopped short";
+        EXPECT_LT(last, 240.f) << what;
+        if (burst) EXPECT_TRUE(burst_) << what << " did not burst on the hillside";
+    };
+    fire("bullet_normal", 0.5f, "hit_spark(Clone)");
+    fire("bullet_rocket_Player", 3.f, "explosion_big(Clone)");
 }

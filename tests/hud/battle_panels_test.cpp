@@ -3,6 +3,9 @@
 // out-of-stock pop-up and from the pause panel, and the way back to a running battle.
 #include <gtest/gtest.h>
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -614,6 +617,18 @@ TEST_F(BattleRunning, AWonLevelShowsTheCheeringSoldierInsteadOfADarkScreen) {
         EXPECT_GT(at.z, 0.f);
         EXPECT_NEAR(at.x, cam->pixelWidth() / 2.f, cam->pixelWidth() * 0.25f);
         EXPECT_NEAR(at.y, cam->pixelHeight() / 2.f, cam->pixelHeight() * 0.25f);
+        // Nothing stands between the camera and him, nor beside him across the picture.
+        const glm::vec3 eye = cam->transform()->position();
+        const glm::vec3 him = gsc->LevelUpPlayer->transform()->position();
+        const glm::vec3 across = cam->transform()->right();
+        for (float side : {-1.5f, -0.75f, 0.f, 0.75f, 1.5f})
+            for (float up : {0.3f, 1.f, 1.8f}) {
+                const glm::vec3 p = him + across * side + glm::vec3(0.f, up, 0.f);
+                eng::RaycastHit hit;
+                EXPECT_FALSE(eng::Physics::Linecast(eye, p - glm::normalize(p - eye) * 0.4f, &hit))
+                    << "the view is blocked by " << hit.collider->gameObject()->name << " at side "
+                    << side << ", height " << up;
+            }
         frames(60);
     }
     frames(int(3.f * 60));

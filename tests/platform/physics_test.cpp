@@ -13,6 +13,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -959,4 +960,36 @@ TEST_F(PhysicsTest, SceneLoadReleasesTheSceneAndKeepsSurvivors) {
     EXPECT_EQ(PhysicsWorld::get().touchingPairCount(), 0u);
     steps(10);
     EXPECT_LT(y(keeper), 50.f) << "the survivor still falls";
+}
+
+// Triangles as a fixed collider, placed and scaled with their object: rays and sphere casts
+// meet the face where it is, and a ball comes to rest on it.
+TEST_F(PhysicsTest, TriangleCollidersStopRaysCastsAndBodiesWhereTheirFacesAre) {
+    GameObject* slope = GameObject::Create("slope");
+    slope->transform()->setPosition(glm::vec3(10, 2, 0));
+    slope->transform()->setLocalScale(glm::vec3(2, 1, 2));
+    // A 10 x 10 (before scale) face rising 1 in 5 along +x, from y 0 to y 2.
+    slope->AddComponent<MeshCollider>()->setTriangles(
+        {{-5, 0, -5}, {5, 2, -5}, {5, 2, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3, 0, 1, 99});
+    EXPECT_EQ(slope->GetComponent<MeshCollider>()->triangleCount(), 2)
+        << "a bad index drops its triangle";
+    steps(1);
+    // The face at world x: y = 2 + (x - 10 + 10) / 20 * 2 over x in [0, 20].
+    auto faceY = [](float x) { return 2.f + (x / 20.f) * 2.f; };
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(15, 20, 8), glm::vec3(0, -1, 0), 40.f, &hit));
+    EXPECT_NEAR(hit.point.y, faceY(15), 1e-3f);
+    EXPECT_EQ(hit.collider->gameObject(), slope);
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(25, 20, 0), glm::vec3(0, -1, 0), 40.f, &hit))
+        << "beyond its edge";
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(-10, 3, 0), glm::vec3(1, 0, 0), 60.f, &hit))
+        << "a level shot runs into the rise";
+    EXPECT_NEAR(hit.point.x, 10.f, 0.05f);
+    ASSERT_TRUE(Physics::SphereCast(glm::vec3(5, 20, 0), 0.5f, glm::vec3(0, -1, 0), &hit, 40.f));
+    EXPECT_NEAR(hit.point.y, faceY(5), 0.1f);
+    GameObject* b = ball("ball", glm::vec3(4, 8, 0));
+    b->GetComponent<Rigidbody>()->setFreezeRotation(true);
+    steps(150);
+    EXPECT_GT(y(b), faceY(4) - 0.2f) << "it does not fall through";
+    EXPECT_LT(y(b), faceY(14) + 0.6f);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -72,6 +73,13 @@ Bounds Collider::bounds() const {
             bool upright = dynamic_cast<const CharacterController*>(this) != nullptr;
             glm::vec3 along = (upright ? glm::vec3(0, 1, 0) : glm::abs(r[axis])) * half;
             b.extents = along + glm::vec3(rad);
+            break;
+        }
+        case ColliderShape::Kind::Mesh: {
+            if (!s.triangles) break;
+            const glm::vec3 lo = s.triangles->min * scale, hi = s.triangles->max * scale;
+            b.center = t->TransformPoint(center_ + 0.5f * (s.triangles->min + s.triangles->max));
+            b.extents = absR * (0.5f * (hi - lo));
             break;
         }
     }

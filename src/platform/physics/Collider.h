@@ -2,6 +2,8 @@
 // Base of every collider: a shape in the object's space that takes part in contacts, triggers
 // and queries. Colliders without a rigid body above them are static; the ones below a rigid
 // body move with it as parts of its shape.
+#include <memory>
+
 #include <glm/glm.hpp>
 
 #include "platform/physics/Bounds.h"
@@ -10,6 +12,7 @@
 namespace eng {
 
 class Rigidbody;
+struct TriangleSoup;
 namespace detail {
 class PhysicsImpl;
 struct ColliderRec;
@@ -17,12 +20,13 @@ struct ColliderRec;
 
 // A collider's shape in the object's own units, before the object's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule };
+    enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    glm::vec3 size{1.f};  // box: full size
-    float radius = 0.5f;  // sphere and capsule
-    float height = 2.f;   // capsule: total height including both caps
-    int direction = 1;    // capsule axis: 0 X, 1 Y, 2 Z
+    glm::vec3 size{1.f};                            // box: full size
+    float radius = 0.5f;                            // sphere and capsule
+    float height = 2.f;                             // capsule: total height including both caps
+    int direction = 1;                              // capsule axis: 0 X, 1 Y, 2 Z
+    std::shared_ptr<const TriangleSoup> triangles;  // mesh: its faces (static colliders only)
 };
 
 class Collider : public Behaviour {

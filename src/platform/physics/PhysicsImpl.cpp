@@ -190,7 +190,9 @@ void PhysicsImpl::place(ColliderRec* r) {
     Collider* c = r->collider;
     buildShape(r);
     r->isTrigger = !r->controller && c->isTrigger();
-    Rigidbody* rb = r->controller ? nullptr : findBody(c);
+    // Triangles stay where they stand: never a part of a moving body.
+    const bool fixed = r->controller || c->shape().kind == ColliderShape::Kind::Mesh;
+    Rigidbody* rb = fixed ? nullptr : findBody(c);
     r->rb = rb;
     if (rb && !r->isTrigger) {
         PhysObj* b = rb->physicsObject();

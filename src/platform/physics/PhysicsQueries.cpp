@@ -181,6 +181,10 @@ int cellOf(float v, float origin, float inv, int n) {
 bool segmentTouchesBox(const btVector3& a, const btVector3& b, const btVector3& mn,
                        const btVector3& mx) {
     constexpr float kPad = 1e-4f;
+    // Most boxes lie off the segment's own box: no division for them.
+    for (int i = 0; i < 3; ++i)
+        if (std::max(a[i], b[i]) < mn[i] - kPad || std::min(a[i], b[i]) > mx[i] + kPad)
+            return false;
     float t0 = 0.f, t1 = 1.f;
     for (int i = 0; i < 3; ++i) {
         const float lo = mn[i] - kPad, hi = mx[i] + kPad, d = b[i] - a[i];

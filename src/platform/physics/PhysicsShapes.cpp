@@ -1,9 +1,26 @@
 #include "platform/physics/PhysicsShapes.h"
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/scene/Transform.h"
 
 namespace eng::detail {
+
+namespace {
+
+// A triangle tree that keeps the triangles it reads alive.
+class SoupShape : public btBvhTriangleMeshShape {
+  public:
+    SoupShape(std::shared_ptr<const TriangleSoup> soup,
+              std::unique_ptr<btTriangleIndexVertexArray> a)
+        : btBvhTriangleMeshShape(a.get(), true), soup_(std::move(soup)), array_(std::move(a)) {}
+
+  private:
+    std::shared_ptr<const TriangleSoup> soup_;
+    std::unique_ptr<btTriangleIndexVertexArray> array_;
+};
+
+}  // namespace
 
 BuiltShape buildShape(const ColliderShape& s, const glm::vec3& scale) {
     BuiltShape out;
@@ -37,6 +54,29 @@ BuiltShape buildShape(const ColliderShape& s, const glm::vec3& scale) {
             else
                 out.shape = std::make_unique<btCapsuleShape>(rad, cyl);
             out.volume = pi * rad * rad * cyl + 4.f / 3.f * pi * rad * rad * rad;
+            break;
+        }
+        case ColliderShape::Kind::Mesh: {
+            if (!s.triangles || s.triangles->indices.empty()) {
+                // No triangles: a speck at the centre stands in.
+                out.shape = std::make_unique<btSphereShape>(kMinSize);
+                break;
+            }
+            const TriangleSoup& t = *s.triangles;
+            btIndexedMesh part;
+            part.m_numTriangles = int(t.indices.size() / 3);
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(t.indices.data());
+            part.m_triangleIndexStride = 3 * sizeof(uint32_t);
+            part.m_numVertices = int(t.positions.size());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(t.positions.data());
+            part.m_vertexStride = sizeof(glm::vec3);
+            part.m_indexType = PHY_INTEGER;
+            part.m_vertexType = PHY_FLOAT;
+            auto array = std::make_unique<btTriangleIndexVertexArray>();
+            array->addIndexedMesh(part, PHY_INTEGER);
+            auto shape = std::make_unique<SoupShape>(s.triangles, std::move(array));
+            shape->setLocalScaling(toBt(scale));
+            out.shape = std::move(shape);
             break;
         }
     }
