@@ -39,6 +39,28 @@ TEST(EngineModules, InstalledInFrameOrderAndFoundWithoutBeingMade) {
     EXPECT_EQ(world.modules().size(), standardModuleOrder().size());
 }
 
+// Lookups are remembered per world: they follow modules coming and going, and a second world
+// answers with its own.
+TEST(EngineModules, LookupsFollowModulesComingAndGoing) {
+    World outer;
+    installStandardModules(outer);
+    PhysicsWorld* outerPhysics = PhysicsWorld::find();
+    ASSERT_NE(outerPhysics, nullptr);
+    {
+        World inner;
+        EXPECT_EQ(PhysicsWorld::find(), nullptr);
+        auto* p = static_cast<PhysicsWorld*>(inner.addModule(std::make_unique<PhysicsWorld>()));
+        EXPECT_EQ(PhysicsWorld::find(), p);
+        inner.removeModule(p);
+        EXPECT_EQ(PhysicsWorld::find(), nullptr);
+        EXPECT_EQ(inner.module<Tweener>(), nullptr);
+    }
+    EXPECT_EQ(PhysicsWorld::find(), outerPhysics);
+    outer.removeModule(outerPhysics);
+    EXPECT_EQ(outer.module<PhysicsWorld>(), nullptr);
+    EXPECT_NE(outer.module<Tweener>(), nullptr);
+}
+
 TEST(EngineModulesDeathTest, AMissingModuleIsNamed) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(

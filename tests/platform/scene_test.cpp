@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/scene/World.h"
 
 using namespace eng;
@@ -475,6 +477,97 @@ TEST(TransformTest, EulerRoundTripsAndHierarchy) {
     c->transform()->LookAt(glm::vec3(12, 0, 10));
     EXPECT_NEAR(c->transform()->eulerAngles().y, 0.f, 1e-3);
     EXPECT_NEAR(c->transform()->forward().z, 1.f, 1e-5);
+}
+
+// World poses are cached per transform and re-derived lazily: after any mix of moves and reads
+// anywhere in a hierarchy, every read must match the pose computed afresh from the locals.
+TEST(TransformTest, CachedWorldPosesFollowEveryMoveUpTheHierarchy) {
+    World world;
+    // root -> a -> c, root -> b; d stands alone and is re-parented back and forth.
+    std::vector<Transform*> t;
+    for (const char* n : {"root", "a", "b", "c", "d"})
+        t.push_back(GameObject::Create(n)->transform());
+    t[1]->SetParent(t[0], false);
+    t[2]->SetParent(t[0], false);
+    t[3]->SetParent(t[1], false);
+    auto refMatrix = [](const Transform* x) {
+        glm::mat4 m(1.f);
+        for (; x; x = x->parent())
+            m = glm::translate(glm::mat4(1.f), x->localPosition()) *
+                glm::mat4_cast(x->localRotation()) * glm::scale(glm::mat4(1.f), x->localScale()) *
+                m;
+        return m;
+    };
+    auto refRotation = [](const Transform* x) {
+        glm::quat q = x->localRotation();
+        for (const Transform* p = x->parent(); p; p = p->parent()) q = p->localRotation() * q;
+        return glm::normalize(q);
+    };
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto f = [&next] { return float(next(2001)) / 100.f - 10.f; };
+    for (int step = 0; step < 3000; ++step) {
+        Transform* x = t[next(5)];
+        switch (next(9)) {
+            case 0:
+                x->setLocalPosition({f(), f(), f()});
+                break;
+            case 1:
+                x->setLocalRotation(Transform::eulerToQuat({f() * 18, f() * 18, f() * 18}));
+                break;
+            case 2:
+                x->setLocalScale({1.f + f() / 20.f, 1.f, 1.f - f() / 20.f});
+                break;
+            case 3:
+                x->setPosition({f(), f(), f()});
+                break;
+            case 4:
+                x->setRotation(Transform::eulerToQuat({0, f() * 18, 0}));
+                break;
+            case 5:
+                t[4]->SetParent(next(2) ? t[3] : nullptr, next(2) == 0);
+                break;
+            case 6: {
+                glm::mat4 want = refMatrix(x), got = x->localToWorldMatrix();
+                for (int i = 0; i < 4; ++i)
+                    for (int j = 0; j < 4; ++j) ASSERT_NEAR(got[i][j], want[i][j], 1e-3) << step;
+                break;
+            }
+            case 7: {
+                glm::quat want = refRotation(x);
+                ASSERT_NEAR(std::abs(glm::dot(x->rotation(), want)), 1.f, 1e-4) << step;
+                break;
+            }
+            default: {
+                glm::vec3 want = glm::vec3(refMatrix(x)[3]);
+                ASSERT_NEAR(glm::length(x->position() - want), 0.f, 1e-3) << step;
+                break;
+            }
+        }
+    }
+}
+
+// The change count tells a reader that a parent moved, also when only rotations are read.
+TEST(TransformTest, ChangeCountRisesWhenAParentMovesAfterARead) {
+    World world;
+    Transform* p = GameObject::Create("p")->transform();
+    Transform* c = GameObject::Create("c")->transform();
+    c->SetParent(p, false);
+    c->setLocalPosition({0, 0, 1});
+    (void)c->rotation();  // the rotation alone is read
+    uint32_t seen = c->changeCount();
+    p->setLocalRotation(Transform::eulerToQuat({0, 90, 0}));
+    EXPECT_NE(c->changeCount(), seen);
+    EXPECT_NEAR(c->forward().x, 1.f, 1e-5);
+    (void)c->position();  // now the matrix alone
+    seen = c->changeCount();
+    p->setLocalPosition({5, 0, 0});
+    EXPECT_NE(c->changeCount(), seen);
+    EXPECT_NEAR(c->position().x, 6.f, 1e-5);
+    EXPECT_NEAR(c->forward().x, 1.f, 1e-5);
 }
 
 TEST_F(WorldTest, TagLookupsFollowCreationOrderThroughChanges) {

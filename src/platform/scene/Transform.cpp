@@ -18,7 +18,9 @@ float wrap360(float a) {
 }
 }  // namespace
 
-Transform::Transform() { kind_ = ObjectKind::Transform; }
+Transform::Transform() {
+    kind_ = ObjectKind::Transform;
+}
 
 Transform::~Transform() {
     if (parent_) {
@@ -38,8 +40,8 @@ glm::quat Transform::eulerToQuat(const glm::vec3& d) {
 
 glm::vec3 Transform::quatToEuler(const glm::quat& q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // m[col][row]; for R = Ry * Rx * Rz: R(1,2) = -sin x, R(0,2) = sin y cos x, R(2,2) = cos y cos x,
-    // R(1,0) = cos x sin z, R(1,1) = cos x cos z.
+    // m[col][row]; for R = Ry * Rx * Rz: R(1,2) = -sin x, R(0,2) = sin y cos x,
+    // R(2,2) = cos y cos x, R(1,0) = cos x sin z, R(1,1) = cos x cos z.
     float r12 = m[2][1], r02 = m[2][0], r22 = m[2][2], r10 = m[0][1], r11 = m[1][1];
     float sx = std::clamp(-r12, -1.f, 1.f);
     float x = std::asin(sx), y, z;
@@ -67,26 +69,34 @@ glm::quat Transform::lookRotation(const glm::vec3& f, const glm::vec3& up) {
 }
 
 void Transform::markDirty() {
-    if (dirty_) return;
-    // A clean transform has clean parents, so every change after a read passes here.
+    if (dirty_ && rotDirty_) return;
+    // A clean matrix or rotation has clean parents, so every change after a read passes here.
     dirty_ = true;
+    rotDirty_ = true;
     ++changes_;
     for (Transform* c : children_) c->markDirty();
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPos_) * glm::mat4_cast(localRot_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
+        // Translation * rotation * scale, written out: the same numbers as the three matrix
+        // products, for a fraction of the work.
+        glm::mat3 r = glm::mat3_cast(localRot_);
+        glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
+                        glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPos_, 1.f));
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 void Transform::setPosition(const glm::vec3& p) {
     setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
@@ -98,7 +108,15 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRot_) : localRot_;
+    if (!parent_) {
+        rotDirty_ = false;  // keeps marking going down to children that cached theirs
+        return localRot_;
+    }
+    if (rotDirty_) {
+        worldRot_ = glm::normalize(parent_->rotation() * localRot_);
+        rotDirty_ = false;
+    }
+    return worldRot_;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -111,10 +129,18 @@ void Transform::setLocalRotation(const glm::quat& q) {
     markDirty();
 }
 
-glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& e) { setRotation(eulerToQuat(e)); }
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRot_); }
-void Transform::setLocalEulerAngles(const glm::vec3& e) { setLocalRotation(eulerToQuat(e)); }
+glm::vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& e) {
+    setRotation(eulerToQuat(e));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRot_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& e) {
+    setLocalRotation(eulerToQuat(e));
+}
 
 void Transform::setLocalScale(const glm::vec3& s) {
     localScale_ = s;
@@ -125,10 +151,18 @@ glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
-void Transform::setForward(const glm::vec3& f) { setRotation(lookRotation(f)); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
+void Transform::setForward(const glm::vec3& f) {
+    setRotation(lookRotation(f));
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));
@@ -136,7 +170,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
     return glm::inverse(rotation()) * d;
 }
@@ -238,7 +274,11 @@ void Transform::SetSiblingIndex(int i) {
     s.insert(s.begin() + i, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 }  // namespace eng

@@ -15,7 +15,7 @@ namespace eng {
 enum class Space { World, Self };
 
 class Transform : public Component {
-public:
+  public:
     Transform();
     ~Transform() override;
 
@@ -101,7 +101,7 @@ public:
     // Rotation whose forward axis is along f with the up axis near up.
     static glm::quat lookRotation(const glm::vec3& f, const glm::vec3& up = glm::vec3(0, 1, 0));
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void markDirty();
@@ -111,7 +111,9 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.f};
+    mutable glm::quat worldRot_{1.f, 0.f, 0.f, 0.f};  // rotation() of a child, while !rotDirty_
     mutable bool dirty_ = true;
+    mutable bool rotDirty_ = true;
     uint32_t changes_ = 0;
 };
 

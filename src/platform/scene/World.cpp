@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,8 @@ World::~World() {
         if (!o->transform()->parent()) roots.push_back(o.get());
     for (GameObject* r : roots) killObjectTree(r);
     objects_.clear();
+    moduleCache_.clear();
+    modulesChanging_ = true;
     modules_.clear();
     current_ = keep == this ? previous_ : keep;
 }
@@ -396,7 +399,13 @@ void World::compactLists() {
 
 EngineModule* World::addModule(std::unique_ptr<EngineModule> m) {
     modules_.push_back(std::move(m));
+    moduleCache_.clear();
     return modules_.back().get();
+}
+
+size_t World::nextModuleSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 std::vector<EngineModule*> World::modules() const {
@@ -412,7 +421,10 @@ void World::missingModule(const char* what) {
 }
 
 void World::removeModule(EngineModule* m) {
+    moduleCache_.clear();
+    modulesChanging_ = true;  // lookups from its destructor are not kept
     std::erase_if(modules_, [m](const std::unique_ptr<EngineModule>& p) { return p.get() == m; });
+    modulesChanging_ = false;
 }
 
 void World::runStarts() {

@@ -143,9 +143,18 @@ class World {
     // The first module of type T, or nullptr.
     template <class T>
     T* module() const {
+        // Asked for many times a frame (every physics query): the answer is kept per type
+        // until the modules change.
+        const size_t slot = moduleSlot<T>();
+        if (slot < moduleCache_.size() && moduleCache_[slot].known)
+            return static_cast<T*>(moduleCache_[slot].found);
+        T* found = nullptr;
         for (auto& m : modules_)
-            if (T* t = dynamic_cast<T*>(m.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(m.get()))) break;
+        if (modulesChanging_) return found;
+        if (slot >= moduleCache_.size()) moduleCache_.resize(slot + 1);
+        moduleCache_[slot] = {found, true};
+        return found;
     }
     // The module of type T. A missing one is a fault of the set-up (the session installs
     // every module before the first frame): it is reported by name and the program stops.
@@ -227,6 +236,17 @@ class World {
     };
 
     [[noreturn]] static void missingModule(const char* what);
+    // A small number for each module type asked for, in the order first asked.
+    static size_t nextModuleSlot();
+    template <class T>
+    static size_t moduleSlot() {
+        static const size_t slot = nextModuleSlot();
+        return slot;
+    }
+    struct CachedModule {
+        void* found = nullptr;  // the T* of the slot's type
+        bool known = false;
+    };
     void runStarts();
     void dropPendingStart(Behaviour* b);
     void runList(CallbackList list, void (Behaviour::*fn)());
@@ -254,6 +274,8 @@ class World {
     std::unordered_map<const void*, std::vector<Component*>> registries_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    mutable std::vector<CachedModule> moduleCache_;  // by moduleSlot, cleared when modules change
+    bool modulesChanging_ = false;                   // a module is being destroyed
     std::vector<Behaviour*> lists_[kCallbackListCount];  // indexed by CallbackList
     bool listsDirty_[kCallbackListCount] = {false, false, false, false};
     // Held weakly: an object destroyed at once while it waits here simply drops out.
