@@ -1,6 +1,8 @@
-// Cold start to the menu: the game binary started afresh, with an empty data folder, until its
-// first menu frame is shown. Each run reports the time the game measures from process start to
-// that frame (start_ms) and the whole process run (iteration time: start, one frame, exit).
+// Cold start: the game binary started afresh, with an empty data folder, until its first frame
+// is shown: the splash of the first scene, which stays up while the menu is got ready and the
+// ad manager moves on to the menu five seconds later. Each run reports the time the game
+// measures from process start to that frame (start_ms) and the whole process run (iteration
+// time: start, one frame, exit).
 // The window runs need a display (DISPLAY; LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer).
 #include <benchmark/benchmark.h>
 

@@ -103,6 +103,7 @@ std::string AdsFileReader::defaultPath() {
 }  // namespace dm
 
 #include "ads/AdOverlay.h"
+#include "ads/BannerStrip.h"
 #include "ads/IntegrationManager.h"
 #include "platform/os/Log.h"
 
@@ -143,6 +144,7 @@ void installAdManager() {
         m->profileB = file->networkB;
         m->profileC = file->networkC;
     }
+    BannerStrip::build(o);
     AdOverlay::build(o);
 }
 

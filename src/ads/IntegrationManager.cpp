@@ -1,5 +1,6 @@
 #include "ads/IntegrationManager.h"
 
+#include "ads/BannerStrip.h"
 #include "ads/NetworkBEvents.h"
 #include "core/Names.h"
 #include "platform/audio/AudioSource.h"
@@ -359,7 +360,8 @@ void IntegrationManager::registerSummary() {
         const IntegrationManager* m = eng::World::exists() ? Instance() : nullptr;
         j["ads"] = {{"interstitial", m ? m->interstitialsShown() : 0},
                     {"rewarded_video", m ? m->videosShown() : 0},
-                    {"banner", m ? m->bannersShown() : 0},
+                    // The banners that came on screen (a network's show call alone is not one).
+                    {"banner", m && BannerStrip::live() ? BannerStrip::live()->shown : 0},
                     {"rewards_paid", m ? m->rewardsPaid : 0}};
     });
 }

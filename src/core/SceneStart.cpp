@@ -15,7 +15,7 @@ void DontDestroy::Awake() {
 }
 
 void Initializer::Start() {
-    eng::World::current().loadScene(levelName);
+    if (!levelName.empty()) eng::World::current().loadScene(levelName);
 }
 
 void DemoTest::Start() {

@@ -17,7 +17,8 @@ public:
     void Awake() override;
 };
 
-// Loads the scene named levelName on its first frame.
+// Loads the scene named levelName on its first frame; an empty name loads nothing (the first
+// scene leaves the move to the menu to the ad manager).
 class Initializer : public eng::Behaviour {
 public:
     std::string levelName = scenes::MainMenu;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/BannerStrip.h"
 #include "battle/GameStatus.h"
 #include "battle/LevelDescriptionPanel.h"
 #include "content/GameVoiceSets.h"
@@ -450,6 +451,17 @@ GameObject* buildBattleHud(std::vector<std::string>* faults) {
     b.tutorial();
     b.store();
     b.pause();
+    // A banner goes at the bottom or top centre: the position buttons and the intro's SKIP,
+    // or the timer, the targets, the map button (on a 4:3 screen) and the status line, move
+    // out of its way while it shows.
+    auto* clear = root->AddComponent<BannerSafeArea>();
+    for (const char* p : {"TurretControls/leftButton", "TurretControls/centerButton",
+                          "TurretControls/rightButton", "IntroPanel/SkipIntroButton"})
+        clear->keepClear(l.find(p), true);
+    for (const char* p :
+         {"TopUiBar/TimerBox", "TopUiBar/targetsKilled", "TopUiBar/targetsSlider",
+          "TopUiBar/missionNumeric", "TopUiBar/MapButton", "GameStatusPanel", "Map/MapTitle"})
+        clear->keepClear(l.find(p), false);
 
     if (!l.finish()) {
         for (const UiLayoutError& e : l.errors()) {

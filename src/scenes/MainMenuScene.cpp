@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/BannerStrip.h"
 #include "battle/LevelFile.h"
 #include "core/GameController.h"
 #include "core/Loading.h"
@@ -579,6 +580,9 @@ void buildMainMenu() {
         l.onClick("RateUsPanel/RateCard/RateClose", rate, &RateUsUiController::ClosePress);
     }
     GameObject* area = l.find("Screens");
+    // Every screen and panel is laid out above a banner at the bottom of the screen.
+    auto* clear = root->AddComponent<BannerSafeArea>();
+    clear->keepAbove(area);
 
     // The handler wakes once its screens are in place.
     GameObject* handlerGo = GameObject::Create("ScreensHandler");
@@ -610,7 +614,7 @@ void buildMainMenu() {
     }
     if (auto* m = FindObjectOfType<MainMenuUIController>(true)) {
         m->VideoUnAvailable = unavailable;
-        buildMoreGamesPanel(root, m);
+        clear->keepAbove(buildMoreGamesPanel(root, m));
         m->topBarUiController = bar;
         if (bar) m->coinsText = bar->coinsText;
     }

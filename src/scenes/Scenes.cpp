@@ -2,6 +2,7 @@
 
 #include "scenes/BattleScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/SplashScreen.h"
 #include "scenes/StoreScreens.h"
 #include "scenes/WeaponsUpgradeScene.h"
 
@@ -20,11 +21,15 @@ using namespace eng;
 
 namespace {
 
+// The first scene: the persistent objects, the ad manager (which moves on to the menu five
+// seconds after start-up) and the splash picture that gets the menu ready meanwhile. Its
+// Initializer names no scene, so the menu is loaded once, by the ad manager.
 void buildSplash() {
     createPersistentObjects();
     installAdManager();
+    SplashScreen::build();
     GameObject* init = GameObject::Create("Initializer");
-    init->AddComponent<Initializer>()->levelName = scenes::MainMenu;
+    init->AddComponent<Initializer>()->levelName.clear();
 }
 
 }  // namespace

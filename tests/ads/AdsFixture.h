@@ -2,6 +2,7 @@
 // A world with the real ad manager over stand-in networks whose behaviour each test sets.
 #include "ads/AdIdsManager.h"
 #include "ads/AdOverlay.h"
+#include "ads/BannerStrip.h"
 #include "ads/IntegrationManager.h"
 #include "platform/ads/AdNetworks.h"
 #include "support/GameFixture.h"
@@ -52,6 +53,7 @@ inline dm::IntegrationManager* installManager(NetworkProfile a, NetworkProfile b
     m->profileA = a;
     m->profileB = b;
     m->profileC = c;
+    dm::BannerStrip::build(o);
     dm::AdOverlay::build(o);
     return m;
 }

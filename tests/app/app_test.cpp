@@ -27,12 +27,16 @@ struct AppTest : ::testing::Test {
 }  // namespace
 
 TEST_F(AppTest, HeadlessRunReachesTheMenuAndPrintsItsSummary) {
-    GameRun r = game({"--headless", "--quit-after", "3", "--summary"});
+    // The splash first; the menu five seconds after start-up.
+    GameRun r = game({"--headless", "--quit-after", "4.9", "--summary"});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "Splash") << r.out;
+    r = game({"--headless", "--quit-after", "6", "--summary"});
     ASSERT_EQ(r.code, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["scene"], "MainMenu");
-    EXPECT_EQ(j["frames"], 180);
-    EXPECT_NEAR(j["game_time"].get<double>(), 3.0, 1e-6);
+    EXPECT_EQ(j["frames"], 360);
+    EXPECT_NEAR(j["game_time"].get<double>(), 6.0, 1e-6);
     EXPECT_TRUE(j.contains("wall_ms"));
 
     GameRun get = game({"prefs", "get", "unlockedMissions"});
@@ -62,6 +66,7 @@ TEST_F(AppTest, PrefsTool) {
 TEST_F(AppTest, ScriptsPassAndFailByLine) {
     std::string ok = script(
         "# the first start\n"
+        "until 6 expect.scene MainMenu\n"
         "wait 1\n"
         "expect.scene MainMenu\n"
         "expect.prefs unlockedMissions 1_1\n"
@@ -76,7 +81,7 @@ TEST_F(AppTest, ScriptsPassAndFailByLine) {
     EXPECT_EQ(r.code, 0) << r.all();
 
     std::string bad = script(
-        "wait 0.5\n"
+        "until 6 expect.scene MainMenu\n"
         "expect.prefs unlockedMissions 2_1\n"
         "expect.scene MainMenu\n"
         "expect.scene Store\n"
@@ -157,7 +162,7 @@ TEST_F(AppTest, CorruptSettingsAreMovedAsideNotLost) {
 
 TEST_F(AppTest, TapsFindMenuButtonsByNameOrActionAndFailuresNameTheLine) {
     std::string s = script(
-        "wait 0.5\n"
+        "until 6 expect.scene MainMenu\n"
         "expect.text Main Menu\n"
         "tap SettingsButton\n"
         "expect.screen 3\n"
@@ -199,7 +204,7 @@ TEST_F(AppTest, DragsKeysAndTouchesRunThroughTheInput) {
 TEST_F(AppTest, WindowScreenshotIsARealPicture) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
     fs::path png = dir / "menu.png";
-    GameRun r = game({"--screenshot", png.string(), "--after", "1.5"});
+    GameRun r = game({"--screenshot", png.string(), "--after", "6.5"});
     ASSERT_EQ(r.code, 0) << r.all();
     ASSERT_TRUE(fs::exists(png));
     std::ifstream f(png, std::ios::binary);
@@ -210,6 +215,7 @@ TEST_F(AppTest, WindowScreenshotIsARealPicture) {
 
     // A fresh profile is greeted by the daily bonus a second into the menu: it is closed first.
     std::string s = script(
+        "until 6 expect.scene MainMenu\n"
         "wait 1.5\n"
         "tap BonusClose\n"
         "tap SettingsButton\n"
@@ -232,7 +238,7 @@ TEST_F(AppTest, AnUnwritableDataFolderIsReportedAndTheGameStillRuns) {
                                 fs::perms::others_exec);
     game_test::RunOptions asNobody;
     asNobody.unprivileged = true;
-    GameRun r = runGame({"--headless", "--quit-after", "0.5", "--summary", "--data-dir",
+    GameRun r = runGame({"--headless", "--quit-after", "6", "--summary", "--data-dir",
                          (locked / "inner").string()},
                         asNobody);
     EXPECT_EQ(r.code, 0) << r.all();

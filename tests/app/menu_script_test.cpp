@@ -20,7 +20,8 @@ struct MenuScript : ::testing::Test {
 }  // namespace
 
 TEST_F(MenuScript, TapsThroughEveryMainMenuScreenAndBack) {
-    std::string s = script(R"(wait 0.5
+    std::string s = script(R"(until 6 expect.scene MainMenu
+wait 0.5
 expect.screen 0
 expect.text Main Menu
 expect.clip menu_music
@@ -105,7 +106,8 @@ expect.scene NeverReached
 // From a fresh data folder: the first mission's first level only, a locked press that changes
 // nothing, and Start on to the weapon screen whose back key returns to the levels.
 TEST_F(MenuScript, TapsFromTheMapToALevelAndOnToTheWeapons) {
-    std::string s = script(R"(wait 0.5
+    std::string s = script(R"(until 6 expect.scene MainMenu
+wait 0.5
 tap Play
 expect.screen 1
 tap 2
@@ -130,7 +132,8 @@ expect.screen 1
 // From a fresh data folder through taps alone: the first level played to a win (the bot
 // fights it), the complete panel pays, and once it closes level 2 is open and selected.
 TEST_F(MenuScript, AWonFirstLevelPaysAndOpensAndSelectsTheNext) {
-    std::string s = script(R"(wait 0.5
+    std::string s = script(R"(until 6 expect.scene MainMenu
+wait 0.5
 expect.prefs TotalCoins absent
 tap Play
 expect.screen 1
@@ -167,7 +170,8 @@ expect.visible 3/Lock
 // A battle nobody defends is lost: the failed panel over level selection, and replay goes
 // through the loading screen into the same battle again.
 TEST_F(MenuScript, ALostBattleShowsTheFailedPanelAndReplayLoadsItAgain) {
-    std::string s = script(R"(wait 0.5
+    std::string s = script(R"(until 6 expect.scene MainMenu
+wait 0.5
 tap Play
 tap 1
 tap StartButton

@@ -38,7 +38,8 @@ TEST(MoreGamesScript, OpensThePanelFromTheMenuAndRecordsStatisticsUnlessTheFileI
         "/catalogue.xml",
         {200, "<MoreGames><Android>" + game + game + "</Android></MoreGames>", "text/xml", 0, ""});
     const std::string script =
-        // A fresh player is offered the daily bonus first.
+        // A fresh player is offered the daily bonus first, once the menu is up.
+        "until 6 expect.scene MainMenu\n"
         "wait 1.5\n"
         "tap BonusClose\n"
         "tap MoreGamesButton\n"

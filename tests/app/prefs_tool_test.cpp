@@ -90,7 +90,7 @@ TEST_F(PrefsToolTest, GameUnderALockKeepsItsChangesForWhenTheLockIsGone) {
     TempDir scripts;
     const std::string script = scripts.file("set.txt");
     writeFile(script,
-              "prefs.set volume int 2\nexpect.prefs volume 2\nframes 30\n"
+              "until 6 expect.scene MainMenu\nprefs.set volume int 2\nexpect.prefs volume 2\nframes 30\n"
               "expect.prefs volume 2\nquit\n");
     {
         prefs_test::LockHolder lock(dir.file("prefs.db"));

@@ -33,6 +33,7 @@ struct RewardsScript : ::testing::Test {
 // The seed fixes the draws: two toolkits, two missiles, then 150 coins for the bought spin.
 TEST_F(RewardsScript, TheWheelSpinsFreeThenADayLaterThenForFiveHundredCoins) {
     GameRun r = play(R"(clock.set 2027-03-10T12:00:00
+until 6 expect.scene MainMenu
 wait 1.5
 tap BonusClose
 tap DailySpinButton
@@ -79,6 +80,7 @@ expect.text 350
 
 TEST_F(RewardsScript, FreeCashIsCollectedTwiceThirtyMinutesApartAndRefusedInBetween) {
     GameRun r = play(R"(clock.set 2027-03-10T12:00:00
+until 6 expect.scene MainMenu
 wait 1.5
 tap BonusClose
 tap FreeCashButton
@@ -116,6 +118,7 @@ TEST_F(RewardsScript, TheLoginBonusOverSevenDaysWrapsToTheFirst) {
         char when[32];
         std::snprintf(when, sizeof when, "2027-03-%02dT12:%02d:00", 10 + n, n * 5);
         GameRun r = play(std::string("clock.set ") + when + R"(
+until 6 expect.scene MainMenu
 wait 1.5
 expect.visible DailyBonus
 tap Day)" + std::to_string(day) +

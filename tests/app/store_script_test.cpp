@@ -23,7 +23,8 @@ struct StoreScript : ::testing::Test {
 }  // namespace
 
 TEST_F(StoreScript, MenuStoreSellsPacksAtTheirPriceAndSendsAShortBalanceToNotEnough) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 # the login calendar of a first start opens after a second
 wait 0.8
 tap BonusClose
@@ -70,7 +71,8 @@ expect.screen 0
 }
 
 TEST_F(StoreScript, ArmourIsBoughtOnceAndThenEquippedFree) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 # the login calendar of a first start opens after a second
 wait 0.8
 tap BonusClose
@@ -99,7 +101,8 @@ expect.prefs SelectedArmour 0
 }
 
 TEST_F(StoreScript, StoreSceneSellsAndClosesToTheMainMenu) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 # the login calendar of a first start opens after a second
 wait 0.8
 tap BonusClose
@@ -124,7 +127,8 @@ expect.screen 0
 // its own balance, equips an owned armour type, prompts when the balance is short, and its
 // BACK loads the main menu afresh with time running.
 TEST_F(StoreScript, MenuOverlaySellsEquipsPromptsAndGoesBackToTheMenu) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 prefs.set total_coins int 1500
 tap DepotButton
 expect.gui STORE
@@ -166,7 +170,8 @@ expect.prefs TotalCoins absent
 // The weapon screen's supplies corner: one item at its own price, the armour tiers at the
 // store's, and the screen's not-enough-coins panel when the balance is short.
 TEST_F(StoreScript, WeaponScreenSuppliesSellSingleItemsOrOpenTheNoCashPanel) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 prefs.set TotalCoins int 320
 tap newWeaponStore
 expect.screen 11
@@ -191,7 +196,8 @@ expect.hidden NoCashPanel
 // What the menu store sells is what the battle has: the stock on the HUD's buttons and the
 // armour bought and equipped on its armour button.
 TEST_F(StoreScript, StockBoughtInTheMenuStoreIsOnTheBattlesHud) {
-    GameRun r = play(R"(wait 0.5
+    GameRun r = play(R"(until 6 expect.scene MainMenu
+wait 0.5
 prefs.set tutorialCompleted int 1
 prefs.set TotalCoins int 2000
 tap StoreInApp
@@ -242,7 +248,7 @@ TEST(StoreTiers, EachTierBoughtInTheMenuIsOnTheBattlesHud) {
     for (const Case& c : cases) {
         game_test::DataDir data("store_tier");
         const int left = 37;
-        std::string s = "wait 0.5\nprefs.set tutorialCompleted int 1\nprefs.set TotalCoins int " +
+        std::string s = "until 6 expect.scene MainMenu\nwait 0.5\nprefs.set tutorialCompleted int 1\nprefs.set TotalCoins int " +
                         std::to_string(c.price + left) + "\ntap StoreInApp\n";
         if (*c.section) s += std::string("tap ") + c.section + "\n";
         s += std::string("tap ") + c.button + "\nexpect.prefs TotalCoins " + std::to_string(left) +

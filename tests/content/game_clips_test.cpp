@@ -262,7 +262,7 @@ TEST(HeadlessStart, TheMenuRecordsItsMusicByNameAndMakesNoSamples) {
     eng::Prefs::use(eng::makeMemoryPrefsStore());
     dm::SessionOptions opts;
     opts.seed = 424242;  // clips of a seed no other test has made
-    opts.quitAfter = 2.0;
+    opts.quitAfter = 7.0;  // the menu comes five seconds after start-up
     {
         dm::GameSession session(opts);
         std::vector<std::string> errors;

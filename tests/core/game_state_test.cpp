@@ -129,11 +129,23 @@ TEST_F(GameStateTest, SingletonIsRemadeWhenItsObjectIsGone) {
     EXPECT_EQ(GameController::Instance(), placed);
 }
 
-TEST_F(GameStateTest, InitializerLoadsTheMenuOnItsFirstFrame) {
-    world->loadSceneNow("Splash");
-    EXPECT_EQ(world->activeSceneName(), "Splash");
+TEST_F(GameStateTest, InitializerLoadsItsNamedSceneOnItsFirstFrameAndNothingWithoutAName) {
+    // Scene 91 names the menu, scene 92 no scene.
+    for (const auto& [scene, name] : {std::pair<int, std::string>{91, "MainMenu"}, {92, ""}}) {
+        const std::string n = "InitializerTestScene" + std::to_string(scene);
+        eng::World::current().registerScene(n, scene, [name] {
+            createPersistentObjects();
+            eng::GameObject::Create("Initializer")->AddComponent<Initializer>()->levelName = name;
+        });
+    }
+    world->loadSceneNow("InitializerTestScene91");
     frames(2);
     EXPECT_EQ(world->activeSceneName(), "MainMenu");
     EXPECT_EQ(world->activeSceneIndex(), kSceneMainMenu);
     EXPECT_NE(eng::GameObject::Find("SoundController"), nullptr) << "survives the load";
+    world->loadSceneNow("InitializerTestScene92");
+    const int loads = world->sceneLoadCount();
+    frames(10);
+    EXPECT_EQ(world->activeSceneName(), "InitializerTestScene92");
+    EXPECT_EQ(world->sceneLoadCount(), loads);
 }

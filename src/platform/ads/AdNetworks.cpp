@@ -172,8 +172,9 @@ void NetworkC::show(const std::string& placement, std::function<void(ShowResult)
         if (done) done(ShowResult::Failed);
 }
 
-void NetworkC::showBanner(const std::string& placement, bool /*bottom*/) {
-    if (started_ && slots_[placement].ready()) banner_ = true, ++counts_.bannersShown;
+void NetworkC::showBanner(const std::string& placement, bool bottom) {
+    if (started_ && slots_[placement].ready())
+        banner_ = true, bannerBottom_ = bottom, ++counts_.bannersShown;
 }
 
 void NetworkC::tick(float dt) {

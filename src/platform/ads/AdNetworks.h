@@ -96,6 +96,8 @@ class NetworkBase {
     void setProfile(const NetworkProfile& p) { profile_ = p; }
     const NetworkCounts& counts() const { return counts_; }
     bool bannerShown() const { return banner_; }
+    // Where the banner was placed: the bottom centre of the screen, else the top centre.
+    bool bannerBottom() const { return bannerBottom_; }
     // Advances the network's loads (real seconds).
     virtual void tick(float dt) = 0;
 
@@ -108,6 +110,7 @@ class NetworkBase {
     Rng rng_;
     NetworkCounts counts_;
     bool banner_ = false;
+    bool bannerBottom_ = true;
 };
 
 // Interstitials only, cached by location; a call-back reports failed loads.
@@ -156,7 +159,6 @@ class NetworkB : public NetworkBase {
     }
     std::string key_;
     bool started_ = false;
-    bool bannerBottom_ = true;
     AdSlot inter_, video_;
     std::function<void(const std::string&)> onEvent_;
 };

@@ -312,6 +312,12 @@ void ClipLibrary::stopPreparing() {
     registry().stop();
 }
 
+bool ClipLibrary::preparing() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.worker.joinable() && !r.stopping;
+}
+
 void ClipLibrary::setSeed(unsigned seed) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);

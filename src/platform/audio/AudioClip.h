@@ -78,6 +78,8 @@ class ClipLibrary {
     static void prepareInBackground(const std::vector<std::string>& first);
     // Stops the worker after the clip it is making (the rest are made when needed) and waits.
     static void stopPreparing();
+    // True while the worker of prepareInBackground runs (clips it was given may not be made yet).
+    static bool preparing();
     // Seed that generators receive (same seed, same sound).
     static void setSeed(unsigned seed);
     // Keeps made clips in this folder and reads them back (empty: no cache, the default).
