@@ -748,7 +748,9 @@ void NavigationWorld::readBack(NavMeshAgent* a, float dt) {
     Transform* t = a->transform();
     if (a->updatePosition) {
         a->lastWritten_ = a->position_ + glm::vec3(0.f, a->baseOffset, 0.f);
-        t->setPosition(a->lastWritten_);
+        // An agent standing still leaves its transform alone, so that the object (and every
+        // part of it) does not count as moved.
+        if (t->parent() || t->localPosition() != a->lastWritten_) t->setPosition(a->lastWritten_);
         a->written_ = true;
     }
     if (a->updateRotation) {
