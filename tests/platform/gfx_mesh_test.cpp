@@ -162,6 +162,32 @@ TEST(GfxMesh, FacetedCopyKeepsShapeWithFaceNormals) {
     }
 }
 
+// The coarse copy a shadow is drawn from: copies of one point become one vertex, a fine cell
+// keeps every triangle, a coarse one drops the small ones but keeps the outline within a cell.
+TEST(GfxMesh, ClusteredCopyMergesNearVerticesAndKeepsTheOutline) {
+    const Mesh flat = MeshBuilder::faceted(MeshBuilder::sphere(1.0f, 8, 12));
+    const Mesh fine = MeshBuilder::clustered(flat, 0.01f);
+    EXPECT_EQ(fine.triangleCount(), flat.triangleCount());
+    EXPECT_LT(fine.vertexCount(), flat.vertexCount() / 4);
+    std::string why;
+    EXPECT_TRUE(fine.validate(&why)) << why;
+    const float cell = 0.5f;
+    const Mesh coarse = MeshBuilder::clustered(flat, cell);
+    EXPECT_TRUE(coarse.validate(&why)) << why;
+    EXPECT_LT(coarse.triangleCount(), flat.triangleCount() * 2 / 3);
+    EXPECT_GT(coarse.triangleCount(), 4u);
+    const float diagonal = cell * std::sqrt(3.0f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(coarse.bounds.min[k], flat.bounds.min[k], diagonal);
+        EXPECT_NEAR(coarse.bounds.max[k], flat.bounds.max[k], diagonal);
+    }
+    for (size_t t = 0; t < coarse.indices.size(); t += 3) {
+        EXPECT_NE(coarse.indices[t], coarse.indices[t + 1]);
+        EXPECT_NE(coarse.indices[t + 1], coarse.indices[t + 2]);
+        EXPECT_NE(coarse.indices[t], coarse.indices[t + 2]);
+    }
+}
+
 TEST(GfxMesh, AppendMergesTransformedPartsWithColours) {
     MeshBuilder b;
     const Mesh box = MeshBuilder::box();

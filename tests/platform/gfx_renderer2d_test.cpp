@@ -163,9 +163,26 @@ TEST(GfxRenderer3DHeadless, OpaqueFirstThenGroundShadowsThenTransparentBackToFro
     EXPECT_EQ(r3.stats().drawCalls, 0);
 }
 
+// A wide flat piece behind the camera (a square of merged scenery) has a sphere that reaches
+// into the view; its box does not, and it is culled. The same piece ahead is drawn.
+TEST(GfxRenderer3DHeadless, FlatPiecesAreCulledByTheirBoxNotTheirSphere) {
+    eng::Renderer3D r3(nullptr);
+    eng::CameraParams cam;  // at the origin looking along +Z
+    auto slab = std::make_shared<const eng::Mesh>(eng::MeshBuilder::box({100, 0.2f, 60}));
+    r3.begin(cam);
+    r3.submit(slab, eng::Material{}, glm::translate(glm::mat4(1.0f), {0, -2, -32}));
+    r3.submit(slab, eng::Material{}, glm::translate(glm::mat4(1.0f), {0, -2, 32}));
+    r3.end();
+    EXPECT_EQ(r3.stats().culled, 1);
+    ASSERT_EQ(r3.drawOrder().size(), 1u);
+    EXPECT_GT(r3.drawOrder()[0].viewDepth, 0.0f);
+}
+
 // The sun's depth map takes every opaque lit model in the shadowed box, in the camera's view
 // or not (a tower behind the player still darkens the ground before him), and leaves out
-// see-through and unlit ones, those marked as casting none and those outside the box.
+// see-through and unlit ones, those marked as casting none and those outside the box. Of the
+// moving models it takes those whose shadow can fall into the view: one high over the view
+// casts, one behind the camera does not.
 TEST(GfxRenderer3DHeadless, ShadowCastersAreTheOpaqueLitModelsOfTheSunsBox) {
     eng::Renderer3D r3(nullptr);
     eng::Lighting& L = r3.lighting();
@@ -175,21 +192,26 @@ TEST(GfxRenderer3DHeadless, ShadowCastersAreTheOpaqueLitModelsOfTheSunsBox) {
     L.shadowBoxMax = {50, 10, 50};
     eng::CameraParams cam;  // at the origin looking along +Z
     auto box = std::make_shared<const eng::Mesh>(eng::MeshBuilder::box());
-    auto at = [](float x, float z) { return glm::translate(glm::mat4(1.0f), {x, 0, z}); };
+    auto at = [](float x, float z, float y = 0.f) {
+        return glm::translate(glm::mat4(1.0f), {x, y, z});
+    };
     eng::Material glass, unlit, none;
     glass.transparent = true;
     unlit.unlit = true;
     none.castsShadow = false;
     r3.begin(cam);
     r3.submit(box, eng::Material{}, at(0, 10));
-    r3.submit(box, eng::Material{}, at(0, -20));   // behind the camera
-    r3.submit(box, eng::Material{}, at(400, 10));  // outside the box
+    r3.submitStill(box, eng::Material{}, at(0, -20));  // behind the camera
+    r3.submit(box, eng::Material{}, at(3, -20));       // moving, behind the camera
+    r3.submit(box, eng::Material{}, at(0, 3, 9));      // moving, over the view
+    r3.submit(box, eng::Material{}, at(400, 10));      // outside the box
     r3.submit(box, glass, at(2, 10));
     r3.submit(box, unlit, at(4, 10));
     r3.submit(box, none, at(6, 10));
     r3.submitBlobShadow({0, 0, 12}, 1.0f);
     r3.end();
-    EXPECT_EQ(r3.stats().shadowCasters, 2);
+    EXPECT_EQ(r3.stats().shadowCasters, 3);
+    EXPECT_EQ(r3.stats().culled, 4) << "the ones behind, over and far aside are out of view";
     L.shadowBoxMax = L.shadowBoxMin;  // an empty box: no depth map at all
     r3.begin(cam);
     r3.submit(box, eng::Material{}, at(0, 10));

@@ -433,6 +433,24 @@ TEST_F(NavTest, AgentsWalkingThroughEachOtherKeepApart) {
     EXPECT_EQ(nav.agentCount(), 0);
 }
 
+TEST_F(NavTest, AnAgentStandingStillLeavesItsTransformUnmoved) {
+    buildOpenGround();
+    NavMeshAgent* a = spawn(glm::vec3(-3.f, 0.f, 0.f));
+    ASSERT_TRUE(a->SetDestination(glm::vec3(3.f, 0.f, 0.f)));
+    ASSERT_TRUE(runUntil(
+        [&] { return a->remainingDistance() == 0.f && glm::length(a->velocity()) == 0.f; }, 10.f));
+    frames(2);
+    const glm::vec3 at = a->transform()->position();
+    const uint32_t count = a->transform()->changeCount();
+    frames(30);
+    EXPECT_EQ(a->transform()->position(), at);
+    EXPECT_EQ(a->transform()->changeCount(), count) << "standing still counts as moving";
+    ASSERT_TRUE(a->SetDestination(glm::vec3(-3.f, 0.f, 0.f)));
+    frames(10);
+    EXPECT_NE(a->transform()->changeCount(), count);
+    EXPECT_LT(a->transform()->position().x, at.x - 0.1f);
+}
+
 TEST_F(NavTest, UnreachableDestinations) {
     buildWall();
     struct Case {

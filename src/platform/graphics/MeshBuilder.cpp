@@ -1,8 +1,11 @@
 #include "platform/graphics/MeshBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <set>
+#include <unordered_map>
 
 namespace eng {
 namespace {
@@ -216,6 +219,49 @@ Mesh MeshBuilder::disc(float radius, int segments, const glm::vec4& centreColour
     m.colours.assign(m.positions.size(), edgeColour);
     m.colours[0] = centreColour;
     return finish(std::move(m));
+}
+
+Mesh MeshBuilder::clustered(const Mesh& src, float cell) {
+    Mesh out;
+    if (!(cell > 0.0f) || !std::isfinite(cell)) return src;
+    auto keyOf = [cell](const glm::vec3& p) {
+        const glm::vec3 q = glm::floor(p / cell);
+        const auto part = [](float v) {
+            return uint64_t(uint32_t(int32_t(std::clamp(v, -1e6f, 1e6f)))) & 0x1fffffull;
+        };
+        return part(q.x) | part(q.y) << 21 | part(q.z) << 42;
+    };
+    std::unordered_map<uint64_t, uint32_t> slot;  // cube to output vertex
+    std::vector<uint32_t> remap(src.positions.size());
+    std::vector<float> weight;
+    for (size_t i = 0; i < src.positions.size(); ++i) {
+        const auto [it, added] =
+            slot.try_emplace(keyOf(src.positions[i]), uint32_t(out.positions.size()));
+        if (added) {
+            out.positions.push_back(glm::vec3(0.0f));
+            weight.push_back(0.0f);
+        }
+        out.positions[it->second] += src.positions[i];
+        weight[it->second] += 1.0f;
+        remap[i] = it->second;
+    }
+    for (size_t i = 0; i < out.positions.size(); ++i) out.positions[i] /= weight[i];
+    std::set<std::array<uint32_t, 3>> seen;
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+        if (src.indices[i] >= remap.size() || src.indices[i + 1] >= remap.size() ||
+            src.indices[i + 2] >= remap.size())
+            continue;
+        const uint32_t a = remap[src.indices[i]], b = remap[src.indices[i + 1]],
+                       c = remap[src.indices[i + 2]];
+        if (a == b || b == c || a == c) continue;
+        std::array<uint32_t, 3> k{a, b, c};
+        std::sort(k.begin(), k.end());
+        if (!seen.insert(k).second) continue;
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
+    out.normals.assign(out.positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    out.recalculateBounds();
+    return out;
 }
 
 Mesh MeshBuilder::faceted(const Mesh& src) {

@@ -35,6 +35,10 @@ class MeshBuilder {
                      const glm::vec4& edgeColour);
     // Copy with every triangle given its own vertices and face normal (faceted low-poly look).
     static Mesh faceted(const Mesh& mesh);
+    // A coarse copy for outlines such as a shadow: the vertices in each cube of side `cell`
+    // merged into one at their mean, triangles that collapse or repeat dropped. Every vertex
+    // moves less than a cube's diagonal; normals point up and colours are gone.
+    static Mesh clustered(const Mesh& mesh, float cell);
 
     // Merges `part` transformed by `transform`; `colour` overrides the part's vertex colours.
     MeshBuilder& append(const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
 
 #include "platform/graphics/GlUtil.h"
 #include "platform/graphics/GpuCache.h"
@@ -43,8 +44,8 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec3 iNormal0;
 layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
-layout(location = 11) in vec4 iColour;
-layout(location = 12) in vec3 iEmissive;
+layout(location = 11) in vec4 iColour;    // linear
+layout(location = 12) in vec3 iEmissive;  // linear
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -63,10 +64,10 @@ void main() {
     vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
     vUv = aUv;
     // Linear once per vertex: a mesh's colours are flat over each triangle, so the same as
-    // per pixel, at a third of the cost.
+    // per pixel, at a third of the cost. An instance's colours come in linear already.
     vColour = vec4(lin(aColour.rgb), aColour.a);
-    vTint = vec4(lin(iColour.rgb), iColour.a);
-    vEmissive = lin(iEmissive);
+    vTint = iColour;
+    vEmissive = iEmissive;
     gl_Position = uViewProj * w;
 }
 )";
@@ -83,7 +84,6 @@ flat in vec3 vEmissive;
 uniform int uFlags;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
-uniform sampler2DShadow uMovingShadowMap;
 out vec4 fragColour;
 vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
@@ -98,11 +98,9 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToSun.xyz), 0.0);
-        // Lit fraction from the depth maps (what never moves, and the moving models in a map of
-        // their own): their linear filter compares four texels at once.
+        // Lit fraction from the depth map: its linear filter compares four texels at once.
         if (uShadow.x > 0.5 && ndl > 0.0)
-            ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow) *
-                                              texture(uMovingShadowMap, vShadow));
+            ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
         float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCamPos.xyz - vWorld);
         float edge = 1.0 - max(dot(n, v), 0.0);
@@ -221,6 +219,14 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
+// How far a moving model's shadow is followed from it along the sunlight (a low sun's
+// shadows are cut there).
+constexpr float kLongestShadow = 60.0f;
+// A moving piece narrower than this many texels of its map casts its bounding box.
+constexpr float kBoxCasterTexels = 4.0f;
+// Texels a side of the depth map's tiles that moving models dirty and the still map restores.
+constexpr int kShadowTile = 32;
+
 // Sphere against the six frustum planes of a view-projection matrix.
 bool sphereVisible(const glm::mat4& vp, const glm::vec3& c, float r) {
     const glm::mat4 m = glm::transpose(vp);
@@ -230,6 +236,30 @@ bool sphereVisible(const glm::mat4& vp, const glm::vec3& c, float r) {
         const float len = glm::length(glm::vec3(p));
         if (len <= 0.0f) continue;
         if ((glm::dot(glm::vec3(p), c) + p.w) / len < -r) return false;
+    }
+    return true;
+}
+
+// World-space box of a local box moved by a model matrix.
+void worldBox(const glm::mat4& model, const MeshBounds& b, glm::vec3& lo, glm::vec3& hi) {
+    const glm::vec3 c = glm::vec3(model * glm::vec4(b.centre(), 1.0f));
+    const glm::vec3 h = b.size() * 0.5f;
+    const glm::mat3 m(model);
+    const glm::vec3 e = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
+    lo = c - e;
+    hi = c + e;
+}
+
+// Whether a world-space box reaches into the frustum: outside when wholly beyond one plane.
+bool boxVisible(const glm::mat4& vp, const glm::vec3& lo, const glm::vec3& hi) {
+    const glm::mat4 m = glm::transpose(vp);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        // The corner farthest along the plane's normal.
+        const glm::vec3 far(p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y,
+                            p.z >= 0.0f ? hi.z : lo.z);
+        if (glm::dot(glm::vec3(p), far) + p.w < 0.0f) return false;
     }
     return true;
 }
@@ -265,15 +295,21 @@ Renderer3D::SunFit Renderer3D::fitSun(const Lighting& L) {
 struct Renderer3D::Gl {
     GLuint mesh = 0, sky = 0, skyVao = 0, frameUbo = 0, instanceVbo = 0;
     GLuint shadow = 0, shadowFbo = 0, shadowTex = 0, stillFbo = 0, stillTex = 0;
-    int shadowSize = 0;           // side of the depth maps, 0 before they are made
+    int shadowSize = 0;  // side of the depth maps, 0 before they are made
+    // Tiles of the sampled map that hold moving models' depths since the last frame, to be
+    // copied back from the still map; one flag per tile, row by row.
+    std::vector<uint8_t> movingTiles, nextMovingTiles;
     uint64_t stillSignature = 0;  // of what the still map holds
-    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uMovingShadowMap = -1, uLightVP = -1;
+    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uLightVP = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
     size_t instanceCapacity = 0;  // bytes held by instanceVbo
     std::vector<Instance> instances;
-    GLuint movingVao = 0, movingVbo = 0;     // the moving casters' triangles, in world space
-    std::vector<glm::vec3> movingTriangles;  // scratch for them, kept between frames
+    GLuint movingVao = 0, movingVbo = 0, movingIbo = 0;  // the moving casters, in world space
+    std::vector<glm::vec3> movingVertices;               // scratch for them, kept between frames
+    std::vector<uint32_t> movingIndices;
+    // Coarse copies of the larger moving models for their shadows, by content and texel size.
+    std::unordered_map<uint64_t, std::shared_ptr<const Mesh>> shadowOutlines;
     ~Gl() {
         if (mesh) glDeleteProgram(mesh);
         if (sky) glDeleteProgram(sky);
@@ -287,6 +323,7 @@ struct Renderer3D::Gl {
         if (stillTex) glDeleteTextures(1, &stillTex);
         if (movingVao) glDeleteVertexArrays(1, &movingVao);
         if (movingVbo) glDeleteBuffers(1, &movingVbo);
+        if (movingIbo) glDeleteBuffers(1, &movingIbo);
     }
 };
 
@@ -314,7 +351,6 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     g.uFlags = u(g.mesh, "uFlags");
     g.uTex = u(g.mesh, "uTex");
     g.uShadowMap = u(g.mesh, "uShadowMap");
-    g.uMovingShadowMap = u(g.mesh, "uMovingShadowMap");
     g.uLightVP = u(g.shadow, "uLightVP");
     glUniformBlockBinding(g.mesh, glGetUniformBlockIndex(g.mesh, "Frame"), 0);
     g.sInvViewProj = u(g.sky, "uInvViewProj");
@@ -409,6 +445,10 @@ void Renderer3D::end() {
     // depth map is drawn once a frame (by the first view that asks for it) when frames are
     // announced, else once a view.
     const SunFit sun = fitSun(lighting_);
+    const glm::vec3 toSun = glm::length(lighting_.sunDirection) > 0.0f
+                                ? -glm::normalize(lighting_.sunDirection)
+                                : glm::vec3(0, 1, 0);
+    const float toSunY = toSun.y;
     const bool drawShadows = sun.valid && (!oncePerFrame_ || !shadowDrawn_);
     shadowCasters_.clear();
     if (drawShadows) {
@@ -422,9 +462,18 @@ void Renderer3D::end() {
                           glm::length(glm::vec3(it.model[2]))});
             const float radius = b.radius() * scale;
             if (!sphereVisible(sun.viewProj, centre, radius + 1e-3f)) continue;
-            // A moving piece smaller than a texel of its map (a bullet, a shell) leaves no mark.
-            if (!it.still && radius < sun.texel * 2.0f) continue;
-            shadowCasters_.push_back({it.mesh, it.model, it.mesh->contentHash(), it.still});
+            if (!it.still) {
+                // A moving piece under four texels across (a bullet, a shell) leaves no
+                // mark, nor one whose shadow cannot reach the view: the sphere round the piece
+                // and its shadow down to the box's floor lies outside the camera's frustum.
+                if (radius < sun.texel * 2.0f) continue;
+                const float fall = std::clamp(
+                    (centre.y + radius - lighting_.shadowBoxMin.y) / std::max(toSunY, 0.05f), 0.0f,
+                    kLongestShadow);
+                const glm::vec3 mid = centre - toSun * (fall * 0.5f);
+                if (!sphereVisible(vp, mid, radius + fall * 0.5f + 1e-3f)) continue;
+            }
+            shadowCasters_.push_back({it.mesh, it.model, it.mesh->contentHash(), radius, it.still});
         }
         // What never moves first (drawn into its own map once), then by mesh.
         std::stable_sort(shadowCasters_.begin(), shadowCasters_.end(),
@@ -441,7 +490,11 @@ void Renderer3D::end() {
         const float scale =
             std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
                       glm::length(glm::vec3(it.model[2]))});
-        if (!sphereVisible(vp, centre, b.radius() * scale + 1e-3f)) {
+        // The sphere first (cheap), then the box, which is much tighter round flat or long
+        // pieces such as a square of merged scenery.
+        glm::vec3 lo, hi;
+        if (!sphereVisible(vp, centre, b.radius() * scale + 1e-3f) ||
+            (worldBox(it.model, b, lo, hi), !boxVisible(vp, lo - 1e-3f, hi + 1e-3f))) {
             ++stats_.culled;
             continue;
         }
@@ -494,8 +547,6 @@ void Renderer3D::end() {
 
     Gl& g = *gl_;
     const Lighting& L = lighting_;
-    const glm::vec3 toSun =
-        glm::length(L.sunDirection) > 0.0f ? -glm::normalize(L.sunDirection) : glm::vec3(0, 1, 0);
     FrameBlock fb{};
     std::memcpy(fb.viewProj, glm::value_ptr(vp), sizeof(fb.viewProj));
     put(fb.toSun, toSun, 0.0f);
@@ -527,8 +578,11 @@ void Renderer3D::end() {
         std::memcpy(in.model, glm::value_ptr(it.model), sizeof(in.model));
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
         std::memcpy(in.normal, glm::value_ptr(normalMat), sizeof(in.normal));
-        std::memcpy(in.colour, glm::value_ptr(it.material.colour), sizeof(in.colour));
-        std::memcpy(in.emissive, glm::value_ptr(it.material.emissive), sizeof(in.emissive));
+        // Linear here, once an item, rather than once a vertex in the shader.
+        const glm::vec4 colour(linear(glm::vec3(it.material.colour)), it.material.colour.w);
+        const glm::vec3 emissive = linear(it.material.emissive);
+        std::memcpy(in.colour, glm::value_ptr(colour), sizeof(in.colour));
+        std::memcpy(in.emissive, glm::value_ptr(emissive), sizeof(in.emissive));
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     const size_t bytes = g.instances.size() * sizeof(Instance);
@@ -538,7 +592,7 @@ void Renderer3D::end() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), g.instances.data());
 
     if (drawShadows) {
-        drawShadowMap(sun.viewProj, drawn_.size());
+        drawShadowMap(sun.viewProj, sun.texel, drawn_.size());
         shadowDrawn_ = true;
     }
     fb.shadow[0] = sun.valid && g.shadowSize > 0 && shadowDrawn_ ? 1.0f : 0.0f;
@@ -552,10 +606,7 @@ void Renderer3D::end() {
     glUseProgram(g.mesh);
     glUniform1i(g.uTex, 0);
     glUniform1i(g.uShadowMap, 1);
-    glUniform1i(g.uMovingShadowMap, 2);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.stillTex : 0);
-    glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
@@ -589,22 +640,24 @@ void Renderer3D::newFrame() {
 
 namespace {
 
-// A depth texture the sun's view is drawn into, compared (with a linear filter) on lookup,
-// and lit outside its edges. False when the driver cannot draw into it.
-bool makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
+// A depth texture the sun's view is drawn into. The sampled one is compared (with a linear
+// filter) on lookup and lit outside its edges; the other is only copied from. False when the
+// driver cannot draw into it.
+bool makeDepthTarget(GLuint& tex, GLuint& fbo, int size, bool sampled) {
     if (!tex) glGenTextures(1, &tex);
     if (!fbo) glGenFramebuffers(1, &fbo);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, sampled ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, sampled ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
     const float lit[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, lit);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE,
+                    sampled ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -623,19 +676,20 @@ uint64_t mix(uint64_t h, uint64_t v) {
 }  // namespace
 
 // The sun's depth map. What never moves is drawn into a map of its own only when it, the
-// sun or the map's size changes; each frame starts from a copy of it and adds the moving
-// casters, instances of one mesh in one call. Instance data start at firstInstance.
-void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInstance) {
+// sun or the map's size changes, and copied whole into the sampled map. Each frame the tiles
+// where moving models cast last frame get the still depths back, and the moving models are
+// drawn over them: one map to look up, and a copy only of the few tiles they cover.
+// Instance data start at firstInstance.
+void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, float texel, size_t firstInstance) {
     Gl& g = *gl_;
     const int size = std::clamp(lighting_.shadowMapSize, 256, 4096);
     if (g.shadowSize < 0) return;  // this driver cannot draw depth maps
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    const int tiles = (size + kShadowTile - 1) / kShadowTile;  // a side
     if (g.shadowSize != size) {
-        // The moving models' map has half the texels a side: a quarter of the pixels to clear and
-        // fill each frame, and nothing copied from the still map.
-        if (!makeDepthTarget(g.shadowTex, g.shadowFbo, std::max(size / 2, 256)) ||
-            !makeDepthTarget(g.stillTex, g.stillFbo, size)) {
+        if (!makeDepthTarget(g.shadowTex, g.shadowFbo, size, true) ||
+            !makeDepthTarget(g.stillTex, g.stillFbo, size, false)) {
             Log::warn("no sun shadows: the depth map cannot be drawn here");
             glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
             g.shadowSize = -1;
@@ -643,6 +697,7 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInsta
         }
         g.shadowSize = size;
         g.stillSignature = 0;
+        g.movingTiles.assign(size_t(tiles * tiles), 0);
     }
     size_t stillCount = 0;
     uint64_t sig = 0x51ed270b27a1f3c5ull + uint64_t(size);
@@ -667,54 +722,149 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, size_t firstInsta
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(g.shadow);
     glUniformMatrix4fv(g.uLightVP, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    std::vector<uint8_t>& stale = g.movingTiles;
     if (sig != g.stillSignature) {
         g.stillSignature = sig;
         glBindFramebuffer(GL_FRAMEBUFFER, g.stillFbo);
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(0, stillCount, firstInstance);
+        std::fill(stale.begin(), stale.end(), uint8_t(1));  // all of it copied below
     }
-    const int movingSize = std::max(size / 2, 256);
+    // The tiles this frame's moving models cover: the square round each one's sphere, seen
+    // from the sun, a texel wider for the rasteriser's rounding.
+    std::vector<uint8_t>& cover = g.nextMovingTiles;
+    cover.assign(stale.size(), 0);
+    for (size_t i = stillCount; i < shadowCasters_.size(); ++i) {
+        const Caster& c = shadowCasters_[i];
+        const glm::vec3 centre = glm::vec3(c.model * glm::vec4(c.mesh->bounds.centre(), 1.0f));
+        const glm::vec4 clip = lightViewProj * glm::vec4(centre, 1.0f);
+        const glm::vec2 at = (glm::vec2(clip) * 0.5f + 0.5f) * float(size);
+        const float r = c.radius / texel + 2.0f;
+        const int x0 = std::max(int(std::floor((at.x - r) / kShadowTile)), 0);
+        const int x1 = std::min(int(std::floor((at.x + r) / kShadowTile)), tiles - 1);
+        const int y0 = std::max(int(std::floor((at.y - r) / kShadowTile)), 0);
+        const int y1 = std::min(int(std::floor((at.y + r) / kShadowTile)), tiles - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) cover[size_t(y * tiles + x)] = 1;
+    }
+    // Stale tiles back from the still map, in rectangles: runs along a row, grown down over
+    // the rows below that have the same run.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.stillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.shadowFbo);
+    for (int y = 0; y < tiles; ++y)
+        for (int x = 0; x < tiles;) {
+            if (!stale[size_t(y * tiles + x)]) {
+                ++x;
+                continue;
+            }
+            int x1 = x;
+            while (x1 < tiles && stale[size_t(y * tiles + x1)]) ++x1;
+            int y1 = y + 1;
+            for (; y1 < tiles; ++y1) {
+                const uint8_t* row = &stale[size_t(y1 * tiles)];
+                if (!std::all_of(row + x, row + x1, [](uint8_t t) { return t != 0; })) break;
+            }
+            for (int yy = y; yy < y1; ++yy)
+                std::fill_n(&stale[size_t(yy * tiles + x)], x1 - x, uint8_t(0));
+            const GLint ax = x * kShadowTile, ay = y * kShadowTile;
+            const GLint bx = std::min(x1 * kShadowTile, size),
+                        by = std::min(y1 * kShadowTile, size);
+            glBlitFramebuffer(ax, ay, bx, by, ax, ay, bx, by, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            x = x1;
+        }
+    stale.swap(cover);
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-    glViewport(0, 0, movingSize, movingSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawMovingCasters(stillCount, shadowCasters_.size());
+    drawMovingCasters(stillCount, shadowCasters_.size(), texel, firstInstance);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
-// The moving casters change every frame and are small: their triangles are put in world space
-// here and drawn in one call, where a call per mesh costs a software renderer more than the
-// triangles do.
-void Renderer3D::drawMovingCasters(size_t first, size_t end) {
+// The moving casters change every frame. A piece that spans only a few texels of the map
+// casts its bounding box, which leaves the same mark there as its full shape (a soldier's
+// round head is some two hundred triangles, its box twelve): those boxes are put in world space
+// here and drawn in one call, where a call per piece costs a software renderer more than the
+// triangles do. Larger pieces (vehicles) cast a coarse copy of their mesh, its vertices merged
+// a texel apart, instanced per mesh; instance data start at firstInstance.
+void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t firstInstance) {
     Gl& g = *gl_;
-    std::vector<glm::vec3>& tri = g.movingTriangles;
-    tri.clear();
-    for (size_t i = first; i < end; ++i) {
-        const Caster& c = shadowCasters_[i];
-        const Mesh& m = *c.mesh;
-        for (uint32_t idx : m.indices)
-            if (idx < m.positions.size())
-                tri.push_back(glm::vec3(c.model * glm::vec4(m.positions[idx], 1.0f)));
+    std::vector<glm::vec3>& verts = g.movingVertices;
+    std::vector<uint32_t>& idx = g.movingIndices;
+    verts.clear();
+    idx.clear();
+    // The twelve triangles of a box over its corners (bit 0: x, bit 1: y, bit 2: z); drawn
+    // from either side, so their winding does not matter.
+    static constexpr uint32_t kBox[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                          2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    const float boxBelow = texel * kBoxCasterTexels;
+    if (g.shadowOutlines.size() > 512) g.shadowOutlines.clear();
+    uint32_t texelBits;
+    std::memcpy(&texelBits, &texel, sizeof(texelBits));
+    for (size_t i = first; i < end;) {
+        size_t last = i + 1;
+        while (last < end && shadowCasters_[last].hash == shadowCasters_[i].hash) ++last;
+        const size_t runStart = i;
+        i = last;
+        const Caster& head = shadowCasters_[runStart];
+        const Mesh& m = *head.mesh;
+        if (head.radius >= boxBelow || m.positions.size() <= 8) {
+            std::shared_ptr<const Mesh>& outline = g.shadowOutlines[mix(head.hash, texelBits)];
+            if (!outline) {
+                const float scale =
+                    std::max(head.radius / std::max(m.bounds.radius(), 1e-6f), 1e-6f);
+                outline = std::make_shared<const Mesh>(MeshBuilder::clustered(m, texel / scale));
+            }
+            const GpuCache::MeshHandle h = gpu_->mesh(outline);
+            if (!h.vertexArray || !h.indexCount) continue;
+            glBindVertexArray(h.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+            const size_t base = (firstInstance + runStart) * sizeof(Instance);
+            for (GLuint c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(4 + c);
+                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+                glVertexAttribDivisor(4 + c, 1);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
+                                    GLsizei(last - runStart));
+            ++stats_.drawCalls;
+            ++stats_.shadowDrawCalls;
+            continue;
+        }
+        for (size_t k = runStart; k < last; ++k) {
+            const Caster& c = shadowCasters_[k];
+            const MeshBounds& b = c.mesh->bounds;
+            const auto base = uint32_t(verts.size());
+            for (int v = 0; v < 8; ++v)
+                verts.push_back(glm::vec3(c.model * glm::vec4((v & 1) ? b.max.x : b.min.x,
+                                                              (v & 2) ? b.max.y : b.min.y,
+                                                              (v & 4) ? b.max.z : b.min.z, 1.0f)));
+            for (uint32_t t : kBox) idx.push_back(base + t);
+        }
     }
-    if (tri.empty()) return;
+    if (idx.empty()) return;
     if (!g.movingVao) {
         glGenVertexArrays(1, &g.movingVao);
         glGenBuffers(1, &g.movingVbo);
+        glGenBuffers(1, &g.movingIbo);
         glBindVertexArray(g.movingVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.movingVbo);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.movingIbo);
     }
     glBindVertexArray(g.movingVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.movingVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tri.size() * sizeof(glm::vec3)), tri.data(),
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(glm::vec3)), verts.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.movingIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STREAM_DRAW);
     // No instance matrix in this array: its columns read as the identity.
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttrib4f(4 + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
                          c == 3 ? 1.f : 0.f);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tri.size()));
+    glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowDrawCalls;
 }

@@ -108,13 +108,14 @@ class Renderer3D {
         std::shared_ptr<const Mesh> mesh;
         glm::mat4 model;
         uint64_t hash;
+        float radius;  // of the sphere round it, in metres
         bool still;
     };
     std::vector<Caster> shadowCasters_;
     bool oncePerFrame_ = false;  // newFrame() was called: one depth map a frame
     bool shadowDrawn_ = false;   // this frame's depth map is drawn
-    void drawShadowMap(const glm::mat4& lightViewProj, size_t firstInstance);
-    void drawMovingCasters(size_t first, size_t end);
+    void drawShadowMap(const glm::mat4& lightViewProj, float texel, size_t firstInstance);
+    void drawMovingCasters(size_t first, size_t end, float texel, size_t firstInstance);
     void drawCasters(size_t first, size_t end, size_t firstInstance);
 
     void drawSky();

@@ -124,6 +124,9 @@ class NavMeshAgent : public Behaviour {
     // whether it samples fewer velocities; with what was last given to the crowd.
     float crowdRange_ = 0.f, sentCrowdRange_ = -1.f;
     bool crowded_ = false, sentCrowded_ = false;
+    // Nothing to steer round in the last step (no agent, no wall in range), with what was
+    // last given to the crowd.
+    bool alone_ = false, sentAlone_ = false;
     // Remaining distance worked out this frame.
     mutable float remainingCache_ = 0.f;
     mutable uint64_t remainingFrame_ = ~uint64_t(0);

@@ -458,6 +458,12 @@ void NavigationWorld::resetApproach(NavMeshAgent* a) {
     a->arrivedLeft_ = 0.f;
 }
 
+bool NavigationWorld::steers(const NavMeshAgent* a) {
+    // An agent with no other agent and no wall in range has nothing to steer round: its
+    // velocity samples would all be weighed against nothing, so it takes the one it wants.
+    return !a->finalApproach_ && !a->alone_;
+}
+
 float NavigationWorld::effectiveSpeed(const NavMeshAgent* a) {
     return a->stopped_ ? 0.f : std::max(0.f, std::min(a->speed, a->speedCap_));
 }
@@ -467,8 +473,10 @@ void NavigationWorld::pushParams(NavMeshAgent* a, bool force) {
     if (!force && sp == a->sentSpeed_ && a->acceleration == a->sentAccel_ &&
         a->radius == a->sentRadius_ && a->height == a->sentHeight_ &&
         int(a->avoidance) == a->sentAvoidance_ && a->finalApproach_ == a->sentFinal_ &&
-        a->crowdRange_ == a->sentCrowdRange_ && a->crowded_ == a->sentCrowded_)
+        a->crowdRange_ == a->sentCrowdRange_ && a->crowded_ == a->sentCrowded_ &&
+        a->alone_ == a->sentAlone_)
         return;
+    a->sentAlone_ = a->alone_;
     a->sentCrowdRange_ = a->crowdRange_;
     a->sentCrowded_ = a->crowded_;
     a->sentSpeed_ = sp;
@@ -478,8 +486,7 @@ void NavigationWorld::pushParams(NavMeshAgent* a, bool force) {
     a->sentAvoidance_ = int(a->avoidance);
     a->sentFinal_ = a->finalApproach_;
     if (a->crowdIndex_ < 0 || !impl_->crowd) return;
-    dtCrowdAgentParams p =
-        paramsOf(a, effectiveSpeed(a), !a->finalApproach_, a->crowdRange_, a->crowded_);
+    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), steers(a), a->crowdRange_, a->crowded_);
     impl_->crowd->updateAgentParameters(a->crowdIndex_, &p);
 }
 
@@ -505,7 +512,8 @@ bool NavigationWorld::tryJoin(NavMeshAgent* a, bool quiet) {
     }
     a->crowdRange_ = 0.f;
     a->crowded_ = false;
-    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), !a->finalApproach_, 0.f, false);
+    a->alone_ = false;
+    dtCrowdAgentParams p = paramsOf(a, effectiveSpeed(a), steers(a), 0.f, false);
     int idx = -1;
     if (impl_->crowd) idx = impl_->crowd->addAgent(ptr(onMesh), &p);
     if (idx < 0) {
@@ -524,7 +532,7 @@ bool NavigationWorld::tryJoin(NavMeshAgent* a, bool quiet) {
         }
         for (NavMeshAgent* m : members) {
             dtCrowdAgentParams mp =
-                paramsOf(m, effectiveSpeed(m), !m->finalApproach_, m->crowdRange_, m->crowded_);
+                paramsOf(m, effectiveSpeed(m), steers(m), m->crowdRange_, m->crowded_);
             m->crowdIndex_ = impl_->crowd->addAgent(ptr(m->position_), &mp);
             if (m->crowdIndex_ < 0) {
                 m->joinWanted_ = true;
@@ -695,6 +703,7 @@ void NavigationWorld::readBack(NavMeshAgent* a, float dt) {
         const float range = std::max(want, rad * kCrowdMinRangeRadii);
         a->crowdRange_ = range < full ? range : 0.f;
         a->crowded_ = a->crowdRange_ > 0.f;
+        a->alone_ = ag->nneis == 0 && ag->boundary.getSegmentCount() == 0;
     }
 
     if (a->hasDestination_ && !a->arrived_) {
@@ -739,7 +748,9 @@ void NavigationWorld::readBack(NavMeshAgent* a, float dt) {
     Transform* t = a->transform();
     if (a->updatePosition) {
         a->lastWritten_ = a->position_ + glm::vec3(0.f, a->baseOffset, 0.f);
-        t->setPosition(a->lastWritten_);
+        // An agent standing still leaves its transform alone, so that the object (and every
+        // part of it) does not count as moved.
+        if (t->parent() || t->localPosition() != a->lastWritten_) t->setPosition(a->lastWritten_);
         a->written_ = true;
     }
     if (a->updateRotation) {

@@ -110,6 +110,7 @@ class NavigationWorld : public EngineModule {
     void pushParams(NavMeshAgent* a, bool force);
     static void resetApproach(NavMeshAgent* a);
     static float effectiveSpeed(const NavMeshAgent* a);
+    static bool steers(const NavMeshAgent* a);
     void stepCrowd(float dt);
     void readBack(NavMeshAgent* a, float dt);
 
