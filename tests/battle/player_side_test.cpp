@@ -1,6 +1,8 @@
 // The player's side of a shipped battle, headless: the base shield that the armour puts up,
 // the barrels and crates of the field, grenades, the air strike, the arrow and the cheering
 // soldier, the season of the field.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ShippedBattle.h"
@@ -167,6 +169,8 @@ TEST_F(PlayerSide, TheStrikePlanesCrossTheZoneAndTheEnemiesThereDie) {
     ASSERT_NE(store, nullptr);
     store->GiveAirStrike(1);
     const int owned = store->GetAirStrikeCount();
+    // The strike goes down the zone's list one entry each 0.1 s, rocks and walls included.
+    const size_t listed = zone->GetObjects().size();
     eng::AudioSystem::get().clearPlayed();
     hud()->AirstrikeCalled();
     EXPECT_EQ(store->GetAirStrikeCount(), owned - 1);
@@ -196,6 +200,8 @@ TEST_F(PlayerSide, TheStrikePlanesCrossTheZoneAndTheEnemiesThereDie) {
     EXPECT_GT(glm::distance(first, last), 150.f) << "the planes fly";
     EXPECT_TRUE(overZone);
     EXPECT_EQ(eng::GameObject::Find("air_strike_planes(Clone)"), nullptr);
+    // Until the end of the list (4 s of it have passed while the planes flew).
+    run(std::max(0.f, 0.1f * float(listed) + 0.6f - 4.f));
     for (const auto& t : targets) {
         if (t) {
             EXPECT_TRUE(t->isDied());

@@ -420,6 +420,42 @@ TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     EXPECT_FALSE(Physics::CheckSphere(glm::vec3(4, 0, 0), 1.f, notLayer8));
 }
 
+// The game walks overlap lists in order (an air strike kills one object after another), so
+// the order must not follow where the broadphase happens to keep each box: new, moved, at
+// rest, static, kinematic or simulated, the colliders come in the order they were made.
+TEST_F(PhysicsTest, OverlapsListCollidersInTheOrderTheyWereMadeWhateverTheyDid) {
+    ground();
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.785f;
+        GameObject* go =
+            box("B" + std::to_string(i), glm::vec3(2.f * std::cos(a), 0.5f, 2.f * std::sin(a)),
+                glm::vec3(0.8f), i % 3 == 1);
+        if (i % 3 == 2) {
+            go->AddComponent<Rigidbody>()->setIsKinematic(true);
+        }
+        made.push_back(go);
+    }
+    auto expectMadeOrder = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<Collider*> got = Physics::OverlapSphere(glm::vec3(0, 1, 0), 3.f);
+        ASSERT_EQ(got.size(), made.size() + 1);  // and the ground
+        for (size_t i = 1; i < got.size(); ++i)
+            EXPECT_LT(got[i - 1]->instanceId(), got[i]->instanceId());
+    };
+    expectMadeOrder("all new");
+    steps(30);
+    expectMadeOrder("at rest");
+    // Moving the first-made ones puts their boxes back among the moving ones.
+    for (int i : {0, 2, 3})
+        made[i]->transform()->setPosition(made[i]->transform()->position() + glm::vec3(0.1f, 0, 0));
+    steps(1);
+    expectMadeOrder("some moved");
+    made[5]->SetActive(false);
+    made[5]->SetActive(true);
+    expectMadeOrder("one re-added");
+}
+
 // Projectiles cast hundreds of short rays a step; after the first few the rays look up boxes
 // in a grid of the broadphase. Every change of the world between two rays must show in the
 // next one: a box moved, switched off or added, and a body the step moved.

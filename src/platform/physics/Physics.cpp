@@ -81,8 +81,11 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
     physics().rayAll(origin, origin + dir * length, filterFor(layerMask, triggers), hits);
     out.reserve(hits.size());
     for (const detail::QueryHit& h : hits) out.push_back(toHit(h, length));
-    std::sort(out.begin(), out.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        // Equal distances keep the colliders' creation order, not the tree walk's.
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->instanceId() < b.collider->instanceId();
+    });
     return out;
 }
 

@@ -156,8 +156,10 @@ void PhysicsImpl::sweepProjectiles() {
         f.pairRules = true;
         hits.clear();
         sweepAll(sphere, from, to, f, hits);
-        std::sort(hits.begin(), hits.end(),
-                  [](const QueryHit& a, const QueryHit& b) { return a.fraction < b.fraction; });
+        std::sort(hits.begin(), hits.end(), [](const QueryHit& a, const QueryHit& b) {
+            if (a.fraction != b.fraction) return a.fraction < b.fraction;
+            return a.rec->id < b.rec->id;
+        });
         for (const QueryHit& h : hits) {
             if (h.rec == self || h.rec->rb == rb) continue;
             // The normal of the struck surface points back at the projectile.

@@ -470,11 +470,23 @@ void PhysicsImpl::overlap(const btCollisionShape& shape, const glm::vec3& pos, c
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(pos)));
+    const size_t first = out.size();
     OverlapCallback cb(*this, f, &probe, out);
     const_cast<btDiscreteDynamicsWorld&>(world_).contactTest(&probe, cb);
+    // Bullet reports in the order it walks its trees, which changes as boxes move between
+    // them; callers get the colliders in the order they were made instead (and the summed
+    // push does not change in its last bits with the walk).
+    const size_t n = out.size() - first;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return out[first + a]->id < out[first + b]->id; });
+    std::vector<ColliderRec*> recs(n);
+    for (size_t i = 0; i < n; ++i) recs[i] = out[first + order[i]];
+    std::copy(recs.begin(), recs.end(), out.begin() + std::ptrdiff_t(first));
     if (push) {
         *push = glm::vec3(0.f);
-        for (const glm::vec3& p : cb.pushes) *push += p;
+        for (size_t i : order) *push += cb.pushes[i];
     }
 }
 
