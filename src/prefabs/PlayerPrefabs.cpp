@@ -699,7 +699,13 @@ PlayerRig buildPlayerRig() {
             eng::MeshBuilder b;
             b.append(eng::MeshBuilder::cylinder(0.05f, 0.5f, 8), alongZ({0.f, 0.f, -0.1f}));
             b.append(eng::MeshBuilder::cone(0.14f, 0.3f, 10), alongZ({0.f, 0.f, 0.3f}));
-            addModel(arrow, b.build())->material = glow({1.f, 0.8f, 0.15f, 1.f});
+            // Lit, with a little glow of its own: seen from behind its facets shade, so it
+            // reads as a pointer and not as a flat yellow blot in the sky.
+            eng::Material m;
+            m.colour = {1.f, 0.72f, 0.12f, 1.f};
+            m.emissive = vec3(0.25f, 0.17f, 0.02f);
+            m.fog = false;
+            addModel(arrow, eng::MeshBuilder::faceted(b.build()))->material = m;
         }
         listener->arrowPointer = arrow->AddComponent<TargetLookAt>();
         arrow->SetActive(false);

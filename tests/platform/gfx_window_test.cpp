@@ -350,6 +350,19 @@ TEST_F(GfxWindow, TheSunsShadowFallsUnderAHeldSlabAndNowhereElse) {
     EXPECT_EQ(px(plain, under), px(plain, beside)) << "the ground is one colour unshadowed";
     EXPECT_EQ(px(shadowed, beside), px(plain, beside)) << "beside the slab the sun still shines";
     EXPECT_LT(px(shadowed, under).x + 40, px(plain, under).x) << "no shadow under the slab";
+    // Moved aside, the slab's shadow follows it within two frames and leaves no trace behind.
+    glm::vec3 slabAt{0, 20, 4};
+    auto drawAt = [&] {
+        return frame(cam, [&](Renderer3D& r) {
+            r.submit(ground, floor, trs({0, 0, 4}));
+            r.submit(slab, grey, trs(slabAt));
+        });
+    };
+    slabAt = {7, 20, 4};
+    drawAt();
+    const Image moved = drawAt();
+    EXPECT_EQ(px(moved, under), px(plain, under)) << "the old shadow stayed";
+    EXPECT_LT(px(moved, beside).x + 40, px(plain, beside).x) << "the shadow did not follow";
 }
 
 // A small battlefield with the HUD on top: the picture to look at when changing the look.

@@ -1,5 +1,6 @@
 #include "platform/graphics/RenderModule.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/Camera.h"
@@ -100,6 +101,11 @@ void RenderModule::submitParticles(const CameraParams& cam) {
         const float stretch = ps->velocityStretch;
         for (const Particle& p : ps->particles()) {
             if (drawn++ >= kMaxDrawnParticles) break;
+            // One that passes right by the eye would fill the view with a blot: it fades out
+            // within a couple of metres of the camera.
+            const float nearFade =
+                std::clamp((glm::length(p.position - cam.position) - 0.8f) / 1.6f, 0.f, 1.f);
+            if (nearFade <= 0.f) continue;
             const float h = p.size * 0.5f;
             glm::vec3 ax, ay;
             const glm::vec3 flat = p.velocity - glm::dot(p.velocity, back) * back;
@@ -120,9 +126,10 @@ void RenderModule::submitParticles(const CameraParams& cam) {
             m.positions.push_back(p.position - ax + ay);
             m.positions.push_back(p.position + ax + ay);
             m.positions.push_back(p.position + ax - ay);
+            const glm::vec4 colour(glm::vec3(p.color), p.color.w * nearFade);
             for (int k = 0; k < 4; ++k) {
                 m.normals.push_back(back);
-                m.colours.push_back(p.color);
+                m.colours.push_back(colour);
             }
             m.uvs.insert(m.uvs.end(), {uv00, uv01, uv11, uv10});
             m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

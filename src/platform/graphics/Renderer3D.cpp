@@ -224,6 +224,8 @@ void main() {}
 constexpr float kLongestShadow = 60.0f;
 // A moving piece narrower than this many texels of its map casts its bounding box.
 constexpr float kBoxCasterTexels = 4.0f;
+// The moving models' shadows are drawn every this many frames.
+constexpr int kMovingShadowEvery = 2;
 // Texels a side of the depth map's tiles that moving models dirty and the still map restores.
 constexpr int kShadowTile = 32;
 
@@ -299,7 +301,8 @@ struct Renderer3D::Gl {
     // Tiles of the sampled map that hold moving models' depths since the last frame, to be
     // copied back from the still map; one flag per tile, row by row.
     std::vector<uint8_t> movingTiles, nextMovingTiles;
-    uint64_t stillSignature = 0;  // of what the still map holds
+    int framesSinceMoving = 1 << 20;  // since the moving models were last drawn into the map
+    uint64_t stillSignature = 0;      // of what the still map holds
     GLint uFlags = -1, uTex = -1, uShadowMap = -1, uLightVP = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
@@ -740,7 +743,16 @@ void Renderer3D::drawShadowMap(const glm::mat4& lightViewProj, float texel, size
         glClear(GL_DEPTH_BUFFER_BIT);
         drawCasters(0, stillCount, firstInstance);
         std::fill(stale.begin(), stale.end(), uint8_t(1));  // all of it copied below
+        g.framesSinceMoving = kMovingShadowEvery;
     }
+    // The moving models' shadows are drawn every few frames and kept in between: what moves
+    // a few centimetres a frame casts the same to the eye, at a fraction of the work.
+    if (++g.framesSinceMoving < kMovingShadowEvery) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        return;
+    }
+    g.framesSinceMoving = 0;
     // The tiles this frame's moving models cover: the square round each one's sphere, seen
     // from the sun, a texel wider for the rasteriser's rounding.
     std::vector<uint8_t>& cover = g.nextMovingTiles;
