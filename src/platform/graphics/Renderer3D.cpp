@@ -333,7 +333,14 @@ struct Renderer3D::Gl {
 Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     blobDisc_ = std::make_shared<Mesh>(
         MeshBuilder::disc(1.0f, 24, glm::vec4(0, 0, 0, 1), glm::vec4(0, 0, 0, 0)));
-    if (!gpu_) return;
+    // The shaders are built when the first view has something to draw (or ahead of it, by
+    // prepare()): a picture with no world in it, such as the opening splash, waits for none
+    // of them.
+}
+
+bool Renderer3D::prepare() {
+    if (!gpu_) return false;
+    if (gl_) return true;
     gl_ = std::make_unique<Gl>();
     std::string err;
     const std::string vs = std::string("#version 330 core\n") + kFrameBlock + kMeshVsBody;
@@ -347,7 +354,7 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     if (!gl_->mesh || !gl_->sky || !gl_->shadow) {
         gl_.reset();
         gpu_ = nullptr;  // keep running, draw nothing
-        return;
+        return false;
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     Gl& g = *gl_;
@@ -369,6 +376,7 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glGenBuffers(1, &g.instanceVbo);
+    return true;
 }
 
 Renderer3D::~Renderer3D() = default;
@@ -547,6 +555,9 @@ void Renderer3D::end() {
         drawn_.push_back(std::move(it));
     }
     if (!gpu_) return;
+    // Until something is drawn the shaders are not needed.
+    if (!gl_ && drawn_.empty() && shadowCasters_.empty() && !skyPending_) return;
+    if (!prepare()) return;
 
     Gl& g = *gl_;
     const Lighting& L = lighting_;
