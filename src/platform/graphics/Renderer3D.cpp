@@ -135,6 +135,20 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 32 * sizeof(float));
 
+// Binds a mesh's vertex array with the model matrices of the instance buffer from instance
+// `first` on, one per drawn copy (attributes 4 to 7), as the depth-only shaders read them.
+void bindInstanceModels(GLuint vertexArray, GLuint instanceVbo, size_t first) {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+}
+
 // sRGB-ish colour to linear, as the shader's lin().
 glm::vec3 linear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -839,15 +853,7 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
             }
             const GpuCache::MeshHandle h = gpu_->mesh(outline);
             if (!h.vertexArray || !h.indexCount) continue;
-            glBindVertexArray(h.vertexArray);
-            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-            const size_t base = (firstInstance + runStart) * sizeof(Instance);
-            for (GLuint c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(4 + c);
-                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-                glVertexAttribDivisor(4 + c, 1);
-            }
+            bindInstanceModels(h.vertexArray, g.instanceVbo, firstInstance + runStart);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(last - runStart));
             ++stats_.drawCalls;
@@ -902,15 +908,7 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
         const GLsizei instances = GLsizei(last - i);
         i = last;
         if (!h.vertexArray || !h.indexCount) continue;
-        glBindVertexArray(h.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        const size_t base = (firstInstance + runStart) * sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-            glVertexAttribDivisor(4 + c, 1);
-        }
+        bindInstanceModels(h.vertexArray, g.instanceVbo, firstInstance + runStart);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;
