@@ -104,6 +104,11 @@ void BannerSafeArea::Update() {
         live && live->strip ? eng::RectTransform::of(live->strip.get()) : nullptr;
     // Screen boxes have their origin at the lower left, y up.
     const glm::vec4 banner = bannerRt ? bannerRt->frame().screenBounds() : glm::vec4(0.f);
+    // Nothing to redo while the banner stays where it was and the set of kept elements is the
+    // same: the elements were placed for exactly this last frame.
+    const State now{p.has_value(), p && p->bottom, bannerRt != nullptr, banner, kept_.size()};
+    if (last_ && *last_ == now) return;
+    last_ = now;
     const float pxPerUnit = banner.w > 0.f ? banner.w / BannerStrip::kHeight : 1.f;
     for (const Kept& k : kept_) {
         eng::RectTransform* rt = k.element ? eng::RectTransform::of(k.element.get()) : nullptr;

@@ -66,6 +66,13 @@ class BannerSafeArea : public eng::Behaviour {
         bool area = false;
     };
     std::vector<Kept> kept_;
+    struct State {
+        bool placed = false, bottom = false, strip = false;
+        glm::vec4 banner{0.f};
+        size_t kept = 0;
+        bool operator==(const State&) const = default;
+    };
+    std::optional<State> last_;  // what the elements were last placed for
 };
 
 }  // namespace dm

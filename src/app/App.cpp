@@ -230,8 +230,6 @@ int runApp(int argc, char** argv) {
         if (o.session.headless) {
             code = session.run();
         } else {
-            // The menu shows at once; its music starts when the worker has it ready.
-            ClipLibrary::prepareInBackground({"menu_music", "button_click"});
             // A player's window opens addresses for real; scripted runs only record them.
             Address::setLive(o.session.scriptPath.empty() && o.window.screenshotPath.empty());
             code = runInWindow(session, o.window);

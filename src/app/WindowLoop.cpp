@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "app/FramePacer.h"
+#include "core/Names.h"
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecorderAudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -113,11 +115,19 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         render.useArt(std::move(a.atlas), std::move(a.regular), std::move(a.bold));
     }
     connectUiToRenderer();
-    std::string audioErr;
-    if (auto dev = device.take(&audioErr))
-        AudioSystem::install(std::move(dev));
-    else
-        Log::warn("no sound device (" + audioErr + "); playing silently");
+    // The splash makes no sound, so a device still opening is not waited for before its
+    // first frame; it is in place before the second. Any other first scene may start its
+    // music at once and waits for it.
+    bool deviceTaken = false;
+    auto takeDevice = [&] {
+        deviceTaken = true;
+        std::string audioErr;
+        if (auto dev = device.take(&audioErr))
+            AudioSystem::install(std::move(dev));
+        else
+            Log::warn("no sound device (" + audioErr + "); playing silently");
+    };
+    if (device.done() || session.world().activeSceneName() != scenes::Splash) takeDevice();
 
     // Frames wait for the display where the driver's vsync holds, else the pacer holds them
     // to the display's rate. A screenshot run steps a fixed clock and is not held back.
@@ -159,6 +169,11 @@ int runInWindow(GameSession& session, const WindowOptions& opts) {
         }
         window->swap();
         session.frameShown();
+        // The sound worker makes the game's clips, the menu's first, once the first picture is
+        // up: until then it would only take the processor from it. The menu shows at once; its
+        // music starts when the worker has it ready.
+        if (!shownOnce) ClipLibrary::prepareInBackground({"menu_music", "button_click"});
+        if (!deviceTaken) takeDevice();
         const auto shown = std::chrono::steady_clock::now();
         if (shownOnce)
             session.noteFrameTime(

@@ -77,9 +77,14 @@ void HitFeedback::OnGUI() {
             // Pops in large, settles, then fades over its last third.
             style.fontSize = int(34.f + 14.f * std::max(0.f, 1.f - t * 6.f));
             const float a = t < 0.66f ? 1.f : 1.f - (t - 0.66f) / 0.34f;
+            const eng::GUIContent text("+" + std::to_string(m.points));
+            // A dark copy just below and to the right keeps it readable over sand and snow.
+            eng::GUIStyle shade = style;
+            shade.name = "kill_points_shade";
+            shade.normal.textColor = glm::vec4(0.08f, 0.06f, 0.03f, a * 0.75f);
+            eng::GUI::Label({x - 87.f, y - 27.f, 180.f, 60.f}, text, shade);
             style.normal.textColor = glm::vec4(1.f, 0.82f, 0.2f, a);
-            eng::GUI::Label({x - 90.f, y - 30.f, 180.f, 60.f},
-                            eng::GUIContent("+" + std::to_string(m.points)), style);
+            eng::GUI::Label({x - 90.f, y - 30.f, 180.f, 60.f}, text, style);
         } else {
             style.name = "hit_marker";
             style.fontSize = 40;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -622,22 +623,34 @@ glm::vec3 baseSize(const std::string& kind) {
     return {8, 4, 6.5f};
 }
 
-// The trees of a look, each one model in its own colours (standing on its foot at 0).
+// The trees of a look, each one model in its own colours (standing on its foot at 0). Trees
+// far from every firing position take the coarse model of the same kind: in the fog a few
+// facets fewer do not show, and the field's vertex work drops.
 struct Flora {
     std::vector<MeshPtr> kinds;
-    float shadow = 2.2f;  // blob shadow radius
+    std::vector<MeshPtr> far;  // the coarse model of each kind, in the same order
+    float shadow = 2.2f;       // blob shadow radius
 };
 
+// Beyond this distance from the nearest firing position trees and rocks are built coarse.
+constexpr float kFarScenery = 140.f;
+
+// Round parts of the near and the far models: segments around, by how fine the model is.
+int around(int near, bool coarse) {
+    return coarse ? std::max(near - 2, 4) : near;
+}
+
 // A pine of stacked tiers; snowy ones carry white on each tier.
-MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade) {
+MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade, bool coarse = false) {
     MeshBuilder b;
-    b.append(MeshBuilder::cylinder(0.28f, 2.4f, 6), at({0, 1.2f, 0}), kWood);
+    b.append(MeshBuilder::cylinder(0.28f, 2.4f, around(6, coarse)), at({0, 1.2f, 0}), kWood);
     for (int tier = 0; tier < 3; ++tier) {
         const float r = 2.4f - 0.55f * float(tier), y = 2.6f + 1.7f * float(tier);
-        b.append(MeshBuilder::cone(r, 2.8f, 7), at({0, y + 1.4f, 0}, {0, 20.f * float(tier), 0}),
+        b.append(MeshBuilder::cone(r, 2.8f, around(7, coarse)),
+                 at({0, y + 1.4f, 0}, {0, 20.f * float(tier), 0}),
                  leaf * (shade + 0.06f * float(tier)));
         if (snowy)
-            b.append(MeshBuilder::cone(r * 0.62f, 1.1f, 7),
+            b.append(MeshBuilder::cone(r * 0.62f, 1.1f, around(7, coarse)),
                      at({0, y + 2.3f, 0}, {0, 20.f * float(tier), 0}),
                      glm::vec4(0.92f, 0.94f, 0.97f, 1));
     }
@@ -645,33 +658,36 @@ MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade) {
 }
 
 // A round broadleaf tree of three lumps.
-MeshPtr broadleaf(const glm::vec4& leaf) {
+MeshPtr broadleaf(const glm::vec4& leaf, bool coarse = false) {
     MeshBuilder b;
-    b.append(MeshBuilder::cylinder(0.3f, 3.f, 6), at({0, 1.5f, 0}), kWood);
-    b.append(MeshBuilder::sphere(2.3f, 4, 7), at({0, 4.4f, 0}), leaf);
-    b.append(MeshBuilder::sphere(1.5f, 4, 6), at({1.3f, 3.8f, 0.4f}), leaf * 1.1f);
-    b.append(MeshBuilder::sphere(1.4f, 4, 6), at({-1.1f, 4.0f, -0.7f}), leaf * 0.92f);
+    const int rings = coarse ? 3 : 4;
+    b.append(MeshBuilder::cylinder(0.3f, 3.f, around(6, coarse)), at({0, 1.5f, 0}), kWood);
+    b.append(MeshBuilder::sphere(2.3f, rings, around(7, coarse)), at({0, 4.4f, 0}), leaf);
+    b.append(MeshBuilder::sphere(1.5f, rings, around(6, coarse)), at({1.3f, 3.8f, 0.4f}),
+             leaf * 1.1f);
+    b.append(MeshBuilder::sphere(1.4f, rings, around(6, coarse)), at({-1.1f, 4.0f, -0.7f}),
+             leaf * 0.92f);
     return faceted(b.build());
 }
 
 // A bare tree of winter or drought: a trunk and a few crooked branches.
-MeshPtr bareTree(const glm::vec4& bark) {
+MeshPtr bareTree(const glm::vec4& bark, bool coarse = false) {
     MeshBuilder b;
-    b.append(MeshBuilder::cylinder(0.3f, 4.2f, 6), at({0, 2.1f, 0}), bark);
+    b.append(MeshBuilder::cylinder(0.3f, 4.2f, around(6, coarse)), at({0, 2.1f, 0}), bark);
     const float arms[][3] = {{35, 0, 2.6f}, {-40, 120, 3.1f}, {30, 230, 3.6f}, {-25, 300, 2.2f}};
     for (auto& a : arms)
-        b.append(MeshBuilder::cylinder(0.12f, 2.2f, 5),
+        b.append(MeshBuilder::cylinder(0.12f, 2.2f, coarse ? 3 : 5),
                  at({0, a[2], 0}, {0, a[1], a[0]}) * glm::translate(glm::mat4(1.f), {0, 1.f, 0}),
                  bark * 0.9f);
     return faceted(b.build());
 }
 
 // A date palm: a leaning ringed trunk and drooping fronds.
-MeshPtr palm() {
+MeshPtr palm(bool coarse = false) {
     MeshBuilder b;
     const glm::vec4 trunk(0.55f, 0.43f, 0.30f, 1), frond(0.36f, 0.48f, 0.22f, 1);
     for (int i = 0; i < 6; ++i)
-        b.append(MeshBuilder::cylinder(0.26f - 0.02f * float(i), 1.05f, 6),
+        b.append(MeshBuilder::cylinder(0.26f - 0.02f * float(i), 1.05f, around(6, coarse)),
                  at({0.12f * float(i), 0.5f + 1.f * float(i), 0}, {0, 0, -4.f}),
                  trunk * (i % 2 ? 0.92f : 1.05f));
     const glm::vec3 top{0.75f, 6.2f, 0};
@@ -683,29 +699,38 @@ MeshPtr palm() {
 }
 
 // A saguaro-like cactus with two arms.
-MeshPtr cactus() {
+MeshPtr cactus(bool coarse = false) {
     MeshBuilder b;
     const glm::vec4 green(0.34f, 0.46f, 0.28f, 1);
-    b.append(MeshBuilder::capsule(0.45f, 4.6f, 7), at({0, 2.3f, 0}), green);
-    b.append(MeshBuilder::capsule(0.3f, 1.6f, 6), at({0.75f, 2.f, 0}, {0, 0, 90}), green);
-    b.append(MeshBuilder::capsule(0.3f, 1.8f, 6), at({1.2f, 2.8f, 0}), green * 1.05f);
-    b.append(MeshBuilder::capsule(0.28f, 1.3f, 6), at({-0.65f, 2.6f, 0}, {0, 0, 90}), green);
-    b.append(MeshBuilder::capsule(0.28f, 1.4f, 6), at({-1.0f, 3.2f, 0}), green * 0.95f);
+    b.append(MeshBuilder::capsule(0.45f, 4.6f, around(7, coarse)), at({0, 2.3f, 0}), green);
+    b.append(MeshBuilder::capsule(0.3f, 1.6f, around(6, coarse)), at({0.75f, 2.f, 0}, {0, 0, 90}),
+             green);
+    b.append(MeshBuilder::capsule(0.3f, 1.8f, around(6, coarse)), at({1.2f, 2.8f, 0}),
+             green * 1.05f);
+    b.append(MeshBuilder::capsule(0.28f, 1.3f, around(6, coarse)),
+             at({-0.65f, 2.6f, 0}, {0, 0, 90}), green);
+    b.append(MeshBuilder::capsule(0.28f, 1.4f, around(6, coarse)), at({-1.0f, 3.2f, 0}),
+             green * 0.95f);
     return faceted(b.build());
 }
 
 Flora floraFor(const Palette& look) {
     Flora f;
-    if (look.name == "snow") {
-        f.kinds = {pine(glm::vec4(0.16f, 0.30f, 0.22f, 1), true, 0.95f),
-                   pine(glm::vec4(0.18f, 0.33f, 0.24f, 1), true, 1.05f),
-                   bareTree(glm::vec4(0.30f, 0.25f, 0.22f, 1))};
-    } else if (look.name == "desert") {
-        f.kinds = {palm(), cactus(), bareTree(glm::vec4(0.50f, 0.40f, 0.30f, 1)), palm(), cactus()};
-        f.shadow = 1.4f;
-    } else {
-        f.kinds = {broadleaf(look.leaf), pine(look.leaf, false, 0.95f),
-                   pine(look.leaf, false, 1.1f)};
+    for (bool coarse : {false, true}) {
+        std::vector<MeshPtr>& kinds = coarse ? f.far : f.kinds;
+        if (look.name == "snow") {
+            kinds = {pine(glm::vec4(0.16f, 0.30f, 0.22f, 1), true, 0.95f, coarse),
+                     pine(glm::vec4(0.18f, 0.33f, 0.24f, 1), true, 1.05f, coarse),
+                     bareTree(glm::vec4(0.30f, 0.25f, 0.22f, 1), coarse)};
+        } else if (look.name == "desert") {
+            kinds = {palm(coarse), cactus(coarse),
+                     bareTree(glm::vec4(0.50f, 0.40f, 0.30f, 1), coarse), palm(coarse),
+                     cactus(coarse)};
+            f.shadow = 1.4f;
+        } else {
+            kinds = {broadleaf(look.leaf, coarse), pine(look.leaf, false, 0.95f, coarse),
+                     pine(look.leaf, false, 1.1f, coarse)};
+        }
     }
     return f;
 }
@@ -731,8 +756,21 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         return true;
     };
 
+    // How far a spot lies from the nearest firing position, where the camera stands.
+    std::vector<glm::vec2> eyes;
+    for (const FiringPositionRow& row : kFiringPositions) {
+        auto it = f.points.find(f.scene.pointOf(row.position));
+        if (it != f.points.end()) eyes.push_back({it->second.pos.x, it->second.pos.z});
+    }
+    auto far = [&](glm::vec2 p) {
+        float d = eyes.empty() ? 0.f : std::numeric_limits<float>::max();
+        for (glm::vec2 e : eyes) d = std::min(d, glm::length(p - e));
+        return d > kFarScenery;
+    };
+
     Scatter sc{1234u};
     auto rockMesh = faceted(MeshBuilder::sphere(1.f, 4, 6));
+    auto farRockMesh = faceted(MeshBuilder::sphere(1.f, 3, 5));
     // Grey moor stone, frosted stone in the snow, sandstone in the desert.
     const glm::vec4 rock = look.name == "snow"     ? glm::vec4(0.62f, 0.64f, 0.68f, 1)
                            : look.name == "desert" ? glm::vec4(0.68f, 0.52f, 0.37f, 1)
@@ -743,7 +781,8 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         float s = sc.range(0.8f, 2.6f);
         if (!clear(p, s)) continue;
         GameObject* r =
-            kit::part(cover, "Rock", rockMesh, rock * sc.range(0.85f, 1.1f), {p.x, s * 0.35f, p.y},
+            kit::part(cover, "Rock", far(p) ? farRockMesh : rockMesh, rock * sc.range(0.85f, 1.1f),
+                      {p.x, s * 0.35f, p.y},
                       {sc.range(-15, 15), sc.range(0, 360), sc.range(-15, 15)}, s * 1.1f);
         r->transform()->setLocalScale({s * sc.range(1.0f, 1.6f), s * 0.8f, s});
         solid(r, {1.8f, 1.6f, 1.8f});
@@ -782,7 +821,8 @@ void buildCover(GameObject* root, const LevelFile& f, const Palette& look) {
         float s = sc.range(0.8f, 1.35f);
         GameObject* t = group(cover, "Tree", {p.x, groundHeight(p.x, p.y), p.y}, sc.range(0, 360));
         t->transform()->setLocalScale({s, s, s});
-        const MeshPtr& kind = flora.kinds[size_t(trees) % flora.kinds.size()];
+        const MeshPtr& kind =
+            (far(p) ? flora.far : flora.kinds)[size_t(trees) % flora.kinds.size()];
         // Each tree a shade of its own (the draw also keeps the scatter where it was).
         const float shade = sc.range(0.9f, 1.12f);
         kit::part(t, "Crown", kind, glm::vec4(glm::vec3(shade), 1.f), {}, {}, flora.shadow);

@@ -6,6 +6,7 @@
 #include "battle/LevelFile.h"
 #include "core/Names.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/graphics/RenderModule.h"
 #include "platform/os/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
@@ -54,6 +55,15 @@ std::vector<SplashScreen::Task> SplashScreen::menuWork() {
                    [] {
                        std::vector<std::string> faults;
                        LevelFileReader::read(LevelFileReader::defaultPath(), &faults);
+                       return true;
+                   },
+                   {}});
+    // The world's shaders: the splash draws none, so they are built now rather than on the
+    // menu's first frame.
+    out.push_back({"Preparing the shaders",
+                   [] {
+                       if (eng::RenderModule* r = eng::RenderModule::get())
+                           r->renderer3D().prepare();
                        return true;
                    },
                    {}});

@@ -40,7 +40,8 @@ class SplashScreen : public eng::Behaviour {
     float progress() const;
     bool finished() const { return next_ >= tasks.size(); }
 
-    // The menu's warm-up work: the level file read and checked, the menu's sounds made.
+    // The menu's warm-up work: the level file read and checked, the world's shaders built,
+    // the menu's sounds made.
     static std::vector<Task> menuWork();
     // Builds the splash from ui/splash.json; nullptr when the layout is refused.
     static SplashScreen* build();

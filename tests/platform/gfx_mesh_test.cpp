@@ -153,13 +153,22 @@ TEST(GfxMesh, FacetedCopyKeepsShapeWithFaceNormals) {
     const Mesh smooth = MeshBuilder::sphere(1.0f, 6, 8);
     const Mesh flat = MeshBuilder::faceted(smooth);
     EXPECT_EQ(flat.triangleCount(), smooth.triangleCount());
-    EXPECT_EQ(flat.vertexCount(), flat.triangleCount() * 3);
     EXPECT_NEAR(signedVolume(flat), signedVolume(smooth), 1e-4f);
+    // The two triangles of each flat quad share two corners; no vertex is shared across a fold.
+    EXPECT_LT(flat.vertexCount(), flat.triangleCount() * 3 * 5 / 6);
     for (size_t t = 0; t < flat.indices.size(); t += 3) {
+        const glm::vec3 a = flat.positions[flat.indices[t]],
+                        b = flat.positions[flat.indices[t + 1]],
+                        c = flat.positions[flat.indices[t + 2]];
         const glm::vec3 n = flat.normals[flat.indices[t]];
         EXPECT_EQ(n, flat.normals[flat.indices[t + 1]]);
         EXPECT_EQ(n, flat.normals[flat.indices[t + 2]]);
+        EXPECT_GT(glm::dot(n, glm::normalize(glm::cross(b - a, c - a))), 0.99999f);
     }
+    // A box keeps its four corners a face, as the flat box itself has.
+    const Mesh box = MeshBuilder::faceted(MeshBuilder::box());
+    EXPECT_EQ(box.triangleCount(), 12u);
+    EXPECT_EQ(box.vertexCount(), 24u);
 }
 
 // The coarse copy a shadow is drawn from: copies of one point become one vertex, a fine cell

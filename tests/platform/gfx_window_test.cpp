@@ -626,3 +626,34 @@ TEST_F(GfxWindow, CopiesOfOneMeshDrawInOneCallEachInItsOwnColour) {
         EXPECT_TRUE(near(p, glm::vec3(colours[i]))) << i << ": " << p.x << "," << p.y << "," << p.z;
     }
 }
+
+// A new renderer builds its shaders only when a view first needs them: frames that only clear
+// come out right without them, and the first view that clears to the sky, or the first mesh,
+// still draws on that very frame.
+TEST_F(GfxWindow, ANewRendererDrawsTheSkyAndTheFirstMeshOnTheFrameThatFirstNeedsThem) {
+    std::unique_ptr<Renderer3D> shared = std::move(r3_);
+    r3_ = std::make_unique<Renderer3D>(gpu_.get());
+    r3_->lighting() = shared->lighting();
+    CameraParams cam = camera({0, 2, -8}, {0, 0.75f, 0});
+    const glm::vec3 grey{0.5f, 0.5f, 0.5f};
+    cam.clear = ClearMode::SolidColour;
+    cam.clearColour = glm::vec4(grey, 1.0f);
+    Image img = frame(cam, [](Renderer3D&) {});
+    EXPECT_TRUE(near(at(img, {20, 20}), grey)) << "a plain clear needs no shader";
+    cam.clear = ClearMode::Sky;
+    img = frame(cam, [](Renderer3D&) {});
+    EXPECT_TRUE(near(at(img, {20, 20}), kSky)) << "the sky alone builds the shaders";
+
+    r3_ = std::make_unique<Renderer3D>(gpu_.get());
+    r3_->lighting() = shared->lighting();
+    cam.clear = ClearMode::SolidColour;
+    auto box = std::make_shared<const Mesh>(MeshBuilder::box({1.5f, 1.5f, 1.5f}));
+    Material red;
+    red.colour = {0.9f, 0.1f, 0.1f, 1.0f};
+    img = frame(cam, [&](Renderer3D& r) { r.submit(box, red, trs({0, 0.75f, 0})); });
+    const glm::ivec3 p = at(img, glm::vec2(worldToScreenPoint(cam, {0, 0.75f, 0})));
+    EXPECT_GT(p.x, 120);
+    EXPECT_GT(p.x, 3 * std::max(p.y, p.z)) << p.x << "," << p.y << "," << p.z;
+    EXPECT_TRUE(near(at(img, {20, 20}), grey));
+    r3_ = std::move(shared);
+}

@@ -252,10 +252,14 @@ SdlAudioOpening::SdlAudioOpening() {
         [](void* self) {
             auto* me = static_cast<SdlAudioOpening*>(self);
             me->device_ = makeSdlAudioBackend(&me->error_);
+            me->done_.store(true);
             return 0;
         },
         "sound-open", this);
-    if (!thread_) device_ = makeSdlAudioBackend(&error_);  // no thread: open it here
+    if (!thread_) {  // no thread: open it here
+        device_ = makeSdlAudioBackend(&error_);
+        done_.store(true);
+    }
 }
 
 SdlAudioOpening::~SdlAudioOpening() {

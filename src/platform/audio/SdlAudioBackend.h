@@ -1,5 +1,6 @@
 #pragma once
 // The speakers: voices mixed by SDL2_mixer on 32 channels, channel 0 kept for music.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +68,13 @@ class SdlAudioOpening {
     SdlAudioOpening& operator=(const SdlAudioOpening&) = delete;
     // Waits for the helper and hands the device over (same results as makeSdlAudioBackend).
     std::unique_ptr<AudioBackend> take(std::string* error);
+    // Whether the helper is through, so that take() would not wait.
+    bool done() const { return done_.load(); }
 
   private:
     void wait();
     void* thread_ = nullptr;
+    std::atomic<bool> done_{false};
     std::unique_ptr<AudioBackend> device_;
     std::string error_;
 };

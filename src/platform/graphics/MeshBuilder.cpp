@@ -268,6 +268,23 @@ Mesh MeshBuilder::faceted(const Mesh& src) {
     Mesh m;
     const bool hasUv = src.uvs.size() == src.positions.size();
     const bool hasColour = src.colours.size() == src.positions.size();
+    // Triangles in one plane that meet at a corner of the source share the vertex there: the
+    // picture is the same, the vertex work is less (a box keeps 24 vertices, not 36). The face
+    // normal is rounded to a fine step so that triangles of one flat face agree exactly.
+    struct Corner {
+        uint32_t source;
+        glm::ivec3 normal;
+        bool operator==(const Corner&) const = default;
+    };
+    struct CornerHash {
+        size_t operator()(const Corner& c) const {
+            size_t h = c.source;
+            for (int k = 0; k < 3; ++k) h = h * 1000003u ^ size_t(uint32_t(c.normal[k]));
+            return h;
+        }
+    };
+    std::unordered_map<Corner, uint32_t, CornerHash> shared;
+    constexpr float kStep = 4096.0f;
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
         const uint32_t id[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
         if (id[0] >= src.positions.size() || id[1] >= src.positions.size() ||
@@ -277,12 +294,17 @@ Mesh MeshBuilder::faceted(const Mesh& src) {
                                           src.positions[id[2]] - src.positions[id[0]]);
         const float len = glm::length(face);
         if (len < 1e-12f) continue;
+        const glm::ivec3 q(glm::round(face / len * kStep));
+        const glm::vec3 normal = glm::normalize(glm::vec3(q));
         for (uint32_t k : id) {
-            m.positions.push_back(src.positions[k]);
-            m.normals.push_back(face / len);
-            if (hasUv) m.uvs.push_back(src.uvs[k]);
-            if (hasColour) m.colours.push_back(src.colours[k]);
-            m.indices.push_back(uint32_t(m.positions.size() - 1));
+            const auto [it, added] = shared.try_emplace(Corner{k, q}, uint32_t(m.positions.size()));
+            if (added) {
+                m.positions.push_back(src.positions[k]);
+                m.normals.push_back(normal);
+                if (hasUv) m.uvs.push_back(src.uvs[k]);
+                if (hasColour) m.colours.push_back(src.colours[k]);
+            }
+            m.indices.push_back(it->second);
         }
     }
     return finish(std::move(m));

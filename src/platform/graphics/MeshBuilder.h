@@ -33,7 +33,8 @@ class MeshBuilder {
     // Flat disc in XZ facing +Y with colours fading from centre to edge (blob shadows).
     static Mesh disc(float radius, int segments, const glm::vec4& centreColour,
                      const glm::vec4& edgeColour);
-    // Copy with every triangle given its own vertices and face normal (faceted low-poly look).
+    // Copy with every triangle given its face normal (faceted low-poly look); triangles of one
+    // plane share the corners they share in the source, others get vertices of their own.
     static Mesh faceted(const Mesh& mesh);
     // A coarse copy for outlines such as a shadow: the vertices in each cube of side `cell`
     // merged into one at their mean, triangles that collapse or repeat dropped. Every vertex

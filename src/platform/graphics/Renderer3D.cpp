@@ -135,6 +135,20 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 32 * sizeof(float));
 
+// Binds a mesh's vertex array with the model matrices of the instance buffer from instance
+// `first` on, one per drawn copy (attributes 4 to 7), as the depth-only shaders read them.
+void bindInstanceModels(GLuint vertexArray, GLuint instanceVbo, size_t first) {
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const size_t base = first * sizeof(Instance);
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + c, 1);
+    }
+}
+
 // sRGB-ish colour to linear, as the shader's lin().
 glm::vec3 linear(const glm::vec3& c) {
     return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
@@ -333,7 +347,14 @@ struct Renderer3D::Gl {
 Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     blobDisc_ = std::make_shared<Mesh>(
         MeshBuilder::disc(1.0f, 24, glm::vec4(0, 0, 0, 1), glm::vec4(0, 0, 0, 0)));
-    if (!gpu_) return;
+    // The shaders are built when the first view has something to draw (or ahead of it, by
+    // prepare()): a picture with no world in it, such as the opening splash, waits for none
+    // of them.
+}
+
+bool Renderer3D::prepare() {
+    if (!gpu_) return false;
+    if (gl_) return true;
     gl_ = std::make_unique<Gl>();
     std::string err;
     const std::string vs = std::string("#version 330 core\n") + kFrameBlock + kMeshVsBody;
@@ -347,7 +368,7 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     if (!gl_->mesh || !gl_->sky || !gl_->shadow) {
         gl_.reset();
         gpu_ = nullptr;  // keep running, draw nothing
-        return;
+        return false;
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     Gl& g = *gl_;
@@ -369,6 +390,7 @@ Renderer3D::Renderer3D(GpuCache* gpu) : gpu_(gpu) {
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_UNIFORM_BUFFER, 0);
     glGenBuffers(1, &g.instanceVbo);
+    return true;
 }
 
 Renderer3D::~Renderer3D() = default;
@@ -547,6 +569,9 @@ void Renderer3D::end() {
         drawn_.push_back(std::move(it));
     }
     if (!gpu_) return;
+    // Until something is drawn the shaders are not needed.
+    if (!gl_ && drawn_.empty() && shadowCasters_.empty() && !skyPending_) return;
+    if (!prepare()) return;
 
     Gl& g = *gl_;
     const Lighting& L = lighting_;
@@ -828,15 +853,7 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
             }
             const GpuCache::MeshHandle h = gpu_->mesh(outline);
             if (!h.vertexArray || !h.indexCount) continue;
-            glBindVertexArray(h.vertexArray);
-            glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-            const size_t base = (firstInstance + runStart) * sizeof(Instance);
-            for (GLuint c = 0; c < 4; ++c) {
-                glEnableVertexAttribArray(4 + c);
-                glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-                glVertexAttribDivisor(4 + c, 1);
-            }
+            bindInstanceModels(h.vertexArray, g.instanceVbo, firstInstance + runStart);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                     GLsizei(last - runStart));
             ++stats_.drawCalls;
@@ -891,15 +908,7 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
         const GLsizei instances = GLsizei(last - i);
         i = last;
         if (!h.vertexArray || !h.indexCount) continue;
-        glBindVertexArray(h.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
-        const size_t base = (firstInstance + runStart) * sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(4 + c);
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-            glVertexAttribDivisor(4 + c, 1);
-        }
+        bindInstanceModels(h.vertexArray, g.instanceVbo, firstInstance + runStart);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;

@@ -88,6 +88,9 @@ class Renderer3D {
     const std::vector<DrawItem>& drawOrder() const { return drawn_; }
     // Counters of the last end().
     const Stats& stats() const { return stats_; }
+    // Builds the shaders now rather than when the first view draws something; false when
+    // there is no GL or they cannot be built (the renderer then draws nothing).
+    bool prepare();
     // Whether this renderer really draws.
     bool drawsToScreen() const { return gpu_ != nullptr; }
 
