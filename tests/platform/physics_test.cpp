@@ -342,6 +342,65 @@ TEST_F(PhysicsTest, ATriggerMovedOntoASleepingBodyReportsAtTheNextStep) {
     EXPECT_EQ(ballLog->log.back(), "texit Zone");
 }
 
+// Kinematic bodies and character capsules are kept out of the pair search's moving side;
+// what they may touch must still find them as they move in, a body asleep included.
+TEST_F(PhysicsTest, MovedKinematicsAndCapsulesMeetSleepersAndTriggers) {
+    ground();
+    struct Case {
+        const char* what;
+        bool toTrigger;  // else to a ball asleep on the ground
+        GameObject* (*make)(PhysicsTest&);
+    };
+    const Case cases[] = {
+        {"kinematic body into a sleeper", false,
+         [](PhysicsTest& t) {
+             GameObject* k = t.box("Mover", glm::vec3(0), glm::vec3(1));
+             k->AddComponent<Rigidbody>()->setIsKinematic(true);
+             return k;
+         }},
+        {"kinematic body into a trigger", true,
+         [](PhysicsTest& t) {
+             GameObject* k = t.box("Mover", glm::vec3(0), glm::vec3(1));
+             k->AddComponent<Rigidbody>()->setIsKinematic(true);
+             return k;
+         }},
+        {"character capsule into a trigger", true,
+         [](PhysicsTest&) {
+             GameObject* c = GameObject::Create("Mover");
+             c->AddComponent<CharacterController>();
+             return c;
+         }},
+    };
+    float z = -30.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 12.f;
+        GameObject* target = nullptr;
+        if (c.toTrigger) {
+            target = box("Target", glm::vec3(0, 0.5f, z), glm::vec3(2));
+            target->GetComponent<BoxCollider>()->setIsTrigger(true);
+        } else {
+            target = ball("Target", glm::vec3(0, 0.5f, z));
+        }
+        auto* log = target->AddComponent<Recorder>();
+        GameObject* mover = c.make(*this);
+        mover->transform()->setPosition(glm::vec3(-8, 1.5f, z));
+        steps(300);
+        if (!c.toTrigger) ASSERT_TRUE(target->GetComponent<Rigidbody>()->IsSleeping());
+        log->log.clear();
+        // Walks in a little each step, as movers do, through the target.
+        for (int i = 0; i < 40; ++i) {
+            mover->transform()->setPosition(glm::vec3(-8.f + 0.4f * float(i), 0.6f, z));
+            steps(1);
+        }
+        const std::string enter = c.toTrigger ? "tenter Mover/Untagged" : "enter Mover";
+        EXPECT_EQ(log->count(enter), 1);
+        Destroy(mover);
+        Destroy(target);
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     GameObject* t = box("Trigger", glm::vec3(2, 0, 0), glm::vec3(1));
     t->GetComponent<BoxCollider>()->setIsTrigger(true);

@@ -21,6 +21,60 @@ constexpr int kMask = btBroadphaseProxy::AllFilter;
 
 }  // namespace
 
+// ------------------------------------------------------------------------ broadphase
+
+bool PairSearchBroadphase::staysAtRest(const btBroadphaseProxy* proxy) {
+    const PhysObj* o = objOf(proxy);
+    if (!o) return false;
+    // Triggers and simulated bodies pair with anything that moves; the rest only with them.
+    return o->kind == ObjKind::Static || o->kind == ObjKind::Controller ||
+           (o->kind == ObjKind::Body && !o->dynamic);
+}
+
+void PairSearchBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3& aabbMin,
+                                   const btVector3& aabbMax, btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(absproxy);
+    if (!staysAtRest(proxy)) {
+        btDbvtBroadphase::setAabb(absproxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    if (proxy->stage != STAGECOUNT) {
+        // New (or moved by the base class): over to the tree at rest, as Bullet itself moves
+        // a box that has kept still for a few steps.
+        unlink(proxy);
+        m_sets[0].remove(proxy->leaf);
+        proxy->leaf = m_sets[1].insert(box, proxy);
+        proxy->stage = STAGECOUNT;
+        link(proxy);
+        m_fixedleft = m_sets[1].m_leaves;
+    } else {
+        m_sets[1].update(proxy->leaf, box, btVector3(0, 0, 0), gDbvtMargin);
+    }
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    // Pairs whose boxes no longer meet are dropped by the next step's clean-up.
+    m_needcleanup = true;
+}
+
+void PairSearchBroadphase::unlink(btDbvtProxy* p) {
+    btDbvtProxy*& root = m_stageRoots[p->stage];
+    if (p->links[0])
+        p->links[0]->links[1] = p->links[1];
+    else
+        root = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    p->links[0] = p->links[1] = nullptr;
+}
+
+void PairSearchBroadphase::link(btDbvtProxy* p) {
+    btDbvtProxy*& root = m_stageRoots[p->stage];
+    p->links[0] = nullptr;
+    p->links[1] = root;
+    if (root) root->links[0] = p;
+    root = p;
+}
+
 // ------------------------------------------------------------------------ set-up
 
 bool PhysicsImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0,
@@ -353,6 +407,10 @@ void PhysicsImpl::step(float dt) {
         btRigidBody* b = o->body();
         o->preVel = toGlm(b->getLinearVelocity());
         o->prePos = toGlm(b->getWorldTransform().getOrigin());
+        // A sleeping body stays on the searching side, where what flies into it finds it.
+        if (o->dynamic && !b->isActive())
+            if (btBroadphaseProxy* h = b->getBroadphaseHandle())
+                broadphase_.setAabb(h, h->m_aabbMin, h->m_aabbMax, &dispatcher_);
     }
     world_.stepSimulation(dt, 0);
     // The step moved the boxes of the simulated bodies; everything else moves through us.

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -161,6 +162,24 @@ struct QueryHit {
 };
 
 class PhysicsImpl;
+
+// Bullet's broadphase keeps a tree of boxes that moved lately and a tree of boxes at rest, and
+// each step searches the first against both for new pairs. A pair is only ever wanted when
+// one side is a trigger or a simulated body, so every other object (static colliders,
+// kinematic bodies, character capsules) is kept in the tree at rest even while it moves: the
+// search then walks the few triggers and simulated bodies instead of every projectile.
+class PairSearchBroadphase : public btDbvtBroadphase {
+  public:
+    // True for objects that are never on the searching side of a wanted pair.
+    static bool staysAtRest(const btBroadphaseProxy* proxy);
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+
+  private:
+    // The stage lists, as Bullet keeps them.
+    void unlink(btDbvtProxy* p);
+    void link(btDbvtProxy* p);
+};
 
 // The broadphase's boxes sorted into cells on the ground plane, for the many short rays of a
 // step (every projectile casts one): such a ray looks at the boxes of the few cells it crosses
@@ -380,7 +399,7 @@ class PhysicsImpl {
     // Bullet's world; the order matters for destruction (the world goes first).
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
-    btDbvtBroadphase broadphase_;
+    PairSearchBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btCompoundShape emptyShape_{false, 0};
