@@ -93,7 +93,7 @@ struct PhysObj {
     glm::vec3 lastPos{0.f};
     glm::quat lastRot{1.f, 0.f, 0.f, 0.f};
     glm::vec3 lastScale{1.f};
-    uint32_t seen = ~0u;    // follow->changeCount() when lastPos, lastRot and lastScale were read
+    uint64_t seen = ~0ull;  // follow->changeCount() when lastPos, lastRot and lastScale were read
     glm::vec3 preVel{0.f};  // dynamic bodies: velocity and centre before the step
     glm::vec3 prePos{0.f};
     bool inWorld = false;

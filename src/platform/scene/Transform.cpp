@@ -68,24 +68,30 @@ glm::quat Transform::lookRotation(const glm::vec3& f, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
+namespace {
+uint64_t g_lastStamp = 0;
+}
+
 void Transform::markDirty() {
-    if (dirty_ && rotDirty_) return;
-    // A clean matrix or rotation has clean parents, so every change after a read passes here.
-    dirty_ = true;
-    rotDirty_ = true;
-    ++changes_;
-    for (Transform* c : children_) c->markDirty();
+    stamp_ = ++g_lastStamp;
+}
+
+uint64_t Transform::version() const {
+    uint64_t v = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->stamp_);
+    return v;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
+    const uint64_t v = version();
+    if (worldAt_ != v) {
         // Translation * rotation * scale, written out: the same numbers as the three matrix
         // products, for a fraction of the work.
         glm::mat3 r = glm::mat3_cast(localRot_);
         glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0.f), glm::vec4(r[1] * localScale_.y, 0.f),
                         glm::vec4(r[2] * localScale_.z, 0.f), glm::vec4(localPos_, 1.f));
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+        worldAt_ = v;
     }
     return world_;
 }
@@ -108,13 +114,11 @@ void Transform::setLocalPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    if (!parent_) {
-        rotDirty_ = false;  // keeps marking going down to children that cached theirs
-        return localRot_;
-    }
-    if (rotDirty_) {
+    if (!parent_) return localRot_;
+    const uint64_t v = version();
+    if (rotAt_ != v) {
         worldRot_ = glm::normalize(parent_->rotation() * localRot_);
-        rotDirty_ = false;
+        rotAt_ = v;
     }
     return worldRot_;
 }

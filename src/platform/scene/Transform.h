@@ -54,7 +54,7 @@ class Transform : public Component {
     const glm::mat4& localToWorldMatrix() const;
     // Goes up when the world pose or scale may have changed (this transform's or a parent's).
     // Read it just after position() or the matrix: while it then reads the same, nothing moved.
-    uint32_t changeCount() const { return changes_; }
+    uint64_t changeCount() const { return version(); }
     // World-to-local matrix.
     glm::mat4 worldToLocalMatrix() const;
     // Transforms a point, direction or vector between local and world space.
@@ -104,17 +104,21 @@ class Transform : public Component {
   private:
     friend class GameObject;
     friend class World;
+    // Moves take a stamp that grows with every move anywhere; a cached pose is good while the
+    // newest stamp at or above this transform is the one it was worked out under. A move costs
+    // the same however many parts hang below.
     void markDirty();
+    uint64_t version() const;
     glm::vec3 localPos_{0.f};
     glm::quat localRot_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.f};
-    mutable glm::quat worldRot_{1.f, 0.f, 0.f, 0.f};  // rotation() of a child, while !rotDirty_
-    mutable bool dirty_ = true;
-    mutable bool rotDirty_ = true;
-    uint32_t changes_ = 0;
+    mutable glm::quat worldRot_{1.f, 0.f, 0.f, 0.f};  // rotation() of a child, as of rotAt_
+    mutable uint64_t worldAt_ = ~0ull;                // version() world_ was worked out under
+    mutable uint64_t rotAt_ = ~0ull;                  // version() worldRot_ was worked out under
+    uint64_t stamp_ = 0;                              // this transform's latest move
 };
 
 }  // namespace eng
