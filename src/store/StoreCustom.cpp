@@ -5,6 +5,7 @@
 #include "core/SoundController.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "store/ArmourButtons.h"
 #include "store/StoreManager.h"
 #include "store/StoreWeaponUiController.h"
 
@@ -53,9 +54,7 @@ void StoreCustom::UpdateUi() {
 }
 
 void StoreCustom::look(int tier, int which) {
-    if (tier >= 0 && size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)] &&
-        size_t(which) < armourEquippedTextures.size())
-        armourEquipBtns[size_t(tier)]->sprite = armourEquippedTextures[size_t(which)];
+    ArmourButtons{armourEquipBtns, armourEquippedTextures}.look(tier, which);
 }
 
 void StoreCustom::ShowPrice() {
@@ -97,26 +96,16 @@ void StoreCustom::AirstrikePackPress() {
 }
 
 void StoreCustom::ArmourPackPress(int tier) {
-    StoreManager* s = inventory();
-    if (!s || tier < 0 || size_t(tier) >= s->armourPackCoinPrice.size()) return;
-    const int was = s->GetSelectedArmour();
-    if (tier == was) return;
-    if (s->isArmourPurchased(tier)) {
-        look(tier, 1);
-        if (was != -1) look(was, 0);
-        s->SetSelectedArmour(tier);
-        return;
-    }
-    if (!s->buyArmour(tier, s->armourPackCoinPrice[size_t(tier)])) {
-        if (storeWeaponUiController) storeWeaponUiController->OpenNoCashPanel();
-    } else {
-        purchaseSound();
-        if (s->isArmourPurchased(tier)) {
-            if (size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)])
-                armourEquipBtns[size_t(tier)]->gameObject()->SetActive(true);
-            look(tier, 1);
-            if (was != -1) look(was, 0);
-        }
+    switch (ArmourButtons{armourEquipBtns, armourEquippedTextures}.press(inventory(), tier)) {
+        case ArmourButtons::Pressed::Nothing:
+        case ArmourButtons::Pressed::Equipped:
+            return;
+        case ArmourButtons::Pressed::NoCash:
+            if (storeWeaponUiController) storeWeaponUiController->OpenNoCashPanel();
+            break;
+        case ArmourButtons::Pressed::Bought:
+            purchaseSound();
+            break;
     }
     UpdateUi();
 }

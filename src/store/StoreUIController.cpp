@@ -14,6 +14,7 @@
 #include "platform/ui/UIText.h"
 #include "player/AllGameControllers.h"
 #include "player/JoystickEnabler.h"
+#include "store/ArmourButtons.h"
 #include "store/StoreManager.h"
 
 namespace dm {
@@ -137,29 +138,15 @@ void StoreUIController::AirStrikePackClicked(int tier) {
 }
 
 void StoreUIController::ArmourPackClicked(int tier) {
-    StoreManager* s = inventory();
-    if (!s || tier < 0 || size_t(tier) >= s->armourPackCoinPrice.size()) return;
-    const int was = s->GetSelectedArmour();
-    if (tier == was) return;
-    auto look = [this](int t, int which) {
-        if (t >= 0 && size_t(t) < armourEquipBtns.size() && armourEquipBtns[size_t(t)] &&
-            size_t(which) < armourEquippedTextures.size())
-            armourEquipBtns[size_t(t)]->sprite = armourEquippedTextures[size_t(which)];
-    };
-    if (s->isArmourPurchased(tier)) {
-        // Bought before: swap the looks and equip it without charge.
-        look(tier, 1);
-        if (was != -1) look(was, 0);
-        s->SetSelectedArmour(tier);
-        return;
-    }
-    if (!s->buyArmour(tier, s->armourPackCoinPrice[size_t(tier)])) {
-        notEnoughCoins();
-    } else if (s->isArmourPurchased(tier)) {
-        if (size_t(tier) < armourEquipBtns.size() && armourEquipBtns[size_t(tier)])
-            armourEquipBtns[size_t(tier)]->gameObject()->SetActive(true);
-        look(tier, 1);
-        if (was != -1) look(was, 0);
+    switch (ArmourButtons{armourEquipBtns, armourEquippedTextures}.press(inventory(), tier)) {
+        case ArmourButtons::Pressed::Nothing:
+        case ArmourButtons::Pressed::Equipped:
+            return;
+        case ArmourButtons::Pressed::NoCash:
+            notEnoughCoins();
+            break;
+        case ArmourButtons::Pressed::Bought:
+            break;
     }
     UpdateUI();
 }
