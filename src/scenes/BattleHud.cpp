@@ -213,7 +213,7 @@ void HudBinder::buttonEffects() {
     fx->Particle_effects.push_back("button_burst");
     fx->effect_spawner.emplace_back();
     const std::string bar = "TurretControls/SupportBar/";
-    for (const std::string path :
+    for (const std::string& path :
          {bar + "AirStrikeBtn", bar + "MediPackBtn", bar + "GrenadeBtn", bar + "playerArmourButton",
           std::string("TurretControls/MissileBtn")}) {
         const int action = int(fx->Particle_effects.size());

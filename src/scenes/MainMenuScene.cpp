@@ -336,10 +336,6 @@ void bindLevels(UiLayout& l, UIScreensHandler* h) {
     row->InitializeList();
 }
 
-void bindBackOnly(UiLayout& l, UIScreensHandler* h) {
-    closeTo(l, "Card/CloseButton", h, true);
-}
-
 // Shows the store's panel whenever its screen shows (the screen hides it with itself).
 class ShowStorePanel : public Behaviour {
   public:

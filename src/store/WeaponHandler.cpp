@@ -15,11 +15,6 @@ int priceAt(const std::vector<int>& table, int level) {
     return level >= 0 && size_t(level) < table.size() ? table[size_t(level)] : -1;
 }
 
-float moveTowards(float from, float to, float step) {
-    if (std::fabs(to - from) <= step) return to;
-    return from + (to > from ? step : -step);
-}
-
 // Turns an angle towards a target by at most step degrees, the shortest way round.
 float moveTowardsAngle(float from, float to, float step) {
     float delta = std::fmod(to - from, 360.f);
