@@ -30,6 +30,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
 #include "player/ChangeMaterial.h"
+#include "player/GroundSurface.h"
 #include "player/ObstacleExplosion.h"
 #include "player/PlayerFakeAnim.h"
 #include "scenes/SceneKit.h"
@@ -307,6 +308,8 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
                 flat(kit::part(ground, "GroundTile", smooth(std::move(tile)), grass, c));
             wear(&SceneryMaterials::floor, piece, grass);
         }
+    // Rounds that strike it kick up a dust between the look's grass and its bare earth.
+    ground->AddComponent<GroundSurface>()->dust = glm::mix(grass, look.earth, 0.6f);
     ground->AddComponent<eng::NavMeshSource>(
         eng::NavMeshSource::Kind::Walkable,
         glm::vec3(kWalkMaxX - kWalkMinX, 0, kWalkMaxZ - kWalkMinZ));
