@@ -401,6 +401,64 @@ TEST_F(PhysicsTest, MovedKinematicsAndCapsulesMeetSleepersAndTriggers) {
     }
 }
 
+// A fast kinematic mover (a bullet's 2 m a step) is put back in the broadphase only now and
+// then, with room ahead of it: what it meets and leaves must still be what it touches, when
+// it stops short, runs through, turns off its line or jumps.
+TEST_F(PhysicsTest, FastKinematicMoversMeetWhatTheyTouchOnly) {
+    ground();
+    struct Case {
+        const char* what;
+        bool toBall;  // else to a trigger; both a 1 m target at x = 0
+        std::vector<glm::vec3> path;
+        int enters, exits;
+    };
+    auto line = [](glm::vec3 from, glm::vec3 step, int n) {
+        std::vector<glm::vec3> p;
+        for (int i = 0; i < n; ++i) p.push_back(from + step * float(i));
+        return p;
+    };
+    auto join = [](std::vector<glm::vec3> a, const std::vector<glm::vec3>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const glm::vec3 east(2, 0, 0);
+    const Case cases[] = {
+        {"stops short", false, join(line({-20, 0, 0}, east, 10), line({-1.5f, 0, 0}, {}, 6)), 0, 0},
+        {"runs through", false, line({-20, 0, 0}, east, 21), 1, 1},
+        {"turns into it", false, join(line({-20, 0, -8}, east, 11), line({0, 0, -6}, {0, 0, 2}, 4)),
+         1, 0},
+        {"jumps onto it", false, join(line({-20, 0, 0}, {}, 5), line({0, 0, 0}, {}, 3)), 1, 0},
+        {"runs into a ball asleep", true, line({-20, 0, 0}, east, 11), 1, 0},
+    };
+    float z = -60.f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        z += 20.f;
+        const glm::vec3 at(0, 0.5f, z);
+        GameObject* target = c.toBall ? ball("Target", at) : box("Target", at, glm::vec3(1));
+        if (!c.toBall) target->GetComponent<BoxCollider>()->setIsTrigger(true);
+        auto* log = target->AddComponent<Recorder>();
+        GameObject* mover = GameObject::Create("Mover");
+        mover->transform()->setPosition(at + c.path[0]);
+        mover->AddComponent<SphereCollider>()->setRadius(0.1f);
+        mover->AddComponent<Rigidbody>()->setIsKinematic(true);
+        steps(c.toBall ? 300 : 2);
+        if (c.toBall) ASSERT_TRUE(target->GetComponent<Rigidbody>()->IsSleeping());
+        log->log.clear();
+        for (const glm::vec3& p : c.path) {
+            mover->transform()->setPosition(at + p);
+            steps(1);
+        }
+        const std::string enter = c.toBall ? "enter Mover" : "tenter Mover/Untagged";
+        const std::string exit = c.toBall ? "exit Mover" : "texit Mover";
+        EXPECT_EQ(log->count(enter), c.enters);
+        EXPECT_EQ(log->count(exit), c.exits);
+        Destroy(mover);
+        Destroy(target);
+        steps(1);
+    }
+}
+
 TEST_F(PhysicsTest, QueriesHonourLayersTriggersAndDistance) {
     GameObject* t = box("Trigger", glm::vec3(2, 0, 0), glm::vec3(1));
     t->GetComponent<BoxCollider>()->setIsTrigger(true);

@@ -19,6 +19,11 @@ namespace {
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 
+// How many steps of its last move a moving leaf at rest reaches ahead, and the longest move
+// (metres in one step) that still counts as a steady one.
+constexpr btScalar kLeafReachSteps = 3;
+constexpr btScalar kLeafReachMaxMove = 4;
+
 }  // namespace
 
 // ------------------------------------------------------------------------ broadphase
@@ -48,8 +53,15 @@ void PairSearchBroadphase::setAabb(btBroadphaseProxy* absproxy, const btVector3&
         proxy->stage = STAGECOUNT;
         link(proxy);
         m_fixedleft = m_sets[1].m_leaves;
-    } else {
-        m_sets[1].update(proxy->leaf, box, btVector3(0, 0, 0), gDbvtMargin);
+    } else if (!proxy->leaf->volume.Contain(box)) {
+        // Moved out of its leaf: the new leaf reaches a few steps ahead along the move, so a
+        // steady mover (a bullet, a walking soldier) is put back in the tree every few steps
+        // instead of every step. A jump further than a step's worth gets no reach.
+        const btVector3 move = ((aabbMin - proxy->m_aabbMin) + (aabbMax - proxy->m_aabbMax)) * 0.5f;
+        const btVector3 reach = move.length2() < kLeafReachMaxMove * kLeafReachMaxMove
+                                    ? move * kLeafReachSteps
+                                    : btVector3(0, 0, 0);
+        m_sets[1].update(proxy->leaf, box, reach, gDbvtMargin);
     }
     proxy->m_aabbMin = aabbMin;
     proxy->m_aabbMax = aabbMax;
