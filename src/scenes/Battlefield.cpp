@@ -289,9 +289,25 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         const float n = 0.04f * std::sin(x * 0.21f + z * 0.17f) * std::cos(z * 0.13f - x * 0.05f);
         return glm::vec4(glm::vec3(0.97f + std::min(h, 14.f) * 0.008f + n), 1.f);
     };
-    GameObject* ground = flat(kit::part(
-        root, "Ground", smooth(MeshBuilder::heightField(700, 700, 100, height, shade)), grass, at));
-    wear(&SceneryMaterials::floor, ground, grass);
+    // Drawn as squares of the one grid, each its own piece, so that those behind the camera or
+    // beside the view are not drawn; the hills' colliders come from the whole grid.
+    constexpr float kSide = 700.f;
+    constexpr int kCells = 100, kTiles = 5, kTileCells = kCells / kTiles;
+    const Mesh whole = MeshBuilder::heightField(kSide, kSide, kCells, height, shade);
+    GameObject* ground = group(root, "Ground", at);
+    const float tileSide = kSide / float(kTiles);
+    for (int tz = 0; tz < kTiles; ++tz)
+        for (int tx = 0; tx < kTiles; ++tx) {
+            const glm::vec3 c{(float(tx) + 0.5f) * tileSide - kSide * 0.5f, 0.f,
+                              (float(tz) + 0.5f) * tileSide - kSide * 0.5f};
+            Mesh tile = MeshBuilder::heightField(
+                tileSide, tileSide, kTileCells,
+                [&](float x, float z) { return height(x + c.x, z + c.z); },
+                [&](float x, float z, float h) { return shade(x + c.x, z + c.z, h); });
+            GameObject* piece =
+                flat(kit::part(ground, "GroundTile", smooth(std::move(tile)), grass, c));
+            wear(&SceneryMaterials::floor, piece, grass);
+        }
     // Rounds that strike it kick up a dust between the look's grass and its bare earth.
     ground->AddComponent<GroundSurface>()->dust = glm::mix(grass, look.earth, 0.6f);
     ground->AddComponent<eng::NavMeshSource>(
@@ -302,7 +318,7 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     // for each side of the walked ground, so that nothing moving on it comes near their boxes.
     // The level ground keeps its flat body alone: what is walked and driven on is as before.
     {
-        const eng::Mesh& m = *ground->GetComponent<eng::MeshRenderer>()->mesh;
+        const eng::Mesh& m = whole;
         struct Side {
             std::vector<glm::vec3> positions;
             std::vector<uint32_t> indices;

@@ -199,6 +199,10 @@ void RenderModule::render() {
         fs.drawCalls3D += st.drawCalls;
         fs.submitted += st.submitted;
         fs.culled += st.culled;
+        fs.vertices += st.vertices;
+        fs.triangles += st.triangles;
+        fs.shadowVertices += st.shadowVertices;
+        fs.shadowTriangles += st.shadowTriangles;
     };
     r3d_->newFrame();
     std::vector<Camera*> cams = Camera::allCameras();

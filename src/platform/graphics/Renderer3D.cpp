@@ -858,6 +858,8 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
                                     GLsizei(last - runStart));
             ++stats_.drawCalls;
             ++stats_.shadowDrawCalls;
+            stats_.shadowVertices += (long long)(outline->vertexCount() * (last - runStart));
+            stats_.shadowTriangles += (long long)(h.indexCount / 3) * (long long)(last - runStart);
             continue;
         }
         for (size_t k = runStart; k < last; ++k) {
@@ -896,6 +898,8 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowDrawCalls;
+    stats_.shadowVertices += (long long)verts.size();
+    stats_.shadowTriangles += (long long)(idx.size() / 3);
 }
 
 void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
@@ -913,6 +917,9 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
                                 instances);
         ++stats_.drawCalls;
         ++stats_.shadowDrawCalls;
+        stats_.shadowVertices +=
+            (long long)shadowCasters_[runStart].mesh->vertexCount() * instances;
+        stats_.shadowTriangles += (long long)(h.indexCount / 3) * instances;
     }
 }
 
@@ -990,6 +997,8 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;
+        stats_.vertices += (long long)it.mesh->vertexCount() * instances;
+        stats_.triangles += (long long)(h.indexCount / 3) * instances;
     }
     glFrontFace(GL_CW);
     if (!cull) glEnable(GL_CULL_FACE);
