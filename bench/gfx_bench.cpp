@@ -2,9 +2,12 @@
 // window (draw calls per frame and frames per second; skipped when there is no display).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "battle/EnemyMeta.h"
@@ -154,14 +157,22 @@ void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, b
     eng::Rng rng(9);
     double calls = 0, calls3D = 0, submitted = 0, culled = 0;
     double verts = 0, tris = 0, shadowVerts = 0, shadowTris = 0;
+    // Each frame's own time as well: on a shared machine the quickest frames show the work
+    // best, the median what a player sees.
+    std::vector<double> frameMs;
+    frameMs.reserve(size_t(st.max_iterations));
     for (auto _ : st) {
         if (projectiles) {
             st.PauseTiming();
             bench_kit::keepProjectiles(rng);
             st.ResumeTiming();
         }
+        const auto start = std::chrono::steady_clock::now();
         s.world().frame(1.f / 60.f);
         w.window->swap();
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         const eng::RenderModule::FrameStats& f = eng::RenderModule::get()->frameStats();
         calls += f.drawCalls;
         calls3D += f.drawCalls3D;
@@ -182,6 +193,11 @@ void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, b
     st.counters["shadow_verts"] = shadowVerts / n;
     st.counters["shadow_tris"] = shadowTris / n;
     st.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    if (!frameMs.empty()) {
+        std::sort(frameMs.begin(), frameMs.end());
+        st.counters["frame_min_ms"] = frameMs.front();
+        st.counters["frame_median_ms"] = frameMs[frameMs.size() / 2];
+    }
     st.SetLabel(w.window->glDescription());
     if (eng::RenderModule* r = eng::RenderModule::get()) s.world().removeModule(r);
 }

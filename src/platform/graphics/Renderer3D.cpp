@@ -70,7 +70,10 @@ flat out vec3 vEmissive;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+#ifdef FOG
+out float vFog;  // 0 at the fog's start, 1 at its end; clamped per pixel
+#endif
+#if defined(TWO_SIDED) && defined(RIM)
 out vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
@@ -94,7 +97,11 @@ void main() {
     vUv = aUv;
 #endif
     vec3 toEye = uCamPos.xyz - w.xyz;
-#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+#ifdef FOG
+    // Distance is all but linear over a triangle at the distances fog starts at.
+    vFog = (length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+#endif
+#if defined(TWO_SIDED) && defined(RIM)
     vToEye = toEye;
 #endif
 #ifndef UNLIT
@@ -136,7 +143,10 @@ flat in vec3 vEmissive;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+#ifdef FOG
+in float vFog;
+#endif
+#if defined(TWO_SIDED) && defined(RIM)
 in vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
@@ -150,6 +160,14 @@ in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColour;
+// Linear light to sRGB (gamma 2.2) over 0..1, within a fifth of an 8-bit step: a polynomial
+// in the fourth root, which costs two square roots where a power costs a logarithm and an
+// exponential per channel.
+vec3 encode(vec3 c) {
+    vec3 s = sqrt(clamp(c, 0.0, 1.0));
+    vec3 q = sqrt(s);
+    return s * (1.5697986 + q * (-1.4193916 + q * (1.3479828 + q * -0.4991856)));
+}
 void main() {
     vec4 base = vColour;
 #ifdef TEXTURED
@@ -180,10 +198,9 @@ void main() {
 #endif
     col += vEmissive;
 #ifdef FOG
-    float f = clamp((length(vToEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    col = mix(col, uFogColour.rgb, f);
+    col = mix(col, uFogColour.rgb, clamp(vFog, 0.0, 1.0));
 #endif
-    fragColour = vec4(pow(max(col, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
+    fragColour = vec4(encode(col), base.a);
 }
 )";
 
@@ -274,23 +291,22 @@ DrawKey keyOf(const Renderer3D::DrawItem& it) {
                    it.material.transparent && it.material.additive};
 }
 
-// The view ray's near and far points, as homogeneous coordinates, are linear over the screen:
-// worked out at the corners and divided per pixel.
+// The view ray from the near to the far plane is linear over the screen (each plane's points
+// share one homogeneous w), so it is worked out at the corners and only normalised per pixel.
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
-out vec4 vNear;
-out vec4 vFar;
+out vec3 vDir;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vNear = uInvViewProj * vec4(p, -1.0, 1.0);
-    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    vec4 n = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 f = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = f.xyz / f.w - n.xyz / n.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(#version 330 core
-in vec4 vNear;
-in vec4 vFar;
+in vec3 vDir;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
 uniform vec3 uGround;
@@ -299,14 +315,21 @@ uniform vec3 uSun;
 uniform float uSunSize;
 out vec4 fragColour;
 void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    vec3 dir = normalize(vDir);
     vec3 col;
     if (dir.y >= 0.0)
         col = mix(uHorizon, uZenith, pow(dir.y, 0.55));
     else
         col = mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
+    // The sun's disc (s to the 900th) and glow (to the 24th), by squaring.
     float s = max(dot(dir, uToSun), 0.0);
-    col += uSun * uSunSize * (pow(s, 900.0) * 1.5 + pow(s, 24.0) * 0.18);
+    float s4 = s * s;
+    s4 *= s4;
+    float s8 = s4 * s4, s16 = s8 * s8, s128 = s16 * s16;
+    s128 *= s128;
+    s128 *= s128;
+    float s256 = s128 * s128, s512 = s256 * s256;
+    col += uSun * uSunSize * (s512 * s256 * s128 * s4 * 1.5 + s16 * s8 * 0.18);
     fragColour = vec4(col, 1.0);
 }
 )";
@@ -650,7 +673,8 @@ void Renderer3D::end() {
     }
     queue_.clear();
     // Opaque: grouped by the state a draw call shares (texture, shading, sides, mesh), so each
-    // group is one instanced draw; near first within a group.
+    // group is one instanced draw; near first within a group, and the groups by their nearest
+    // item, so what lies behind is mostly turned away by the depth test before it is shaded.
     {
         std::vector<std::pair<DrawKey, size_t>> order(drawn_.size());
         for (size_t i = 0; i < drawn_.size(); ++i) order[i] = {keyOf(drawn_[i]), i};
@@ -663,13 +687,27 @@ void Renderer3D::end() {
             if (ka.mesh != kb.mesh) return ka.mesh < kb.mesh;
             return drawn_[a.second].viewDepth < drawn_[b.second].viewDepth;
         });
+        struct Group {
+            float depth;
+            size_t first, end;
+        };
+        std::vector<Group> groups;
+        for (size_t i = 0; i < order.size();) {
+            size_t end = i + 1;
+            while (end < order.size() && order[end].first == order[i].first) ++end;
+            groups.push_back({drawn_[order[i].second].viewDepth, i, end});
+            i = end;
+        }
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return a.depth < b.depth; });
         std::vector<DrawItem> sorted;
         sorted.reserve(drawn_.size());
         keys_.clear();
-        for (const auto& [key, i] : order) {
-            sorted.push_back(std::move(drawn_[i]));
-            keys_.push_back(key);
-        }
+        for (const Group& g : groups)
+            for (size_t k = g.first; k < g.end; ++k) {
+                sorted.push_back(std::move(drawn_[order[k].second]));
+                keys_.push_back(order[k].first);
+            }
         drawn_.swap(sorted);
     }
     // See-through: shadows on the ground first (dark on dark gives the same picture in any
