@@ -130,11 +130,20 @@ DM_SHARED_MESH(patrolMarker, made([](MeshBuilder& b) {
                    boxR(b, {0.09f, 0.f, 0.f}, {0.26f, 0.07f, 0.02f}, {0.f, 0.f, 40.f}, kRed);
                }))
 
+// The helmet covers the crown of the head and the head the helmet's underside: neither hidden
+// part is kept (the solids a little inside the flat faces that cut their curves).
 DM_SHARED_MESH(soldierHead, made([](MeshBuilder& b) {
-                   b.append(MeshBuilder::sphere(0.13f, 6, 8), T({0.f, 0.13f, 0.f}), kSkin);
-                   b.append(MeshBuilder::sphere(0.17f, 6, 10),
-                            TS({0.f, 0.20f, -0.01f}, {1.f, 0.62f, 1.05f}),
-                            kOliveDark);                                         // helmet
+                   const vec3 headAt{0.f, 0.13f, 0.f}, helmetAt{0.f, 0.20f, -0.01f};
+                   const vec3 helmetAxes = 0.17f * vec3(1.f, 0.62f, 1.05f);
+                   const eng::Mesh head =
+                       MeshBuilder::placed(MeshBuilder::sphere(0.13f, 6, 8), T(headAt), kSkin);
+                   const eng::Mesh helmet =
+                       MeshBuilder::placed(MeshBuilder::sphere(0.17f, 6, 10),
+                                           TS(helmetAt, {1.f, 0.62f, 1.05f}), kOliveDark);
+                   b.append(MeshBuilder::withoutInside(
+                       head, kit::ellipsoid(helmetAt, helmetAxes * 0.86f)));
+                   b.append(MeshBuilder::withoutInside(
+                       helmet, kit::ellipsoid(headAt, glm::vec3(0.13f * 0.86f))));
                    box(b, {0.f, 0.14f, 0.125f}, {0.16f, 0.03f, 0.02f}, kBlack);  // eyes band
                }))
 
@@ -183,8 +192,13 @@ DM_SHARED_MESH(
         for (float side : {-1.f, 1.f}) {
             box(b, {side * 1.85f, 0.62f, 0.f}, {0.75f, 0.95f, 6.9f}, kTrack);      // track
             box(b, {side * 1.85f, 1.16f, 0.f}, {0.85f, 0.10f, 7.0f}, kTankGreen);  // skirt
+            // Road wheels; the inner face of each lies inside the track.
+            MeshBuilder wheels;
             for (int i = 0; i < 6; ++i)
-                tubeX(b, {side * 2.24f, 0.48f, -2.6f + 1.04f * float(i)}, 0.36f, 0.06f, kRubber);
+                tubeX(wheels, {side * 2.24f, 0.48f, -2.6f + 1.04f * float(i)}, 0.36f, 0.06f,
+                      kRubber);
+            b.append(MeshBuilder::withoutInside(
+                wheels.build(), kit::box({side * 1.85f, 0.62f, 0.f}, {0.75f, 0.95f, 6.9f})));
         }
     }))
 
@@ -353,7 +367,8 @@ DM_SHARED_MESH(parachuteCanopy, made([](MeshBuilder& b) {
                    b.append(MeshBuilder::sphere(1.f, 6, 10),
                             TS({0.f, 0.f, 0.f}, {3.2f, 1.1f, 3.2f}), vec4(0.92f, 0.9f, 0.86f, 1.f));
                    b.append(MeshBuilder::cylinder(1.f, 0.3f, 10),
-                            TS({0.f, -0.15f, 0.f}, {3.0f, 1.f, 3.0f}), vec4(0.9f, 0.45f, 0.15f, 1.f));
+                            TS({0.f, -0.15f, 0.f}, {3.0f, 1.f, 3.0f}),
+                            vec4(0.9f, 0.45f, 0.15f, 1.f));
                    for (float a : {45.f, 135.f, 225.f, 315.f}) {
                        const float r = glm::radians(a);
                        const vec3 top{2.6f * std::sin(r), -0.3f, 2.6f * std::cos(r)};
