@@ -126,7 +126,10 @@ class Renderer3D {
     void drawCasters(size_t first, size_t end, size_t firstInstance);
 
     void drawSky();
-    void drawItems(size_t first, size_t count, bool transparent);
+    void drawItems(size_t first, size_t count, bool transparent, int viewOptions);
+    // The mesh shader built with a set of options (bits), built on first use; 0 when it
+    // cannot be built.
+    unsigned meshProgram(int options);
 };
 
 }  // namespace eng
