@@ -156,6 +156,17 @@ DM_SHARED_MESH(soldierArm, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.60f, 0.f}, {0.10f, 0.09f, 0.10f}, kSkin);
                }))
 
+// Far away the upper and lower sleeve, and the thigh and shin, are one box each.
+DM_SHARED_MESH(soldierArmFar, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.275f, 0.f}, {0.125f, 0.57f, 0.125f}, kOlive);
+                   box(b, {0.f, -0.60f, 0.f}, {0.10f, 0.09f, 0.10f}, kSkin);
+               }))
+
+DM_SHARED_MESH(soldierLegFar, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.41f, 0.f}, {0.16f, 0.82f, 0.17f}, kOlive);
+                   box(b, {0.f, -0.88f, 0.04f}, {0.16f, 0.12f, 0.26f}, kBoot);
+               }))
+
 DM_SHARED_MESH(soldierLeg, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.24f, 0.f}, {0.17f, 0.48f, 0.18f}, kOlive);
                    box(b, {0.f, -0.64f, 0.f}, {0.15f, 0.36f, 0.16f}, kOlive);

@@ -24,10 +24,13 @@ MeshPtr soldierHead();
 MeshPtr soldierArm();
 MeshPtr soldierLeg();
 MeshPtr soldierRifle();
-// The head and rifle with fewer facets, for soldiers far from the camera.
+// The head and rifle with fewer facets and the limbs of fewer boxes, for soldiers far from the
+// camera.
 MeshPtr soldierHeadFar();
+MeshPtr soldierArmFar();
+MeshPtr soldierLegFar();
 MeshPtr soldierRifleFar();
-// Beyond this distance from the camera a soldier's head and rifle are drawn coarse.
+// Beyond this distance from the camera a soldier's head, limbs and rifle are drawn coarse.
 inline constexpr float kSoldierFarDistance = 40.f;
 // The bomber's dark body and its vest of red charges.
 MeshPtr bomberTorso();

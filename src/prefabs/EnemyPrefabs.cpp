@@ -226,10 +226,14 @@ SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = null
     eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f}, uniform);
     farCopy(part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead()),
             models::soldierHeadFar(), models::kSoldierFarDistance);
-    part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
+    eng::GameObject* armL = part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
     eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
-    part(*hips, "leg_l", {-0.11f, -0.06f, 0.f}, models::soldierLeg());
-    part(*hips, "leg_r", {0.11f, -0.06f, 0.f}, models::soldierLeg());
+    for (eng::GameObject* arm : {armL, armR})
+        farCopy(arm, models::soldierArmFar(), models::kSoldierFarDistance);
+    for (float side : {-1.f, 1.f})
+        farCopy(part(*hips, side < 0.f ? "leg_l" : "leg_r", {side * 0.11f, -0.06f, 0.f},
+                     models::soldierLeg()),
+                models::soldierLegFar(), models::kSoldierFarDistance);
     if (bomber) {
         eng::GameObject* vest = part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
         child(*armR, "gun", {0.f, -0.62f, 0.06f});  // empty hand, kept for the clips

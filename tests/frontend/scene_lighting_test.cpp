@@ -148,7 +148,7 @@ TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
     EXPECT_NEAR(*hi / *lo, 1.f, 1e-3f);
 }
 
-TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseHead) {
+TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseParts) {
     battle(1, 3);
     dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
     ASSERT_NE(gsc, nullptr);
@@ -172,19 +172,28 @@ TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseHead) {
                                           ahead * far);
     session->step();
     const eng::Renderer3D& r = render().renderer3D();
-    int fine = 0, coarse = 0;
-    for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
-        const bool isFine = it.mesh == dm::models::soldierHead();
-        if (!isFine && it.mesh != dm::models::soldierHeadFar()) continue;
-        const float d = glm::length(glm::vec3(it.model[3]) - r.camera().position);
-        (isFine ? fine : coarse) += 1;
-        if (isFine)
-            EXPECT_LE(d, dm::models::kSoldierFarDistance);
-        else
-            EXPECT_GT(d, dm::models::kSoldierFarDistance);
+    const struct {
+        const char* part;
+        dm::models::MeshPtr fine, coarse;
+    } parts[] = {{"head", dm::models::soldierHead(), dm::models::soldierHeadFar()},
+                 {"arm", dm::models::soldierArm(), dm::models::soldierArmFar()},
+                 {"leg", dm::models::soldierLeg(), dm::models::soldierLegFar()}};
+    for (const auto& p : parts) {
+        int fine = 0, coarse = 0;
+        for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
+            const bool isFine = it.mesh == p.fine;
+            if (!isFine && it.mesh != p.coarse) continue;
+            const float d = glm::length(glm::vec3(it.model[3]) - r.camera().position);
+            (isFine ? fine : coarse) += 1;
+            if (isFine)
+                EXPECT_LE(d, dm::models::kSoldierFarDistance) << p.part;
+            else
+                EXPECT_GT(d, dm::models::kSoldierFarDistance) << p.part;
+        }
+        EXPECT_GE(fine, 1) << p.part;
+        EXPECT_GE(coarse, 1) << p.part;
+        EXPECT_LT(p.coarse->vertexCount(), p.fine->vertexCount()) << p.part;
     }
-    EXPECT_GE(fine, 1);
-    EXPECT_GE(coarse, 1);
     EXPECT_LT(dm::models::soldierHeadFar()->vertexCount(),
               dm::models::soldierHead()->vertexCount() / 2);
 }
