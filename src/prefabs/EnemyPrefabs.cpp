@@ -76,6 +76,14 @@ void draw(eng::GameObject& go, const MeshPtr& mesh, float shadowRadius = 0.f) {
     r->blobShadowRadius = shadowRadius;
 }
 
+// Gives a drawn part its coarser copy for beyond a distance from the camera.
+void farCopy(eng::GameObject* go, const MeshPtr& mesh, float distance) {
+    if (auto* r = go->GetComponent<eng::MeshRenderer>()) {
+        r->farMesh = mesh;
+        r->farDistance = distance;
+    }
+}
+
 eng::AudioSource* loopSound(eng::GameObject& go, const std::string& clip, float volume) {
     auto* src = go.AddComponent<eng::AudioSource>();
     src->clip = eng::ClipLibrary::get(clip);
@@ -216,7 +224,8 @@ SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = null
     eng::GameObject* hips = part(go, "hips", {0.f, 1.02f, 0.f}, models::soldierHips());
     if (!uniform) uniform = bomber ? models::bomberTorso() : models::soldierTorso();
     eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f}, uniform);
-    part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead());
+    farCopy(part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead()),
+            models::soldierHeadFar(), models::kSoldierFarDistance);
     part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
     eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
     part(*hips, "leg_l", {-0.11f, -0.06f, 0.f}, models::soldierLeg());
@@ -227,6 +236,7 @@ SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = null
         return {nullptr, vest};
     }
     eng::GameObject* gun = part(*armR, "gun", {0.f, -0.62f, 0.06f}, models::soldierRifle());
+    farCopy(gun, models::soldierRifleFar(), models::kSoldierFarDistance);
     return {child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform(), nullptr};
 }
 
@@ -486,6 +496,7 @@ void buildBomber(eng::GameObject& go) {
 
 void buildTank(eng::GameObject& go) {
     draw(go, models::tankHull(), 3.6f);
+    farCopy(&go, models::tankHullFar(), models::kTankFarDistance);
     child(go, "tracks", vec3(0.f));
     // The turret is held at pitch -90 by the behaviour; its model is turned to match.
     eng::GameObject* turret =
