@@ -12,6 +12,7 @@
 #include "battle/GameSceneController.h"
 #include "battle/LevelOrganiser.h"
 #include "core/GameController.h"
+#include "platform/animation/AnimatorCulling.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Random.h"
 #include "platform/os/Log.h"
@@ -43,14 +44,21 @@ std::unique_ptr<dm::GameSession> startBattle(int mission, int level) {
 
 void runFrames(benchmark::State& st, dm::GameSession& s) {
     Rng rng(9);
+    const AnimatorCulling* culling = AnimatorCulling::find();
+    size_t unposed = 0;
     for (auto _ : st) {
         st.PauseTiming();
         keepProjectiles(rng);
+        if (culling) unposed += culling->heldCount();
         st.ResumeTiming();
         s.world().frame(1.f / 60.f);
     }
     size_t enemies = GameObject::FindGameObjectsWithTag("Enemy").size();
-    st.SetLabel(std::to_string(enemies) + " enemy parts tagged, 200 projectiles");
+    std::string label = std::to_string(enemies) + " enemy parts tagged, 200 projectiles";
+    if (st.iterations() > 0)
+        label += ", " + std::to_string(unposed / size_t(st.iterations())) +
+                 " unseen models unposed a frame";
+    st.SetLabel(label);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "battle/GameStatus.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/Names.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
-#include "platform/ui/TweenPosition.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UITweener.h"
 
 namespace dm {
 
@@ -34,6 +37,7 @@ void GameStatus::StartMessage() {
         if (set.size() > 1) playAtCamera(set[size_t(eng::Random::Range(0, int(set.size()) - 1))]);
     }
     if (GameStatusLabel) GameStatusLabel->text = "Alert!!! \n Enemy incoming";
+    fitToText();
     Invoke("PlayReverse", 2.f);
 }
 
@@ -46,11 +50,13 @@ void GameStatus::ShowText(bool isBaseDown, int index) {
     if (isBaseDown && audioSource) {
         if (set && set->size() > 5 && (*set)[5]) audioSource->PlayOneShot((*set)[5]);
         if (GameStatusLabel) GameStatusLabel->text = "Your base is destroyed";
+        fitToText();
         return;
     }
     if (set && index >= 0 && index < int(set->size())) playAtCamera((*set)[size_t(index)]);
     if (GameStatusLabel && index >= 0 && index < int(GameStatusTexts.size()))
         GameStatusLabel->text = GameStatusTexts[size_t(index)];
+    fitToText();
 }
 
 void GameStatus::RepairingHealthDialogue() {
@@ -58,6 +64,7 @@ void GameStatus::RepairingHealthDialogue() {
     if (!RepairVoices.empty())
         playAtCamera(RepairVoices[size_t(eng::Random::Range(0, int(RepairVoices.size())))]);
     if (GameStatusLabel) GameStatusLabel->text = "Repairing \n your Base...!!!";
+    fitToText();
     Invoke("PlayReverse", 2.f);
 }
 
@@ -66,21 +73,41 @@ void GameStatus::OnEnable() {
 }
 
 void GameStatus::slideIn() {
-    // A message that comes while the caption slides out (or is out) brings it back in.
-    if (eng::GameObject* slide = firstChild()) {
+    // A message that comes while the banner fades out (or after) brings it back, and the
+    // earlier message's close no longer cuts this one short.
+    CancelInvoke("PlayReverse");
+    CancelInvoke("HidePanel");
+    if (eng::GameObject* slide = firstChild())
         if (auto* anim = slide->GetComponent<eng::Animator>()) anim->SetBool("PlayReverse", false);
-        if (auto* tween = slide->GetComponent<eng::TweenPosition>()) tween->PlayForward();
-    }
+    for (eng::UITweener* t : gameObject()->GetComponents<eng::UITweener>()) t->PlayForward();
 }
 
 void GameStatus::PlayReverse() {
-    // The slide-out of the panel's first child: an animator's "PlayReverse", or its tween run
-    // backwards.
-    if (eng::GameObject* slide = firstChild()) {
+    // The way out: an animator's "PlayReverse" on the first child, the panel's own tweens run
+    // backwards; the panel hides once they are done.
+    if (eng::GameObject* slide = firstChild())
         if (auto* anim = slide->GetComponent<eng::Animator>()) anim->SetBool("PlayReverse", true);
-        if (auto* tween = slide->GetComponent<eng::TweenPosition>()) tween->PlayReverse();
+    float out = 0.f;
+    bool tweened = false;
+    for (eng::UITweener* t : gameObject()->GetComponents<eng::UITweener>()) {
+        t->PlayReverse();
+        out = std::max(out, t->delay + t->duration);
+        tweened = true;
     }
-    Invoke("HidePanel", 1.5f);
+    Invoke("HidePanel", tweened ? out + 0.05f : 1.5f);
+}
+
+void GameStatus::fitToText() {
+    // The card is as wide and tall as its caption needs, never larger than laid out.
+    eng::RectTransform* card = eng::RectTransform::of(gameObject());
+    eng::RectTransform* label =
+        GameStatusLabel ? eng::RectTransform::of(GameStatusLabel->gameObject()) : nullptr;
+    if (!card || !label) return;
+    if (!laidOut_) laidOut_ = LaidOut{card->sizeDelta, card->sizeDelta - label->sizeDelta};
+    const glm::vec2 need = GameStatusLabel->preferredSize() + laidOut_->margin + kPadding;
+    const glm::vec2 size = glm::clamp(need, glm::min(kSmallest, laidOut_->card), laidOut_->card);
+    card->sizeDelta = size;
+    label->sizeDelta = size - laidOut_->margin;
 }
 
 eng::GameObject* GameStatus::firstChild() {

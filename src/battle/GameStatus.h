@@ -1,8 +1,11 @@
 #pragma once
 // The status panel of a battle: the start alert, base damage and repair messages, each with
 // a voice clip and a caption.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "battle/EngineForward.h"
 #include "platform/audio/AudioSource.h"
@@ -29,7 +32,7 @@ class GameStatus : public eng::Behaviour {
 
     // Finds the audio source on the panel's root.
     void Start() override;
-    // Slides the panel's first child in.
+    // Brings the banner in (its own tweens forward).
     void OnEnable() override;
     // The start alert.
     void StartMessage();
@@ -37,15 +40,25 @@ class GameStatus : public eng::Behaviour {
     void ShowText(bool isBaseDown, int index);
     // The repair announcement.
     void RepairingHealthDialogue();
-    // Slides the panel out and hides it 1.5 s later.
+    // Takes the banner out (its tweens backwards) and hides the panel once they end.
     void PlayReverse();
     // Hides the panel.
     void HidePanel();
 
   private:
+    // Room left round the caption's text, and the smallest card, in canvas units.
+    static constexpr glm::vec2 kPadding{56.f, 18.f}, kSmallest{320.f, 72.f};
+    struct LaidOut {
+        glm::vec2 card{0.f};    // the card's size in the layout: the largest it gets
+        glm::vec2 margin{0.f};  // how much larger the card is than the caption's rect
+    };
+    std::optional<LaidOut> laidOut_;
+
     eng::GameObject* firstChild();
-    // Plays the caption's slide-in.
+    // Plays the banner's way in.
     void slideIn();
+    // Sizes the card for the caption it now shows.
+    void fitToText();
 };
 
 }  // namespace dm

@@ -336,6 +336,26 @@ void ParticlePresets::hitSpark(ParticleSystem& ps) {
     ps.velocityStretch = 0.03f;
 }
 
+void ParticlePresets::groundHit(ParticleSystem& ps) {
+    reset(ps);
+    ps.duration = 0.05f;
+    ps.startLifetime = FloatRange(0.35f, 0.8f);
+    ps.startSpeed = FloatRange(1.5f, 4.5f);
+    ps.startSize = FloatRange(0.12f, 0.3f);
+    ps.angularVelocity = FloatRange(-60.f, 60.f);
+    ps.startColor = ColorRange(rgba(1.f, 1.f, 1.f, 0.85f), rgba(0.8f, 0.8f, 0.8f, 0.7f));
+    ps.gravityModifier = 0.6f;  // the dirt falls back, the dust hangs a moment
+    ps.drag = 3.f;
+    ps.maxParticles = 12;
+    ps.bursts = {{0.f, 9, 1, 0.f}};
+    ps.shape.kind = Kind::Cone;
+    ps.shape.angle = 30.f;
+    ps.shape.radius = 0.05f;
+    ps.colorOverLifetime = {
+        {0.f, rgba(1, 1, 1, 1)}, {0.6f, rgba(1, 1, 1, 0.7f)}, {1.f, rgba(1, 1, 1, 0)}};
+    ps.sizeOverLifetime = {{0.f, 0.7f}, {1.f, 2.2f}};
+}
+
 void ParticlePresets::rocketTrail(ParticleSystem& ps) {
     reset(ps);
     ps.looping = true;
@@ -370,6 +390,7 @@ const Named kPresets[] = {
     {"smoke", ParticlePresets::smoke},
     {"dust_puff", ParticlePresets::dustPuff},
     {"hit_spark", ParticlePresets::hitSpark},
+    {"ground_hit", ParticlePresets::groundHit},
     {"rocket_trail", ParticlePresets::rocketTrail},
 };
 }  // namespace

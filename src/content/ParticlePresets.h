@@ -27,13 +27,16 @@ class ParticlePresets {
     static void dustPuff(eng::ParticleSystem& ps);
     // Sparks bouncing off a hard surface, spraying along local +Z (the surface normal).
     static void hitSpark(eng::ParticleSystem& ps);
+    // A small spurt of dust and dirt where a round strikes the ground, thrown up along local +Z
+    // (the ground's normal) and falling back; white, to be tinted by the ground it comes from.
+    static void groundHit(eng::ParticleSystem& ps);
 
     // A trail of pale smoke left behind a flying rocket or grenade, until stopped.
     static void rocketTrail(eng::ParticleSystem& ps);
 
     // Configures by name ("muzzle_flash", "tracer_spark", "small_explosion", "big_explosion",
-    // "fire", "smoke", "dust_puff", "hit_spark", "rocket_trail"); false (with a warning) for
-    // another name.
+    // "fire", "smoke", "dust_puff", "hit_spark", "ground_hit", "rocket_trail"); false (with a
+    // warning) for another name.
     static bool apply(const std::string& name, eng::ParticleSystem& ps);
     // Every name apply() knows.
     static std::vector<std::string> names();

@@ -5,6 +5,7 @@
 #include "core/Names.h"
 #include "infantry/BaseEnemyAnimController.h"
 #include "infantry/BattleRefs.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -64,6 +65,8 @@ void CharacterEnemyFiring::FixedUpdate() {
 
 void CharacterEnemyFiring::enemyFire() {
     if (baseEnemyAnimController) baseEnemyAnimController->Fire();
+    // The muzzle's pose may be held back while no camera sees this soldier.
+    if (eng::Animator* a = GetComponent<eng::Animator>()) a->poseNow();
     const eng::Transform* from = fireOrigin ? fireOrigin.get() : transform();
     if (!bullet.empty()) {
         if (eng::GameObject* shot = eng::Instantiate(bullet, from->position(), from->rotation())) {

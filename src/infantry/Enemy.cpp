@@ -72,6 +72,7 @@ void Enemy::Attack() {
 
 void Enemy::Fire() {
     if (isDied || bullet.empty()) return;
+    if (animator) animator->poseNow();  // the muzzle's pose may be held back while unseen
     const eng::Transform* from = fireRoot ? fireRoot.get() : transform();
     eng::Instantiate(bullet, from->position(), from->rotation());
 }

@@ -11,6 +11,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/GroundSurface.h"
 #include "player/ObstacleExplosion.h"
 #include "player/PlayerHealth.h"
 #include "vehicles/SuicideBomberHandler.h"
@@ -78,6 +79,7 @@ void Damage::Update() {
 
 void Damage::OnCollisionEnter(const eng::Collision& collision) {
     eng::GameObject* o = hitObject(collision);
+    if (!collision.contacts.empty()) surfaceNormal_ = collision.contacts.front().normal;
     // A hit found by the kit's flight sweep reaches only the projectile; a bomber counts the
     // bullets that strike it as it would a physical contact.
     const eng::ProjectileDamage* k = kit();
@@ -93,7 +95,13 @@ void Damage::OnHit(eng::GameObject* o) {
     if (bulletType == BulletType::RPG) Active();
     // 2.
     if (!HitedActive) return;
-    if (o->tag == tags::Particle || o->tag == gameObject()->tag) return;
+    // The player's rounds kick up the ground's dust where they strike it, in place of sparks
+    // that would fly into the ground unseen; a round the rules let pass still leaves it.
+    if (!isEnemyBullet && !isRocket && !Explosive && GroundSurface::of(o)) groundStruck_ = o;
+    if (o->tag == tags::Particle || o->tag == gameObject()->tag) {
+        if (groundStruck_) GroundSurface::kickUp(o, transform()->position(), surfaceNormal_);
+        return;
+    }
 
     // 3. Enemy fire hurts the player's bases, and the player's own body when it reaches it
     //    (a bullet that hits him takes what it would take from a base).
@@ -158,7 +166,9 @@ void Damage::Active() {
     wentOff_ = true;
     eng::ProjectileDamage* k = kit();
     // 1.
-    if (k && !k->impactEffect.empty())
+    if (eng::GameObject* ground = groundStruck_.get())
+        GroundSurface::kickUp(ground, transform()->position(), surfaceNormal_);
+    else if (k && !k->impactEffect.empty())
         if (eng::GameObject* fx =
                 eng::Instantiate(k->impactEffect, transform()->position(), transform()->rotation()))
             eng::Destroy(fx, 2.f);

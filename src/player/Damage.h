@@ -58,6 +58,8 @@ class Damage : public eng::Behaviour {
     void pushBody(eng::Rigidbody* body);
     static eng::GameObject* hitObject(const eng::Collision& collision);
     bool wentOff_ = false;
+    glm::vec3 surfaceNormal_{0.f, 1.f, 0.f};  // the normal where it struck
+    eng::Ref<eng::GameObject> groundStruck_;  // the ground it struck, if that is what it hit
 };
 
 }  // namespace dm

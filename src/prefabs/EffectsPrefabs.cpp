@@ -34,6 +34,7 @@ void registerEffectTemplates(eng::TemplateRegistry& r) {
     effect(r, "explosion_small", &ParticlePresets::smallExplosion, 0.35f);
     effect(r, "explosion_big", &ParticlePresets::bigExplosion, 0.7f);
     effect(r, "hit_spark", &ParticlePresets::hitSpark);
+    effect(r, "ground_hit", &ParticlePresets::groundHit);
     effect(r, "muzzle_flash_enemy", &ParticlePresets::muzzleFlash);
 }
 

@@ -317,6 +317,7 @@ void buildSoldier(eng::GameObject& go) {
     auto* anim = go.AddComponent<eng::Animator>();
     anim->setController(soldierMachine());
     anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    anim->cullUnseen = true;  // the rifle's muzzle is posed on demand before a shot
     go.AddComponent<BaseEnemyAnimController>();
     auto* firing = go.AddComponent<CharacterEnemyFiring>();
     firing->bullet = "Enemy_bullet_normal";
@@ -400,6 +401,7 @@ void buildPatrol(eng::GameObject& go, PatrolKind kind) {
     auto* anim = go.AddComponent<eng::Animator>();
     anim->setController(patrolMachine());
     anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    anim->cullUnseen = true;
     auto* mover = go.AddComponent<eng::WaypointMover>();
     mover->speed = mover->baseSpeed = kind == PatrolKind::Runner ? 5.f : 4.f;
     mover->turnRate = 180.f;
@@ -446,6 +448,7 @@ void buildOlderSoldier(eng::GameObject& go) {
     auto* anim = go.AddComponent<eng::Animator>();
     anim->setController(olderMachine());
     anim->cycleOffset = eng::Random::Range(0.f, 1.f);
+    anim->cullUnseen = true;
     auto* e = go.AddComponent<Enemy>();
     e->bullet = "Enemy_bullet_normal";
     e->fireRoot = muzzle;
@@ -467,7 +470,9 @@ void buildBomber(eng::GameObject& go) {
     agent->speed = 7.5f;
     agent->radius = 0.45f;
     agent->setEnabled(false);  // enabled when the run starts
-    go.AddComponent<eng::Animator>()->setController(bomberMachine());
+    auto* anim = go.AddComponent<eng::Animator>();
+    anim->setController(bomberMachine());
+    anim->cullUnseen = true;
     go.AddComponent<SuicideBomberAnimController>();
     auto* b = go.AddComponent<SuicideBomberHandler>();
     b->bombSound = {eng::ClipLibrary::get(clips::bomb_tick),

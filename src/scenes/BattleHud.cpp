@@ -235,14 +235,6 @@ void HudBinder::panels() {
         }
         for (const std::string& c : voice::repairLines())
             gs->RepairVoices.push_back(ClipLibrary::get(c));
-        // The caption slides in from the left with each message and out again before the
-        // panel hides.
-        if (auto* slide = l.add<TweenPosition>("GameStatusPanel/GameStatusLabel")) {
-            slide->from = glm::vec3(-1000.f, 0.f, 0.f);
-            slide->to = glm::vec3(0.f);
-            slide->duration = 0.4f;
-            slide->ignoreTimeScale = true;  // readable while a card stops the battle
-        }
         hud->GameStatusPanel = gs;
     }
 

@@ -30,6 +30,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
 #include "player/ChangeMaterial.h"
+#include "player/GroundSurface.h"
 #include "player/ObstacleExplosion.h"
 #include "player/PlayerFakeAnim.h"
 #include "scenes/SceneKit.h"
@@ -291,6 +292,8 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     GameObject* ground = flat(kit::part(
         root, "Ground", smooth(MeshBuilder::heightField(700, 700, 100, height, shade)), grass, at));
     wear(&SceneryMaterials::floor, ground, grass);
+    // Rounds that strike it kick up a dust between the look's grass and its bare earth.
+    ground->AddComponent<GroundSurface>()->dust = glm::mix(grass, look.earth, 0.6f);
     ground->AddComponent<eng::NavMeshSource>(
         eng::NavMeshSource::Kind::Walkable,
         glm::vec3(kWalkMaxX - kWalkMinX, 0, kWalkMaxZ - kWalkMinZ));

@@ -20,7 +20,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIText.h"
+#include "platform/ui/UiDrawCommand.h"
 #include "platform/ui/UiFrame.h"
+#include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
 
 using namespace dm;
@@ -167,4 +169,48 @@ TEST_F(Banner, TheBannerCoversNoControlOfTheMenuOrTheBattleAtAnyScreenShape) {
                 }
             }
         }
+}
+
+// With the banner at the bottom the menu's screens shrink above it; the daily bonus that a
+// fresh start opens still dims the whole screen, edge to edge at every shape, and its dim
+// takes the touches in the margins the shrinking leaves, with its card clear of the banner.
+TEST_F(Banner, AModalsDimCoversTheWholeScreenWhileTheScreensShrinkAboveTheBanner) {
+    menuWithBanner(neverFills(), fills(0.5f), BannerPosition::Bottom);
+    seconds(3.f);
+    ASSERT_TRUE(bannerVisible());
+    eng::GameObject* bonus = eng::GameObject::Find("DailyBonus");
+    ASSERT_TRUE(bonus && bonus->activeInHierarchy()) << "a fresh start opens the daily bonus";
+    const struct {
+        const char* shape;
+        int w, h;
+    } screens[] = {{"16:9", 1920, 1080}, {"4:3", 1440, 1080}, {"21:9", 2520, 1080}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.shape);
+        eng::Input::setScreenSize(sc.w, sc.h);
+        frames(1);
+        eng::GameObject* screens = eng::GameObject::Find("Screens");
+        ASSERT_NE(screens, nullptr);
+        ASSERT_LT(screens->transform()->localScale().x, 0.99f) << "the screens shrink";
+        auto& ui = eng::UiSystem::get();
+        ui.rebuildDrawList();
+        const eng::UiDrawCommand* dim = nullptr;
+        for (const eng::UiDrawCommand& c : ui.drawList().commands())
+            if (c.objectName == "DailyBonus" && c.kind == eng::UiDrawCommand::Rect) dim = &c;
+        ASSERT_NE(dim, nullptr);
+        EXPECT_NEAR(dim->rect.x, 0.f, 0.5f);
+        EXPECT_NEAR(dim->rect.y, 0.f, 0.5f);
+        EXPECT_NEAR(dim->rect.z, float(sc.w), 0.5f);
+        EXPECT_NEAR(dim->rect.w, float(sc.h), 0.5f);
+        EXPECT_LT(dim->color.w, 1.f) << "a dim, not a wall";
+        // The margins left and right of the shrunk screens, and the strip beside the banner.
+        const float midY = float(sc.h) * 0.5f;
+        for (glm::vec2 p : {glm::vec2(3.f, midY), glm::vec2(float(sc.w) - 3.f, midY),
+                            glm::vec2(20.f, float(sc.h) - 20.f)}) {
+            eng::GameObject* hit = ui.hitTest(p);
+            EXPECT_TRUE(hit && (hit == bonus || hit->transform()->IsChildOf(bonus->transform())))
+                << "a touch at " << p.x << ", " << p.y << " reaches "
+                << (hit ? hit->name : std::string("nothing"));
+        }
+        EXPECT_FALSE(overlap(bounds(strip()), bounds(eng::GameObject::Find("BonusCard"))));
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "ShippedBattle.h"
 #include "app/AutoplayBot.h"
@@ -14,8 +15,11 @@
 #include "platform/graphics/Camera.h"
 #include "platform/kits/CameraShake.h"
 #include "platform/kits/ParticleSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/UIImage.h"
+#include "player/GroundSurface.h"
 #include "player/LauncherRounds.h"
 #include "player/MuzzleFlare.h"
 #include "store/StoreManager.h"
@@ -293,8 +297,8 @@ TEST_F(Effects, AHeavyBattleBuildsNoNewEffectsAfterItsFirstHalfMinute) {
     // Effects built so far, and handed out (built or reused).
     auto tally = [&w] {
         std::pair<int, int> t{0, 0};
-        for (const char* k :
-             {"explosion_small", "explosion_big", "hit_spark", "muzzle_flash_enemy"}) {
+        for (const char* k : {"explosion_small", "explosion_big", "hit_spark", "ground_hit",
+                              "muzzle_flash_enemy"}) {
             const eng::World::PoolStats st = w.poolStats(k);
             t.first += st.built;
             t.second += st.built + st.reused;
@@ -314,4 +318,55 @@ TEST_F(Effects, AHeavyBattleBuildsNoNewEffectsAfterItsFirstHalfMinute) {
         << "effects built anew after the warm-up: " << builtAfter - built << " of "
         << handedAfter - handed;
     EXPECT_GT(seen, 10) << "the reused sparks still show";
+}
+
+// A round of the turret's gun that strikes the ground, the level ground or the hills round the
+// field, throws up a spurt of dust where its path meets the ground, coloured after the look's
+// ground (green moor, snow, desert each their own), and no sparks.
+TEST_F(Effects, ARoundThatStrikesTheGroundKicksUpDustOfTheLooksGroundWhereItLands) {
+    struct Case {
+        const char* what;
+        int mission, level;
+        float x, z;  // where it lands
+    };
+    const Case cases[] = {{"green, the level ground", 1, 1, 12.f, 70.f},
+                          {"green, a hillside", 1, 1, 185.f, 120.f},
+                          {"snow", 1, 8, -20.f, 90.f},
+                          {"desert", 1, 13, 25.f, 60.f}};
+    std::set<std::tuple<float, float, float>> dusts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(c.mission, c.level);
+        // The round's path, from above and behind the spot, and where it meets the ground.
+        eng::RaycastHit down;
+        ASSERT_TRUE(eng::Physics::Raycast({c.x, 120.f, c.z}, {0.f, -1.f, 0.f}, &down, 200.f));
+        const glm::vec3 from = down.point + glm::vec3(0.f, 14.f, -9.f);
+        const glm::vec3 dir = glm::normalize(down.point - from);
+        eng::RaycastHit meets;
+        ASSERT_TRUE(eng::Physics::Raycast(from, dir, &meets, 40.f));
+        GroundSurface* ground = GroundSurface::of(meets.collider->gameObject());
+        ASSERT_NE(ground, nullptr) << "the path meets " << meets.collider->gameObject()->name;
+        ASSERT_NE(eng::Instantiate("bullet_normal", from, eng::Transform::lookRotation(dir)),
+                  nullptr);
+        eng::GameObject* dust = nullptr;
+        for (int f = 0; f < 30 && !dust; ++f) {
+            run(1.f / 60.f);
+            for (auto& go : eng::World::current().objects())
+                if (go->name == "ground_hit(Clone)" && go->activeInHierarchy()) dust = go.get();
+        }
+        ASSERT_NE(dust, nullptr) << "no dust where the round struck";
+        EXPECT_LT(glm::distance(dust->transform()->position(), meets.point), 0.3f);
+        EXPECT_GT(glm::dot(dust->transform()->forward(), meets.normal), 0.9f)
+            << "thrown up off the ground, not into it";
+        run(0.1f);
+        auto* ps = dust->GetComponent<eng::ParticleSystem>();
+        ASSERT_NE(ps, nullptr);
+        EXPECT_GT(ps->particleCount(), 3);
+        for (const eng::Particle& p : ps->particles())
+            EXPECT_GT(p.position.y, meets.point.y - 0.05f) << "dust under the ground";
+        EXPECT_EQ(glm::vec3(ps->startColor.max), glm::vec3(ground->dust) * 0.7f);
+        dusts.insert({ground->dust.x, ground->dust.y, ground->dust.z});
+        EXPECT_EQ(particlesOf("hit_spark(Clone)"), 0) << "no sparks off the ground";
+    }
+    EXPECT_EQ(dusts.size(), 3u) << "each look's ground its own dust";
 }

@@ -161,8 +161,8 @@ TEST_F(FieldScenery, HillsStopShotsFiredIntoThem) {
         eng::Physics::Raycast(glm::vec3(-100.f, 2.f, 50.f), glm::vec3(0, -1, 0), 10.f, &hit));
     EXPECT_NE(hit.collider->gameObject()->name, "Relief") << "the walked ground is as it was";
 
-    // A player's round at a hillside stops there with a spark, long before its time is up (it
-    // flies 1.6 s); a rocket bursts on it.
+    // A player's round at a hillside stops there in a spurt of dust, long before its time is up
+    // (it flies 1.6 s); a rocket bursts on it.
     auto fire = [&](const char* what, float seconds, const char* burst) {
         eng::GameObject* shot =
             eng::Instantiate(what, glm::vec3(120.f, 3.f, 60.f), eng::Transform::lookRotation(east));
@@ -182,6 +182,6 @@ TEST_F(FieldScenery, HillsStopShotsFiredIntoThem) {
         EXPECT_LT(last, 240.f) << what;
         if (burst) EXPECT_TRUE(burst_) << what << " did not burst on the hillside";
     };
-    fire("bullet_normal", 0.5f, "hit_spark(Clone)");
+    fire("bullet_normal", 0.5f, "ground_hit(Clone)");
     fire("bullet_rocket_Player", 3.f, "explosion_big(Clone)");
 }

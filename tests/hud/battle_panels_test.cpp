@@ -33,8 +33,10 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/FieldOfViewTarget.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TweenAlpha.h"
 #include "platform/ui/TweenFOV.h"
-#include "platform/ui/TweenPosition.h"
+#include "platform/ui/UICanvasGroup.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UiSystem.h"
@@ -282,24 +284,57 @@ json onFoot() {
 
 }  // namespace
 
-// The start alert comes 1.5 s after the controls, with a voice; the caption slides out 2 s
-// later and the panel hides 1.5 s after that.
-TEST_F(BattleRunning, TheStartAlertSpeaksSlidesOutAndHides) {
+// The start alert comes 1.5 s after the controls, with a voice. The banner comes in where it
+// stands, a quick fade and grow that never moves it, its caption inside a card sized for the
+// text; 2 s later it fades out and the panel hides as soon as the fade is over.
+TEST_F(BattleRunning, TheStartAlertComesInInItsPlaceSizedForItsTextAndTimesOut) {
     enter();
     ASSERT_EQ(script("tap StartButton\n"), "");
     clipsPlayed();
-    frames(int(1.6f * 60));
-    EXPECT_TRUE(statusShown());
+    int shownAt = -1, fullAt = -1, fadingAt = -1, hiddenAt = -1;
+    GameObject* panel = hud->GameStatusPanel->gameObject();
+    eng::RectTransform* card = eng::RectTransform::of(panel);
+    const glm::vec2 place = card->anchoredPosition;
+    auto* group = panel->GetComponent<eng::UICanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    for (int f = 0; f < 6 * 60 && hiddenAt < 0; ++f) {
+        frames(1);
+        if (!statusShown()) {
+            if (shownAt >= 0) hiddenAt = f;
+            continue;
+        }
+        if (shownAt < 0) shownAt = f;
+        const float scale = panel->transform()->localScale().x;
+        if (fullAt < 0 && group->alpha >= 1.f && scale >= 1.f) fullAt = f;
+        if (fullAt >= 0 && fadingAt < 0 && group->alpha < 1.f) fadingAt = f;
+        EXPECT_EQ(card->anchoredPosition, place) << "the banner never slides, frame " << f;
+        EXPECT_GE(scale, 0.9f);
+        // The caption stays inside its card on every frame.
+        const glm::vec4 c = card->frame().screenBounds();
+        const glm::vec4 t =
+            eng::RectTransform::of(hud->GameStatusPanel->GameStatusLabel->gameObject())
+                ->frame()
+                .screenBounds();
+        EXPECT_TRUE(t.x >= c.x && t.y >= c.y && t.x + t.z <= c.x + c.z + 0.01f &&
+                    t.y + t.w <= c.y + c.w + 0.01f)
+            << "the caption leaves its card at frame " << f;
+    }
+    ASSERT_GE(shownAt, 0);
+    EXPECT_NEAR(shownAt / 60.f, 1.5f, 0.1f);
     EXPECT_EQ(caption(), "Alert!!! \n Enemy incoming");
     EXPECT_EQ(countStartingWith(clipsPlayed(), "voice_alert_"), 1);
-    auto* slide = hud->GameStatusPanel->GameStatusLabel->GetComponent<eng::TweenPosition>();
-    ASSERT_NE(slide, nullptr);
-    EXPECT_EQ(slide->direction(), 1);
-    frames(2 * 60);
-    EXPECT_EQ(slide->direction(), -1) << "sliding out";
-    EXPECT_TRUE(statusShown());
-    frames(int(1.6f * 60));
-    EXPECT_FALSE(statusShown());
+    ASSERT_GE(fullAt, 0);
+    EXPECT_LE(fullAt - shownAt, 15) << "a short entrance";
+    ASSERT_GE(fadingAt, 0);
+    EXPECT_NEAR((fadingAt - shownAt) / 60.f, 2.f, 0.1f);
+    ASSERT_GE(hiddenAt, 0) << "the banner never went";
+    EXPECT_LE(hiddenAt - fadingAt, 20) << "hidden once faded";
+    // Sized for its two short lines: narrower than the bar it had, its text whole.
+    const eng::UIText* label = hud->GameStatusPanel->GameStatusLabel.get();
+    const glm::vec2 room = eng::RectTransform::of(label->gameObject())->sizeDelta;
+    EXPECT_LT(card->sizeDelta.x, 600.f);
+    EXPECT_GE(room.x, label->preferredSize().x);
+    EXPECT_GE(room.y, label->preferredSize().y);
 }
 
 // Each stage of damage to a base has its caption and the voice of the chosen set; a lost
@@ -635,17 +670,22 @@ TEST_F(BattleRunning, AWonLevelShowsTheCheeringSoldierInsteadOfADarkScreen) {
     EXPECT_EQ(world->activeSceneName(), "MainMenu");
 }
 
-// A message that comes while the status caption slides out brings it back in, readable, and
-// the banner still closes on its own.
-TEST_F(BattleRunning, AStatusMessageDuringTheSlideOutSlidesBackInAndTimesOut) {
+// A message that comes while the status banner fades out brings it back, readable, for its
+// own time, and the banner still closes on its own.
+TEST_F(BattleRunning, AStatusMessageDuringTheFadeOutBringsItBackAndTimesOut) {
     start();
-    frames(int(1.6f * 60 + 2.2f * 60));
-    auto* slide = hud->GameStatusPanel->GameStatusLabel->GetComponent<eng::TweenPosition>();
-    ASSERT_EQ(slide->direction(), -1) << "the start alert slides out";
+    frames(int(3.15f * 60));  // the start alert shows 1.5 s after the tap for 2 s
+    ASSERT_TRUE(statusShown());
+    auto* fade = hud->GameStatusPanel->GetComponent<eng::TweenAlpha>();
+    ASSERT_NE(fade, nullptr);
+    ASSERT_EQ(fade->direction(), -1) << "the start alert fades out";
     gsc->Players[0]->DamageBase(20.f, false);
     gsc->RefillHealth();
     EXPECT_EQ(caption(), "Repairing \n your Base...!!!");
-    EXPECT_EQ(slide->direction(), 1);
-    frames(int(4.f * 60));
+    EXPECT_EQ(fade->direction(), 1);
+    frames(int(1.f * 60));
+    EXPECT_TRUE(statusShown()) << "the start alert's close does not cut the repair short";
+    EXPECT_FLOAT_EQ(hud->GameStatusPanel->GetComponent<eng::UICanvasGroup>()->alpha, 1.f);
+    frames(int(3.f * 60));
     EXPECT_FALSE(statusShown());
 }

@@ -1,6 +1,7 @@
 // The standard modules: installed once in frame order, found (never made) by their lookups.
 #include <gtest/gtest.h>
 
+#include "platform/animation/AnimatorCulling.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/EngineModules.h"
 #include "platform/input/InputModule.h"
@@ -28,6 +29,7 @@ TEST(EngineModules, InstalledInFrameOrderAndFoundWithoutBeingMade) {
                         : dynamic_cast<AudioSystem*>(m)     ? "audio"
                         : dynamic_cast<Tweener*>(m)         ? "tweens"
                         : dynamic_cast<UiSystem*>(m)        ? "interface"
+                        : dynamic_cast<AnimatorCulling*>(m) ? "animation"
                                                             : "?");
     }
     EXPECT_EQ(kinds, standardModuleOrder());

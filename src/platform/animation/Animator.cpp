@@ -3,11 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/AnimatorCulling.h"
 #include "platform/os/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/time/Time.h"
 
 namespace eng {
+
+Animator::~Animator() {
+    release();
+}
+
+void Animator::release() {
+    if (heldBy_) heldBy_->remove(this);
+}
+
+const Pose& Animator::pose() const {
+    freshOut();
+    return out_;
+}
+
+void Animator::freshOut() const {
+    if (!outStale_) return;
+    outStale_ = false;
+    sampleState(pending_, out_);
+}
+
+void Animator::poseNow() {
+    if (!heldBy_) return;
+    release();
+    freshOut();
+    binding_.apply(out_);
+}
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     controller_ = std::move(c);
@@ -180,6 +207,7 @@ void Animator::begin(int state, float fadeSeconds, double startTime) {
     }
     if (fading_) {
         // Interrupted in the middle of a fade: fade out of what is on the model now.
+        freshOut();
         b_.assign(out_);
         sourceFrozen_ = true;
     } else {
@@ -259,15 +287,27 @@ void Animator::advance(float dt) {
     }
 
     if (controller_ != ctrl) return;  // a receiver swapped the machine; the next frame poses
+    AnimatorCulling* culling = cullUnseen ? AnimatorCulling::find() : nullptr;
+    if (culling && !culling->enabled) culling = nullptr;
+    outStale_ = false;
     if (fading_) {
         sampleState(current_, a_);
         if (!sourceFrozen_) sampleState(source_, b_);
         float w = fadeLength_ > 0.f ? std::clamp(fadeElapsed_ / fadeLength_, 0.f, 1.f) : 1.f;
         out_.assign(b_);
         out_.blendToward(a_, w);
+    } else if (culling) {
+        // Outside a fade the pose follows from the state and its time alone.
+        pending_ = current_;
+        outStale_ = true;
     } else {
         sampleState(current_, out_);
     }
+    if (culling) {
+        if (!heldBy_) culling->add(this);
+        return;
+    }
+    release();
     binding_.apply(out_);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/PartBinding.h"
 #include "platform/animation/Pose.h"
@@ -14,14 +16,28 @@
 
 namespace eng {
 
+class AnimatorCulling;
+
 class Animator : public Behaviour {
   public:
+    ~Animator() override;
+
     // Playback speed of the whole machine.
     float speed = 1.f;
     // Added (as a fraction of a pass) to repeating clips, so that a crowd does not move in step.
     float cycleOffset = 0.f;
     // Runs on unscaled time (keeps moving while the game is paused).
     bool useUnscaledTime = false;
+    // When set (and the world culls animators), the machine runs on as ever (states, fades,
+    // events), but its pose is put on the model only when a camera sees the model at the end
+    // of the frame or when poseNow() is called; the model never shows an older pose than it
+    // would otherwise. Set it only where nothing but the cameras reads the parts' poses
+    // without calling poseNow() first.
+    bool cullUnseen = false;
+    // The sphere that holds the whole model in every pose: its centre, in the object's own
+    // space, and its radius.
+    glm::vec3 cullCentre{0.f, 1.f, 0.f};
+    float cullRadius = 2.5f;
 
     // Uses a state machine; starts in its default state.
     void setController(std::shared_ptr<const AnimatorController> c);
@@ -64,8 +80,12 @@ class Animator : public Behaviour {
     float normalizedTime() const;
     // True during a cross-fade.
     bool isInTransition() const { return fading_; }
-    // The pose last put on the model.
-    const Pose& pose() const { return out_; }
+    // The pose of the model at the last advance (put on it or held back).
+    const Pose& pose() const;
+    // Puts a held-back pose on the model now; call it before reading a part's pose.
+    void poseNow();
+    // True while the model is waiting for its pose (cullUnseen and nobody saw it).
+    bool poseHeld() const { return heldBy_ != nullptr; }
     // Looks up the model's parts again (after the model was rebuilt).
     void Rebind();
 
@@ -93,6 +113,8 @@ class Animator : public Behaviour {
     double lengthOf(int state) const;
     WrapMode wrapOf(int state) const;
     void sampleState(const Playing& p, Pose& pose) const;
+    void freshOut() const;
+    void release();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Param> params_;
@@ -105,7 +127,14 @@ class Animator : public Behaviour {
     bool held_ = false;
     bool bound_ = false;
     PartBinding binding_;
-    Pose out_, a_, b_;
+    mutable Pose out_;
+    Pose a_, b_;
+    // A held-back pose: out_ is sampled from pending_ only when someone needs it.
+    Playing pending_;
+    mutable bool outStale_ = false;
+    friend class AnimatorCulling;
+    AnimatorCulling* heldBy_ = nullptr;
+    size_t heldSlot_ = 0;
 };
 
 }  // namespace eng

@@ -474,7 +474,8 @@ void World::runList(CallbackList list, void (Behaviour::*fn)()) {
 // The frame, in order: modules' beginFrame (input, then the interface's touches); pending
 // Starts; each fixed step (FixedUpdate, then modules' fixedStep: physics and its contact
 // call-backs); Starts of anything made meanwhile; Update; due invocations; sequences;
-// LateUpdate; modules' lateFrame (navigation, audio, tweens, the interface's GUI pass);
+// LateUpdate; modules' lateFrame (navigation, audio, tweens, the interface's GUI pass, the
+// poses of the models the cameras see);
 // OnGUI; modules' render; deferred destruction (OnDisable, OnDestroy); background loads and
 // a pending scene load; modules' endFrame. The modules' own order is the one
 // installStandardModules gives.

@@ -16,6 +16,9 @@ class UIGraphic : public Behaviour {
     float alpha = 1.f;          // multiplies the colour's alpha (tweened by alpha tweens)
     bool raycastTarget = true;  // catches touches (and hides what is under it from them)
     int depth = 0;              // draw order within its canvas; equal depths keep tree order
+    // Drawn and hit over the whole screen of its canvas, whatever its own rect and the scale of
+    // its parents (a modal's backdrop stays whole while the area holding it shrinks).
+    bool coversScreen = false;
 
     // The element's layout data, added when missing.
     RectTransform* rectTransform() const;

@@ -668,10 +668,11 @@ struct UiLayoutBuilder {
         p.integer("fillOrigin", origin);
         float amount = 1.f;
         const bool hasAmount = p.num("fillAmount", amount);
-        bool clockwise = true, preserve = false, raycast = true;
+        bool clockwise = true, preserve = false, raycast = true, cover = false;
         p.boolean("clockwise", clockwise);
         p.boolean("preserveAspect", preserve);
         p.boolean("raycast", raycast);
+        p.boolean("coverScreen", cover);
         p.done();
         if (!go) return nullptr;
         auto* img = go->AddComponent<UIImage>();
@@ -682,6 +683,7 @@ struct UiLayoutBuilder {
         img->fillClockwise = clockwise;
         img->preserveAspect = preserve;
         img->raycastTarget = raycast;
+        img->coversScreen = cover;
         if (hasAmount) img->setFillAmount(amount);
         return img;
     }

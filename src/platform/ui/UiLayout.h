@@ -19,7 +19,9 @@
 //   canvas    {"sortingOrder": n}
 //   image     {"look", "sprite", "color", "fill": "horizontal"|"vertical"|"radial90"|
 //              "radial180"|"radial360", "fillOrigin", "fillAmount", "clockwise",
-//              "preserveAspect", "raycast"}
+//              "preserveAspect", "raycast", "coverScreen": drawn (and catching touches)
+//              over the whole screen whatever the element's own rect, for a modal's backdrop
+//              inside an area that shrinks}
 //   text      {"string", "font", "size", "color", "align": "upper-left".."lower-right",
 //              "bold", "bestFit": smallest size, "clip", "raycast", "samples": [strings]}
 //             samples are the longest texts the code puts there: checks make sure they fit

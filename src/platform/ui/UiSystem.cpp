@@ -38,6 +38,7 @@ struct UiSystem::Walk {
     glm::vec4 clipBL{0.f, 0.f, -1.f, -1.f};
     float alpha = 1.f;
     bool blocks = true;
+    const UiFrame* screen = nullptr;  // the canvas's root frame: the whole screen
 };
 
 namespace {
@@ -122,7 +123,10 @@ void UiSystem::collect(std::vector<Item>& items, Tints* tints) const {
     const std::vector<Canvas*> roots = Canvas::rootCanvases();
     for (Canvas* c : roots) {
         size_t start = items.size();
-        visit(c->gameObject(), c->rootFrame(), true, Walk{}, items, tints);
+        const UiFrame screen = c->rootFrame();
+        Walk w;
+        w.screen = &screen;
+        visit(c->gameObject(), screen, true, w, items, tints);
         std::stable_sort(items.begin() + long(start), items.end(),
                          [](const Item& a, const Item& b) { return a.depth < b.depth; });
     }
@@ -154,6 +158,7 @@ void UiSystem::visit(GameObject* go, const UiFrame& parent, bool root, Walk w,
         it.alpha = w.alpha;
         if (auto* g = dynamic_cast<UIGraphic*>(c)) {
             it.graphic = g;
+            if (g->coversScreen && w.screen) it.frame = *w.screen;
             it.raycast = g->raycastTarget && w.blocks;
             it.depth = g->depth;
             items.push_back(it);
