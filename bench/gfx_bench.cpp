@@ -153,6 +153,7 @@ void spawnWholeLevel(int soldiers) {
 void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, bool projectiles) {
     eng::Rng rng(9);
     double calls = 0, calls3D = 0, submitted = 0, culled = 0;
+    double verts = 0, tris = 0, shadowVerts = 0, shadowTris = 0;
     for (auto _ : st) {
         if (projectiles) {
             st.PauseTiming();
@@ -166,12 +167,20 @@ void runWindowFrames(benchmark::State& st, BenchWindow& w, dm::GameSession& s, b
         calls3D += f.drawCalls3D;
         submitted += f.submitted;
         culled += f.culled;
+        verts += double(f.vertices);
+        tris += double(f.triangles);
+        shadowVerts += double(f.shadowVertices);
+        shadowTris += double(f.shadowTriangles);
     }
     const double n = double(st.iterations());
     st.counters["draw_calls"] = calls / n;
     st.counters["draw_calls_3d"] = calls3D / n;
     st.counters["meshes"] = submitted / n;
     st.counters["culled"] = culled / n;
+    st.counters["verts"] = verts / n;
+    st.counters["tris"] = tris / n;
+    st.counters["shadow_verts"] = shadowVerts / n;
+    st.counters["shadow_tris"] = shadowTris / n;
     st.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     st.SetLabel(w.window->glDescription());
     if (eng::RenderModule* r = eng::RenderModule::get()) s.world().removeModule(r);

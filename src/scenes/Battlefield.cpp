@@ -27,6 +27,7 @@
 #include "platform/kits/ParticleSystem.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIImage.h"
 #include "player/ChangeMaterial.h"
@@ -289,9 +290,25 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
         const float n = 0.04f * std::sin(x * 0.21f + z * 0.17f) * std::cos(z * 0.13f - x * 0.05f);
         return glm::vec4(glm::vec3(0.97f + std::min(h, 14.f) * 0.008f + n), 1.f);
     };
-    GameObject* ground = flat(kit::part(
-        root, "Ground", smooth(MeshBuilder::heightField(700, 700, 100, height, shade)), grass, at));
-    wear(&SceneryMaterials::floor, ground, grass);
+    // Drawn as squares of the one grid, each its own piece, so that those behind the camera or
+    // beside the view are not drawn; the hills' colliders come from the whole grid.
+    constexpr float kSide = 700.f;
+    constexpr int kCells = 100, kTiles = 5, kTileCells = kCells / kTiles;
+    const Mesh whole = MeshBuilder::heightField(kSide, kSide, kCells, height, shade);
+    GameObject* ground = group(root, "Ground", at);
+    const float tileSide = kSide / float(kTiles);
+    for (int tz = 0; tz < kTiles; ++tz)
+        for (int tx = 0; tx < kTiles; ++tx) {
+            const glm::vec3 c{(float(tx) + 0.5f) * tileSide - kSide * 0.5f, 0.f,
+                              (float(tz) + 0.5f) * tileSide - kSide * 0.5f};
+            Mesh tile = MeshBuilder::heightField(
+                tileSide, tileSide, kTileCells,
+                [&](float x, float z) { return height(x + c.x, z + c.z); },
+                [&](float x, float z, float h) { return shade(x + c.x, z + c.z, h); });
+            GameObject* piece =
+                flat(kit::part(ground, "GroundTile", smooth(std::move(tile)), grass, c));
+            wear(&SceneryMaterials::floor, piece, grass);
+        }
     // Rounds that strike it kick up a dust between the look's grass and its bare earth.
     ground->AddComponent<GroundSurface>()->dust = glm::mix(grass, look.earth, 0.6f);
     ground->AddComponent<eng::NavMeshSource>(
@@ -302,7 +319,7 @@ void buildGround(GameObject* root, int mission, const Palette& look) {
     // for each side of the walked ground, so that nothing moving on it comes near their boxes.
     // The level ground keeps its flat body alone: what is walked and driven on is as before.
     {
-        const eng::Mesh& m = *ground->GetComponent<eng::MeshRenderer>()->mesh;
+        const eng::Mesh& m = whole;
         struct Side {
             std::vector<glm::vec3> positions;
             std::vector<uint32_t> indices;
@@ -437,20 +454,55 @@ void buildFence(GameObject* root) {
     side({x0, z0}, {x0, z1}, false);
 }
 
-// A row of sandbags along a line, two layers high.
+// Merges the parts of a model, each without what another part's solid hides of it (a part
+// with no solid hides nothing; one with no mesh is a solid alone, such as the ground).
+struct Covering {
+    Mesh mesh;
+    kit::Solid solid;
+};
+Mesh mergeCovering(const std::vector<Covering>& parts) {
+    MeshBuilder b;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        Mesh m = parts[i].mesh;
+        for (size_t j = 0; j < parts.size() && !m.empty(); ++j)
+            if (j != i && parts[j].solid) m = MeshBuilder::withoutInside(m, parts[j].solid);
+        if (!m.empty()) b.append(m);
+    }
+    return b.build();
+}
+
+// What lies below the level ground a model stands on.
+bool underground(const glm::vec3& p) {
+    return p.y < 0.01f;
+}
+
+glm::mat4 turned(glm::vec3 p, glm::vec3 euler) {
+    return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(eng::Transform::eulerToQuat(euler));
+}
+
+// A row of sandbags along a line, two layers high, in one mesh; the upper layer's shade is the
+// colour's, the lower one a little darker.
+constexpr float kLowerBags = 0.96f / 1.04f;
+MeshPtr sandbagWallMesh(int bags) {
+    return kit::cachedMesh("field/sandbag_wall_" + std::to_string(bags), [bags] {
+        const Mesh bag = MeshBuilder::capsule(0.32f, 1.2f, 7);
+        MeshBuilder b;
+        for (int layer = 0; layer < 2; ++layer)
+            for (int i = 0; i < bags - layer; ++i) {
+                const float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
+                const float shade = layer ? 1.f : kLowerBags;
+                b.append(bag, turned({x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90}),
+                         glm::vec4(glm::vec3(shade), 1.f));
+            }
+        return faceted(b.build());
+    });
+}
+
 GameObject* sandbagWall(GameObject* parent, glm::vec3 at, float yaw, int bags,
                         bool solidToo = true) {
     GameObject* wall = group(parent, "Sandbags", at, yaw);
-    auto bag = kit::cachedMesh("field/sandbag",
-                               [] { return faceted(MeshBuilder::capsule(0.32f, 1.2f, 7)); });
-    for (int layer = 0; layer < 2; ++layer)
-        for (int i = 0; i < bags - layer; ++i) {
-            float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
-            wear(&SceneryMaterials::tant,
-                 kit::part(wall, "Sandbag", bag, kSand * (layer ? 1.04f : 0.96f),
-                           {x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90}),
-                 kSand);
-        }
+    wear(&SceneryMaterials::tant, kit::part(wall, "Sandbag", sandbagWallMesh(bags), kSand * 1.04f),
+         kSand);
     if (solidToo) solid(wall, {float(bags) * 1.1f, 1.1f, 0.8f}, {0, 0.55f, 0});
     return wall;
 }
@@ -644,55 +696,82 @@ int around(int near, bool coarse) {
 }
 
 // A pine of stacked tiers; snowy ones carry white on each tier.
+// The trees leave out what the ground and their own parts hide: the foot of the trunk, the
+// trunk's top inside the crown, where lumps or arms sink into each other.
 MeshPtr pine(const glm::vec4& leaf, bool snowy, float shade, bool coarse = false) {
-    MeshBuilder b;
-    b.append(MeshBuilder::cylinder(0.28f, 2.4f, around(6, coarse)), at({0, 1.2f, 0}), kWood);
+    std::vector<Covering> parts{{Mesh(), underground}};
+    parts.push_back({MeshBuilder::placed(MeshBuilder::cylinder(0.28f, 2.4f, around(6, coarse)),
+                                         at({0, 1.2f, 0}), kWood),
+                     nullptr});
     for (int tier = 0; tier < 3; ++tier) {
         const float r = 2.4f - 0.55f * float(tier), y = 2.6f + 1.7f * float(tier);
-        b.append(MeshBuilder::cone(r, 2.8f, around(7, coarse)),
-                 at({0, y + 1.4f, 0}, {0, 20.f * float(tier), 0}),
-                 leaf * (shade + 0.06f * float(tier)));
+        parts.push_back({MeshBuilder::placed(MeshBuilder::cone(r, 2.8f, around(7, coarse)),
+                                             at({0, y + 1.4f, 0}, {0, 20.f * float(tier), 0}),
+                                             leaf * (shade + 0.06f * float(tier))),
+                         nullptr});
         if (snowy)
-            b.append(MeshBuilder::cone(r * 0.62f, 1.1f, around(7, coarse)),
-                     at({0, y + 2.3f, 0}, {0, 20.f * float(tier), 0}),
-                     glm::vec4(0.92f, 0.94f, 0.97f, 1));
+            parts.push_back(
+                {MeshBuilder::placed(MeshBuilder::cone(r * 0.62f, 1.1f, around(7, coarse)),
+                                     at({0, y + 2.3f, 0}, {0, 20.f * float(tier), 0}),
+                                     glm::vec4(0.92f, 0.94f, 0.97f, 1)),
+                 nullptr});
     }
-    return faceted(b.build());
+    return faceted(mergeCovering(parts));
 }
 
 // A round broadleaf tree of three lumps.
 MeshPtr broadleaf(const glm::vec4& leaf, bool coarse = false) {
-    MeshBuilder b;
     const int rings = coarse ? 3 : 4;
-    b.append(MeshBuilder::cylinder(0.3f, 3.f, around(6, coarse)), at({0, 1.5f, 0}), kWood);
-    b.append(MeshBuilder::sphere(2.3f, rings, around(7, coarse)), at({0, 4.4f, 0}), leaf);
-    b.append(MeshBuilder::sphere(1.5f, rings, around(6, coarse)), at({1.3f, 3.8f, 0.4f}),
-             leaf * 1.1f);
-    b.append(MeshBuilder::sphere(1.4f, rings, around(6, coarse)), at({-1.1f, 4.0f, -0.7f}),
-             leaf * 0.92f);
-    return faceted(b.build());
+    const float inner = coarse ? 0.66f : 0.8f;  // of a lump's radius, inside its flat faces
+    std::vector<Covering> parts{{Mesh(), underground}};
+    parts.push_back({MeshBuilder::placed(MeshBuilder::cylinder(0.3f, 3.f, around(6, coarse)),
+                                         at({0, 1.5f, 0}), kWood),
+                     nullptr});
+    const struct {
+        float radius;
+        glm::vec3 at;
+        int segments;
+        float shade;
+    } lumps[] = {{2.3f, {0, 4.4f, 0}, 7, 1.f},
+                 {1.5f, {1.3f, 3.8f, 0.4f}, 6, 1.1f},
+                 {1.4f, {-1.1f, 4.0f, -0.7f}, 6, 0.92f}};
+    for (const auto& l : lumps)
+        parts.push_back(
+            {MeshBuilder::placed(MeshBuilder::sphere(l.radius, rings, around(l.segments, coarse)),
+                                 at(l.at), leaf * l.shade),
+             kit::ellipsoid(l.at, glm::vec3(l.radius * inner))});
+    return faceted(mergeCovering(parts));
 }
 
 // A bare tree of winter or drought: a trunk and a few crooked branches.
 MeshPtr bareTree(const glm::vec4& bark, bool coarse = false) {
-    MeshBuilder b;
-    b.append(MeshBuilder::cylinder(0.3f, 4.2f, around(6, coarse)), at({0, 2.1f, 0}), bark);
+    // The trunk's solid: the capsule inside its flat sides, from foot to top.
+    const float inner = 0.3f * (coarse ? 0.75f : 0.84f);
+    std::vector<Covering> parts{{Mesh(), underground}};
+    parts.push_back({MeshBuilder::placed(MeshBuilder::cylinder(0.3f, 4.2f, around(6, coarse)),
+                                         at({0, 2.1f, 0}), bark),
+                     kit::capsule({0, inner, 0}, {0, 4.2f - inner, 0}, inner)});
     const float arms[][3] = {{35, 0, 2.6f}, {-40, 120, 3.1f}, {30, 230, 3.6f}, {-25, 300, 2.2f}};
     for (auto& a : arms)
-        b.append(MeshBuilder::cylinder(0.12f, 2.2f, coarse ? 3 : 5),
-                 at({0, a[2], 0}, {0, a[1], a[0]}) * glm::translate(glm::mat4(1.f), {0, 1.f, 0}),
-                 bark * 0.9f);
-    return faceted(b.build());
+        parts.push_back({MeshBuilder::placed(MeshBuilder::cylinder(0.12f, 2.2f, coarse ? 3 : 5),
+                                             at({0, a[2], 0}, {0, a[1], a[0]}) *
+                                                 glm::translate(glm::mat4(1.f), {0, 1.f, 0}),
+                                             bark * 0.9f),
+                         nullptr});
+    return faceted(mergeCovering(parts));
 }
 
 // A date palm: a leaning ringed trunk and drooping fronds.
 MeshPtr palm(bool coarse = false) {
     MeshBuilder b;
     const glm::vec4 trunk(0.55f, 0.43f, 0.30f, 1), frond(0.36f, 0.48f, 0.22f, 1);
-    for (int i = 0; i < 6; ++i)
-        b.append(MeshBuilder::cylinder(0.26f - 0.02f * float(i), 1.05f, around(6, coarse)),
-                 at({0.12f * float(i), 0.5f + 1.f * float(i), 0}, {0, 0, -4.f}),
-                 trunk * (i % 2 ? 0.92f : 1.05f));
+    for (int i = 0; i < 6; ++i) {
+        const Mesh ring = MeshBuilder::placed(
+            MeshBuilder::cylinder(0.26f - 0.02f * float(i), 1.05f, around(6, coarse)),
+            at({0.12f * float(i), 0.5f + 1.f * float(i), 0}, {0, 0, -4.f}),
+            trunk * (i % 2 ? 0.92f : 1.05f));
+        b.append(i == 0 ? MeshBuilder::withoutInside(ring, underground) : ring);
+    }
     const glm::vec3 top{0.75f, 6.2f, 0};
     for (int i = 0; i < 7; ++i)
         b.append(MeshBuilder::box({0.7f, 0.08f, 3.2f}),
@@ -703,18 +782,30 @@ MeshPtr palm(bool coarse = false) {
 
 // A saguaro-like cactus with two arms.
 MeshPtr cactus(bool coarse = false) {
-    MeshBuilder b;
     const glm::vec4 green(0.34f, 0.46f, 0.28f, 1);
-    b.append(MeshBuilder::capsule(0.45f, 4.6f, around(7, coarse)), at({0, 2.3f, 0}), green);
-    b.append(MeshBuilder::capsule(0.3f, 1.6f, around(6, coarse)), at({0.75f, 2.f, 0}, {0, 0, 90}),
-             green);
-    b.append(MeshBuilder::capsule(0.3f, 1.8f, around(6, coarse)), at({1.2f, 2.8f, 0}),
-             green * 1.05f);
-    b.append(MeshBuilder::capsule(0.28f, 1.3f, around(6, coarse)),
-             at({-0.65f, 2.6f, 0}, {0, 0, 90}), green);
-    b.append(MeshBuilder::capsule(0.28f, 1.4f, around(6, coarse)), at({-1.0f, 3.2f, 0}),
-             green * 0.95f);
-    return faceted(b.build());
+    const float inner = coarse ? 0.72f : 0.8f;  // of a radius, inside the flat faces
+    // The trunk and its arms: radius, length, centre, lying along X or standing, shade.
+    const struct {
+        float radius, length;
+        glm::vec3 at;
+        bool lying;
+        int segments;
+        float shade;
+    } limbs[] = {{0.45f, 4.6f, {0, 2.3f, 0}, false, 7, 1.f},
+                 {0.3f, 1.6f, {0.75f, 2.f, 0}, true, 6, 1.f},
+                 {0.3f, 1.8f, {1.2f, 2.8f, 0}, false, 6, 1.05f},
+                 {0.28f, 1.3f, {-0.65f, 2.6f, 0}, true, 6, 1.f},
+                 {0.28f, 1.4f, {-1.0f, 3.2f, 0}, false, 6, 0.95f}};
+    std::vector<Covering> parts{{Mesh(), underground}};
+    for (const auto& l : limbs) {
+        const glm::vec3 axis = l.lying ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 half = axis * (l.length * 0.5f - l.radius);
+        parts.push_back({MeshBuilder::placed(
+                             MeshBuilder::capsule(l.radius, l.length, around(l.segments, coarse)),
+                             at(l.at, {0, 0, l.lying ? 90.f : 0.f}), green * l.shade),
+                         kit::capsule(l.at - half, l.at + half, l.radius * inner)});
+    }
+    return faceted(mergeCovering(parts));
 }
 
 Flora floraFor(const Palette& look) {

@@ -104,11 +104,13 @@ void buildBackdrop() {
         flat->GetComponent<MeshRenderer>()->material.castsShadow = false;
     // The outpost is the battle's own: a bunker with its crenellations, loopholes and antenna,
     // a radar post behind it, a firing tower with its sandbagged deck and rows of sandbags.
-    Battlefield::siteModel(nullptr, "bunker", {0, 0, 0}, 10);
-    Battlefield::siteModel(nullptr, "tower", {19, 0, -14}, -30);
-    Battlefield::towerModel(nullptr, {-11, 0, -2}, 6.f, 200);
-    Battlefield::sandbagRow(nullptr, {-1, 0, 7.5f}, 10, 8);
-    Battlefield::sandbagRow(nullptr, {-12.5f, 0, 3.5f}, 80, 4);
+    // Like the rest of the backdrop it never moves: drawn merged, its shadow drawn once.
+    for (GameObject* piece : {Battlefield::siteModel(nullptr, "bunker", {0, 0, 0}, 10),
+                              Battlefield::siteModel(nullptr, "tower", {19, 0, -14}, -30),
+                              Battlefield::towerModel(nullptr, {-11, 0, -2}, 6.f, 200),
+                              Battlefield::sandbagRow(nullptr, {-1, 0, 7.5f}, 10, 8),
+                              Battlefield::sandbagRow(nullptr, {-12.5f, 0, 3.5f}, 80, 4)})
+        StaticBatching::markTree(piece);
     auto cone = std::make_shared<Mesh>(MeshBuilder::faceted(MeshBuilder::cone(2.2f, 7.f, 7)));
     auto trunk = box({0.5f, 2, 0.5f});
     const float trees[][2] = {{-25, 18}, {-30, -12}, {22, 25},  {28, -20},  {-14, 32},

@@ -34,6 +34,14 @@ MeshPtr smooth(eng::Mesh m);
 // Meshes never change once built, so every builder and every battle can share them.
 MeshPtr cachedMesh(const std::string& key, const std::function<MeshPtr()>& make);
 
+// Closed shapes for MeshBuilder::withoutInside: whether a point lies inside an ellipsoid of
+// these half-axes (a sphere when they are equal), a capsule round the segment ab, or a box
+// (a margin inside its faces).
+using Solid = std::function<bool(const glm::vec3&)>;
+Solid ellipsoid(glm::vec3 centre, glm::vec3 halfAxes);
+Solid capsule(glm::vec3 a, glm::vec3 b, float radius);
+Solid box(glm::vec3 centre, glm::vec3 size, float margin = 1e-3f);
+
 // Calls target's member on each click while the target exists.
 template <class T>
 void bindClick(eng::UIButton* button, T* target, void (T::*member)()) {

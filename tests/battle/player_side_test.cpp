@@ -336,9 +336,9 @@ TEST_F(PlayerSide, TheEnvironmentGivesTheFieldItsSeasonByLevel) {
             eng::GameObject* go = eng::GameObject::Find(name);
             return go ? go->GetComponent<eng::MeshRenderer>()->material.colour : glm::vec4(-1.f);
         };
-        EXPECT_EQ(colourOf("Ground"), env->*c.floor) << c.level;
+        EXPECT_EQ(colourOf("GroundTile"), env->*c.floor) << c.level;
         // The darker grass patches stay darker shades of the ground in every season.
-        const glm::vec3 ground(colourOf("Ground"));
+        const glm::vec3 ground(colourOf("GroundTile"));
         int darker = 0;
         for (eng::MeshRenderer* r : eng::FindObjectsOfType<eng::MeshRenderer>()) {
             if (r->gameObject()->name != "GrassPatch") continue;
@@ -353,6 +353,6 @@ TEST_F(PlayerSide, TheEnvironmentGivesTheFieldItsSeasonByLevel) {
             0.f, 1e-3f)
             << c.level;
         env->setEnabled(false);
-        EXPECT_EQ(colourOf("Ground"), env->grassFloorTexture) << c.level;
+        EXPECT_EQ(colourOf("GroundTile"), env->grassFloorTexture) << c.level;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "ShippedBattle.h"
 #include "platform/graphics/MeshRenderer.h"
@@ -19,18 +20,20 @@ struct FieldScenery : battle_test::ShippedBattle {
             if (r->gameObject()->name == name) out.push_back(r);
         return out;
     }
-    const eng::Mesh& ground() {
-        auto g = named("Ground");
-        EXPECT_EQ(g.size(), 1u);
-        return *g.at(0)->mesh;
+    // Every vertex of the drawn ground in world space: its squares together.
+    std::vector<glm::vec3> groundVertices() {
+        std::vector<glm::vec3> out;
+        for (eng::MeshRenderer* g : named("GroundTile")) {
+            const glm::mat4 m = g->transform()->localToWorldMatrix();
+            for (const glm::vec3& v : g->mesh->positions)
+                out.push_back(glm::vec3(m * glm::vec4(v, 1.f)));
+        }
+        return out;
     }
     // The ground's height under a world point, from the mesh's nearest vertex.
     float heightAt(glm::vec2 p) {
-        eng::MeshRenderer* g = named("Ground").at(0);
-        const glm::mat4 m = g->transform()->localToWorldMatrix();
         float best = 1e9f, h = 0.f;
-        for (const glm::vec3& v : g->mesh->positions) {
-            const glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+        for (const glm::vec3& w : groundVertices()) {
             const float d = glm::length(glm::vec2(w.x, w.z) - p);
             if (d < best) best = d, h = w.y;
         }
@@ -42,11 +45,17 @@ struct FieldScenery : battle_test::ShippedBattle {
 
 TEST_F(FieldScenery, TheWalkedGroundIsLevelAndHillsRiseOnlyBeyondIt) {
     enter(1, 2);
-    eng::MeshRenderer* g = named("Ground").at(0);
-    const glm::mat4 m = g->transform()->localToWorldMatrix();
+    // Drawn in squares, so those out of view are skipped; together they cover the field.
+    EXPECT_EQ(named("GroundTile").size(), 25u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
     int level = 0, hills = 0;
-    for (const glm::vec3& v : g->mesh->positions) {
-        const glm::vec3 w = glm::vec3(m * glm::vec4(v, 1.f));
+    std::map<std::pair<int, int>, float> seen;  // squares meet without steps or gaps
+    for (const glm::vec3& w : groundVertices()) {
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+        const auto [it, added] =
+            seen.try_emplace({int(std::lround(w.x * 10.f)), int(std::lround(w.z * 10.f))}, w.y);
+        if (!added) EXPECT_NEAR(it->second, w.y, 1e-3f) << "at " << w.x << ", " << w.z;
         const bool walked = w.x >= -150.f && w.x <= 150.f && w.z >= -110.f && w.z <= 230.f;
         if (walked) {
             EXPECT_EQ(w.y, 0.f) << "at " << w.x << ", " << w.z;
@@ -58,7 +67,11 @@ TEST_F(FieldScenery, TheWalkedGroundIsLevelAndHillsRiseOnlyBeyondIt) {
     }
     EXPECT_GT(level, 1000);
     EXPECT_GT(hills, 1000) << "no relief beyond the walked ground";
-    EXPECT_GT(ground().bounds.max.y, 8.f);
+    EXPECT_GT(hi.y, 8.f);
+    EXPECT_LE(lo.x, -340.f);
+    EXPECT_GE(hi.x, 340.f);
+    EXPECT_LE(lo.z, -280.f);
+    EXPECT_GE(hi.z, 400.f);
 }
 
 TEST_F(FieldScenery, RoadsLieFlatOnTheGroundAndTreesStandOnIt) {

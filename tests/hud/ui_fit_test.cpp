@@ -22,6 +22,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "platform/ui/UITweener.h"
 #include "platform/ui/UiLayout.h"
@@ -134,6 +135,20 @@ TEST_F(UiFit, EveryTextOfEveryLayoutFitsItsRectAtEachScreenShape) {
                         << where << ": \"" << s << "\" at size " << size << " needs " << need.x
                         << " x " << need.y << " px, its rect is " << rect.x * scale << " x "
                         << rect.y * scale << " px";
+                    // A caption on a round button stays inside the circle, not only inside its
+                    // rect (a count badge on the rim is meant to stand out).
+                    eng::Transform* up = go->transform()->parent();
+                    auto* disc = up ? up->gameObject()->GetComponent<eng::UIImage>() : nullptr;
+                    if (!disc || disc->sprite != "circle") continue;
+                    const glm::vec4 c =
+                        eng::RectTransform::of(up->gameObject())->frame().screenBounds();
+                    const glm::vec2 centre{c.x + c.z / 2.f, c.y + c.w / 2.f};
+                    const glm::vec2 mid{box.x + box.z / 2.f, box.y + box.w / 2.f};
+                    const float radius = std::min(c.z, c.w) / 2.f;
+                    if (glm::length(mid - centre) > radius * 0.8f) continue;
+                    const glm::vec2 corner = glm::abs(mid - centre) + need / 2.f;
+                    EXPECT_LE(glm::length(corner), radius + 0.5f)
+                        << where << ": \"" << s << "\" leaves its round button";
                 }
             }
         }

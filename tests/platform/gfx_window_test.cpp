@@ -657,3 +657,84 @@ TEST_F(GfxWindow, ANewRendererDrawsTheSkyAndTheFirstMeshOnTheFrameThatFirstNeeds
     EXPECT_TRUE(near(at(img, {20, 20}), grey));
     r3_ = std::move(shared);
 }
+
+// A surface's colour is its material's times its vertex colours times its texture, each
+// turned to linear light exactly once (twice would darken it), and the product turned back:
+// two of 188 make 139. Lit by a sun straight at it and nothing else, a lit surface shows its
+// colour as given.
+TEST_F(GfxWindow, MaterialVertexAndTextureColoursMultiplyInLinearLight) {
+    Lighting& L = r3_->lighting();
+    L.sunDirection = {0, 0, 1};  // along the view: square onto the quad's face
+    L.sunColour = glm::vec3(1.0f);
+    L.ambientColour = glm::vec3(0.0f);
+    L.hemisphere = 0.0f;
+    L.rimStrength = 0.0f;
+    const float h = 188.0f / 255.0f;  // about half the light
+    const uint8_t halfRgba[4] = {188, 188, 188, 255};
+    auto half = std::make_shared<Texture>(1, 1, halfRgba, Texture::Filter::Nearest);
+    Mesh tinted = MeshBuilder::plane(4, 4, 1);
+    tinted.colours.assign(tinted.positions.size(), glm::vec4(glm::vec3(h), 1.0f));
+    auto plain = std::make_shared<const Mesh>(MeshBuilder::plane(4, 4, 1));
+    auto coloured = std::make_shared<const Mesh>(std::move(tinted));
+    struct Case {
+        const char* what;
+        bool unlit, vertexColours, textured;
+        float materialGrey, expected;  // sRGB
+    };
+    const Case cases[] = {
+        {"unlit material colour", true, false, false, 0.6f, 0.6f},
+        {"unlit vertex colours", true, true, false, 1.0f, h},
+        {"unlit texture", true, false, true, 1.0f, h},
+        {"unlit vertex colours and texture", true, true, true, 1.0f, h * h},
+        {"lit material colour", false, false, false, 0.6f, 0.6f},
+        {"lit vertex colours", false, true, false, 1.0f, h},
+        {"lit vertex colours, texture and material", false, true, true, h, h * h * h},
+    };
+    const CameraParams cam = camera({0, 0, 0}, {0, 0, 1});
+    const glm::vec2 centre(cam.viewport.width / 2, cam.viewport.height / 2);
+    const glm::mat4 facing = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 5}),
+                                         glm::radians(-90.0f), glm::vec3(1, 0, 0));
+    for (const Case& c : cases) {
+        Material m;
+        m.colour = glm::vec4(glm::vec3(c.materialGrey), 1.0f);
+        m.unlit = c.unlit;
+        if (c.textured) m.texture = half;
+        const glm::ivec3 p = at(
+            frame(cam,
+                  [&](Renderer3D& r) { r.submit(c.vertexColours ? coloured : plain, m, facing); }),
+            centre);
+        EXPECT_TRUE(near(p, glm::vec3(c.expected), 3))
+            << c.what << ": " << p.x << "," << p.y << "," << p.z << " for "
+            << std::lround(c.expected * 255.0f);
+    }
+}
+
+// A two-sided sheet in the sun is lit on its sunny side and only by the ambient light on the
+// other, whichever of them faces the camera.
+TEST_F(GfxWindow, ATwoSidedSheetIsLitOnTheSideTheSunShinesOn) {
+    Lighting& L = r3_->lighting();
+    L.sunColour = glm::vec3(1.0f);
+    L.ambientColour = glm::vec3(0.25f);
+    L.hemisphere = 0.0f;
+    L.rimStrength = 0.0f;
+    auto sheet = std::make_shared<const Mesh>(MeshBuilder::plane(4, 4, 1));
+    Material leaf;
+    leaf.doubleSided = true;
+    const CameraParams cam = camera({0, 0, 0}, {0, 0, 1});
+    const glm::vec2 centre(cam.viewport.width / 2, cam.viewport.height / 2);
+    // The sheet's front (+Y) turned towards the camera, or away from it.
+    const glm::mat4 front = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 5}),
+                                        glm::radians(-90.0f), glm::vec3(1, 0, 0));
+    const glm::mat4 back = glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0, 5}),
+                                       glm::radians(90.0f), glm::vec3(1, 0, 0));
+    auto seen = [&](const glm::mat4& model) {
+        return at(frame(cam, [&](Renderer3D& r) { r.submit(sheet, leaf, model); }), centre);
+    };
+    const glm::vec3 sunny(1.0f), shaded(0.25f);
+    L.sunDirection = {0, 0, 1};  // shining on the side that faces the camera
+    EXPECT_TRUE(near(seen(front), sunny)) << "front towards the sun and the camera";
+    EXPECT_TRUE(near(seen(back), sunny)) << "back towards the sun and the camera";
+    L.sunDirection = {0, 0, -1};  // shining on the far side
+    EXPECT_TRUE(near(seen(front), shaded)) << "front towards the camera, sun behind";
+    EXPECT_TRUE(near(seen(back), shaded)) << "back towards the camera, sun behind";
+}

@@ -40,7 +40,8 @@ struct GpuCache::Impl {
             e.indexCount = 0;
             return;
         }
-        // Interleaved: position 3, normal 3, uv 2, colour 4.
+        // Interleaved: position 3, normal 3, uv 2, colour 4. Colours go up linear (the
+        // mesh shader lights in linear space), worked out once here rather than every frame.
         std::vector<float> data;
         data.reserve(m.positions.size() * 12);
         const bool uv = m.uvs.size() == m.positions.size();
@@ -49,8 +50,9 @@ struct GpuCache::Impl {
             const glm::vec3& p = m.positions[i];
             const glm::vec3& n = m.normals[i];
             const glm::vec2 t = uv ? m.uvs[i] : glm::vec2(0.0f);
-            const glm::vec4 c = col ? m.colours[i] : glm::vec4(1.0f);
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.x, c.y, c.z, c.w});
+            const glm::vec4 s = col ? m.colours[i] : glm::vec4(1.0f);
+            const glm::vec3 c = glm::pow(glm::max(glm::vec3(s), glm::vec3(0.0f)), glm::vec3(2.2f));
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y, c.x, c.y, c.z, s.w});
         }
         if (!e.vao) {
             glGenVertexArrays(1, &e.vao);

@@ -26,7 +26,8 @@ class GpuCache {
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
 
-    // Uploads the mesh on first use or after it changed; returns its handle.
+    // Uploads the mesh on first use or after it changed, its vertex colours turned linear
+    // (gamma 2.2); returns its handle.
     MeshHandle mesh(const std::shared_ptr<const Mesh>& mesh);
     // Uploads the texture on first use or after it changed; returns the GL texture name.
     unsigned texture(const std::shared_ptr<const Texture>& texture);

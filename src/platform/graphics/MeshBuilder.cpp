@@ -342,6 +342,47 @@ MeshBuilder& MeshBuilder::append(const Mesh& part, const glm::mat4& transform,
     return *this;
 }
 
+Mesh MeshBuilder::withoutInside(const Mesh& src,
+                                const std::function<bool(const glm::vec3&)>& solid) {
+    if (!solid) return src;
+    std::vector<uint32_t> kept;
+    kept.reserve(src.indices.size());
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+        const uint32_t t[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
+        if (t[0] >= src.positions.size() || t[1] >= src.positions.size() ||
+            t[2] >= src.positions.size())
+            continue;
+        if (solid(src.positions[t[0]]) && solid(src.positions[t[1]]) && solid(src.positions[t[2]]))
+            continue;
+        kept.insert(kept.end(), t, t + 3);
+    }
+    // Only the vertices still in use, in their order.
+    Mesh m;
+    std::vector<int64_t> remap(src.positions.size(), -1);
+    for (uint32_t v : kept) remap[v] = 0;
+    const bool normals = src.normals.size() == src.positions.size();
+    const bool uvs = src.uvs.size() == src.positions.size();
+    const bool colours = src.colours.size() == src.positions.size();
+    for (size_t v = 0; v < src.positions.size(); ++v) {
+        if (remap[v] < 0) continue;
+        remap[v] = int64_t(m.positions.size());
+        m.positions.push_back(src.positions[v]);
+        if (normals) m.normals.push_back(src.normals[v]);
+        if (uvs) m.uvs.push_back(src.uvs[v]);
+        if (colours) m.colours.push_back(src.colours[v]);
+    }
+    for (uint32_t& v : kept) v = uint32_t(remap[v]);
+    m.indices = std::move(kept);
+    return finish(std::move(m));
+}
+
+Mesh MeshBuilder::placed(const Mesh& mesh, const glm::mat4& transform,
+                         std::optional<glm::vec4> colour) {
+    MeshBuilder b;
+    b.append(mesh, transform, colour);
+    return b.build();
+}
+
 Mesh MeshBuilder::build() {
     Mesh out = std::move(mesh_);
     mesh_ = Mesh();

@@ -41,11 +41,23 @@ class MeshBuilder {
     // moves less than a cube's diagonal; normals point up and colours are gone.
     static Mesh clustered(const Mesh& mesh, float cell);
 
+    // A copy without the triangles whose three corners all lie inside `solid` (a closed opaque
+    // part of the same model, so they are never seen) and without the vertices no triangle
+    // uses any more. For convex solids: a triangle with its corners inside one lies wholly in
+    // it. Give the solid a little inside the drawn part, whose flat faces cut its curves.
+    static Mesh withoutInside(const Mesh& mesh, const std::function<bool(const glm::vec3&)>& solid);
+    // The mesh with `transform` applied to its positions and normals (and `colour` over its
+    // vertex colours when given).
+    static Mesh placed(const Mesh& mesh, const glm::mat4& transform,
+                       std::optional<glm::vec4> colour = std::nullopt);
+
     // Merges `part` transformed by `transform`; `colour` overrides the part's vertex colours.
     MeshBuilder& append(const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f),
                         std::optional<glm::vec4> colour = std::nullopt);
     // Number of vertices merged so far.
     size_t vertexCount() const { return mesh_.vertexCount(); }
+    // Number of triangles merged so far.
+    size_t triangleCount() const { return mesh_.triangleCount(); }
     // Returns the merged mesh with bounds computed and starts over.
     Mesh build();
 

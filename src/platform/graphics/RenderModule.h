@@ -58,6 +58,10 @@ class RenderModule : public EngineModule {
         int drawCalls2D = 0;  // of which the overlays
         int submitted = 0;    // meshes handed to the 3D renderer
         int culled = 0;       // of which outside the view
+        // Vertices and triangles drawn in the views and into the sun's depth map (which
+        // redraws still scenery only when it changes and moving models every other frame).
+        long long vertices = 0, triangles = 0;
+        long long shadowVertices = 0, shadowTriangles = 0;
     };
     const FrameStats& frameStats() const { return frameStats_; }
 
@@ -96,7 +100,7 @@ class RenderModule : public EngineModule {
     std::vector<StaticShadow> staticShadows_;
     std::vector<MeshRenderer*> staticNow_, dynamic_;
     void refreshStatic();
-    void submitRenderer(const MeshRenderer& m);
+    void submitRenderer(const MeshRenderer& m, const glm::vec3& eye);
 };
 
 }  // namespace eng

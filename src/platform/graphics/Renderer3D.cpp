@@ -31,12 +31,27 @@ layout(std140) uniform Frame {
 };
 )";
 
-// Each instance brings its own model and normal matrices, colour and glow.
+// The mesh shaders are built once per set of options (the #defines below) a draw needs, so
+// each pixel runs only the work its material and the view's light ask for:
+//   TEXTURED        the material's texture multiplies the colour
+//   UNLIT           colour as given, no light
+//   VERTEX_COLOURS  the mesh's colours (uploaded linear) multiply the colour
+//   FOG             faded into the fog colour with distance
+//   SHADOWS         the sun's depth map darkens what it hides
+//   RIM             soft light on silhouettes
+//   TWO_SIDED       back faces drawn and lit from their own side
+// A lit one-sided surface gets its light from the sun's angle, the hemisphere and the rim at
+// its corners (exact over a flat face, and within a shade of it over the gentle curves of
+// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A
+// two-sided one can only tell which side faces the camera per pixel, so it lights there.
 const char* kMeshVsBody = R"(
+#if !defined(UNLIT) && !defined(TWO_SIDED)
+#define LIGHT_AT_CORNERS
+#endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColour;
+layout(location = 3) in vec4 aColour;  // linear
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
@@ -46,75 +61,129 @@ layout(location = 9) in vec3 iNormal1;
 layout(location = 10) in vec3 iNormal2;
 layout(location = 11) in vec4 iColour;    // linear
 layout(location = 12) in vec3 iEmissive;  // linear
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+#ifdef VERTEX_COLOURS
 out vec4 vColour;
-out vec3 vShadow;
-flat out vec4 vTint;
+#else
+flat out vec4 vColour;
+#endif
 flat out vec3 vEmissive;
-vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+out vec3 vToEye;
+#endif
+#ifdef TWO_SIDED
+out vec3 vNormal;
+#endif
+#ifdef LIGHT_AT_CORNERS
+out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
+#endif
+#if defined(SHADOWS) && !defined(UNLIT)
+out vec3 vShadow;
+#endif
 void main() {
     vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef VERTEX_COLOURS
+    vColour = iColour * aColour;
+#else
+    vColour = iColour;
+#endif
+    vEmissive = iEmissive;
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+    vec3 toEye = uCamPos.xyz - w.xyz;
+#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+    vToEye = toEye;
+#endif
+#ifndef UNLIT
+    vec3 nw = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vec3 n = length(nw) > 0.0 ? normalize(nw) : vec3(0.0, 1.0, 0.0);
+#ifdef TWO_SIDED
+    vNormal = nw;
+#endif
+#ifdef LIGHT_AT_CORNERS
+    vec3 light = uAmbient.rgb * mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
+#ifdef RIM
+    float edge = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    light += uRimColour.rgb * (edge * edge * edge * uRimColour.w);
+#endif
+    vLight = vec4(light, max(dot(n, uToSun.xyz), 0.0));
+#endif
+#ifdef SHADOWS
     // The depth map's projection is affine, so its coordinates interpolate exactly from the
     // vertices. Pushed out along the normal so a surface never shadows itself.
-    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
     vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
-    vUv = aUv;
-    // Linear once per vertex: a mesh's colours are flat over each triangle, so the same as
-    // per pixel, at a third of the cost. An instance's colours come in linear already.
-    vColour = vec4(lin(aColour.rgb), aColour.a);
-    vTint = iColour;
-    vEmissive = iEmissive;
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// Lighting is done in linear space; colours come in and go out as sRGB.
+// Lighting is done in linear space; colours go out as sRGB.
 const char* kMeshFsBody = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
+#if !defined(UNLIT) && !defined(TWO_SIDED)
+#define LIGHT_AT_CORNERS
+#endif
+#ifdef VERTEX_COLOURS
 in vec4 vColour;
-in vec3 vShadow;
-flat in vec4 vTint;
+#else
+flat in vec4 vColour;
+#endif
 flat in vec3 vEmissive;
-uniform int uFlags;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+#if defined(FOG) || (defined(TWO_SIDED) && defined(RIM))
+in vec3 vToEye;
+#endif
+#ifdef TWO_SIDED
+in vec3 vNormal;
+#endif
+#ifdef LIGHT_AT_CORNERS
+in vec4 vLight;
+#endif
+#if defined(SHADOWS) && !defined(UNLIT)
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 fragColour;
-vec3 lin(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
-    vec4 base = vTint;
-    if ((uFlags & 4) != 0) base *= vColour;
-    if ((uFlags & 1) != 0) {
-        vec4 t = texture(uTex, vUv);
-        base *= vec4(lin(t.rgb), t.a);
-    }
+    vec4 base = vColour;
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    base *= vec4(pow(max(t.rgb, vec3(0.0)), vec3(2.2)), t.a);
+#endif
     vec3 col = base.rgb;
-    if ((uFlags & 2) == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uToSun.xyz), 0.0);
-        // Lit fraction from the depth map: its linear filter compares four texels at once.
-        if (uShadow.x > 0.5 && ndl > 0.0)
-            ndl *= 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
-        float hemi = mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCamPos.xyz - vWorld);
-        float edge = 1.0 - max(dot(n, v), 0.0);
-        float rim = edge * edge * edge * uRimColour.w;
-        vec3 light = uAmbient.rgb * hemi + uSun.rgb * ndl + uRimColour.rgb * rim;
-        col *= light;
-    }
+#ifndef UNLIT
+    // Lit fraction from the depth map: its linear filter compares four texels at once.
+#ifdef SHADOWS
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
+#else
+    float sunLit = 1.0;
+#endif
+#ifdef LIGHT_AT_CORNERS
+    col *= vLight.xyz + uSun.rgb * (vLight.w * sunLit);
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient.rgb * mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5) +
+                 uSun.rgb * (max(dot(n, uToSun.xyz), 0.0) * sunLit);
+#ifdef RIM
+    float edge = 1.0 - max(dot(n, normalize(vToEye)), 0.0);
+    light += uRimColour.rgb * (edge * edge * edge * uRimColour.w);
+#endif
+    col *= light;
+#endif
+#endif
     col += vEmissive;
-    if ((uFlags & 8) != 0 && uFog.z > 0.5) {
-        float d = length(vWorld - uCamPos.xyz);
-        float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        col = mix(col, uFogColour.rgb, f);
-    }
-    fragColour = vec4(pow(col, vec3(1.0 / 2.2)), base.a);
+#ifdef FOG
+    float f = clamp((length(vToEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    col = mix(col, uFogColour.rgb, f);
+#endif
+    fragColour = vec4(pow(max(col, vec3(0.0)), vec3(1.0 / 2.2)), base.a);
 }
 )";
 
@@ -163,9 +232,33 @@ void put(float* dst, const glm::vec3& v, float w) {
 
 using DrawKey = Renderer3D::DrawKey;
 
+// The mesh shader's options, as bits; the first four are a material's (a draw key's flags).
+enum ShaderOption : int {
+    kTextured = 1,
+    kUnlit = 2,
+    kVertexColours = 4,
+    kFog = 8,
+    kShadows = 16,
+    kRim = 32,
+    kTwoSided = 64,
+    kShaderOptions = 128,  // one past the largest set
+};
+
 int drawFlags(const Material& m, const Mesh& mesh) {
-    return (m.texture ? 1 : 0) | (m.unlit ? 2 : 0) |
-           (m.useVertexColours && !mesh.colours.empty() ? 4 : 0) | (m.fog ? 8 : 0);
+    return (m.texture ? kTextured : 0) | (m.unlit ? kUnlit : 0) |
+           (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0);
+}
+
+// The #defines that build a set of options into the mesh shader.
+std::string shaderDefines(int options) {
+    static constexpr std::pair<int, const char*> kNames[] = {
+        {kTextured, "TEXTURED"}, {kUnlit, "UNLIT"},     {kVertexColours, "VERTEX_COLOURS"},
+        {kFog, "FOG"},           {kShadows, "SHADOWS"}, {kRim, "RIM"},
+        {kTwoSided, "TWO_SIDED"}};
+    std::string out;
+    for (const auto& [bit, name] : kNames)
+        if (options & bit) out += std::string("#define ") + name + "\n";
+    return out;
 }
 
 bool mirrors(const glm::mat4& model) {
@@ -309,7 +402,11 @@ Renderer3D::SunFit Renderer3D::fitSun(const Lighting& L) {
 }
 
 struct Renderer3D::Gl {
-    GLuint mesh = 0, sky = 0, skyVao = 0, frameUbo = 0, instanceVbo = 0;
+    // The mesh shader per set of options, built when first drawn with; 0 before, and
+    // failed[] set when it cannot be built.
+    GLuint mesh[kShaderOptions] = {};
+    bool failed[kShaderOptions] = {};
+    GLuint sky = 0, skyVao = 0, frameUbo = 0, instanceVbo = 0;
     GLuint shadow = 0, shadowFbo = 0, shadowTex = 0, stillFbo = 0, stillTex = 0;
     int shadowSize = 0;  // side of the depth maps, 0 before they are made
     // Tiles of the sampled map that hold moving models' depths since the last frame, to be
@@ -317,7 +414,7 @@ struct Renderer3D::Gl {
     std::vector<uint8_t> movingTiles, nextMovingTiles;
     int framesSinceMoving = 1 << 20;  // since the moving models were last drawn into the map
     uint64_t stillSignature = 0;      // of what the still map holds
-    GLint uFlags = -1, uTex = -1, uShadowMap = -1, uLightVP = -1;
+    GLint uLightVP = -1;
     GLint sInvViewProj = -1, sHorizon = -1, sZenith = -1, sGround = -1, sToSun = -1, sSun = -1,
           sSunSize = -1;
     size_t instanceCapacity = 0;  // bytes held by instanceVbo
@@ -328,7 +425,8 @@ struct Renderer3D::Gl {
     // Coarse copies of the larger moving models for their shadows, by content and texel size.
     std::unordered_map<uint64_t, std::shared_ptr<const Mesh>> shadowOutlines;
     ~Gl() {
-        if (mesh) glDeleteProgram(mesh);
+        for (GLuint p : mesh)
+            if (p) glDeleteProgram(p);
         if (sky) glDeleteProgram(sky);
         if (skyVao) glDeleteVertexArrays(1, &skyVao);
         if (frameUbo) glDeleteBuffers(1, &frameUbo);
@@ -357,26 +455,21 @@ bool Renderer3D::prepare() {
     if (gl_) return true;
     gl_ = std::make_unique<Gl>();
     std::string err;
-    const std::string vs = std::string("#version 330 core\n") + kFrameBlock + kMeshVsBody;
-    const std::string fs = std::string("#version 330 core\n") + kFrameBlock + kMeshFsBody;
-    gl_->mesh = gl::buildProgram(vs.c_str(), fs.c_str(), &err);
-    if (!gl_->mesh) Log::error("3D mesh shader: " + err);
+    // The fullest set of options first: what builds there builds in every other set.
+    const GLuint mesh =
+        meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim | kTwoSided);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
     gl_->shadow = gl::buildProgram(kShadowVs, kShadowFs, &err);
     if (!gl_->shadow) Log::error("shadow shader: " + err);
-    if (!gl_->mesh || !gl_->sky || !gl_->shadow) {
+    if (!mesh || !gl_->sky || !gl_->shadow) {
         gl_.reset();
         gpu_ = nullptr;  // keep running, draw nothing
         return false;
     }
     auto u = [&](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     Gl& g = *gl_;
-    g.uFlags = u(g.mesh, "uFlags");
-    g.uTex = u(g.mesh, "uTex");
-    g.uShadowMap = u(g.mesh, "uShadowMap");
     g.uLightVP = u(g.shadow, "uLightVP");
-    glUniformBlockBinding(g.mesh, glGetUniformBlockIndex(g.mesh, "Frame"), 0);
     g.sInvViewProj = u(g.sky, "uInvViewProj");
     g.sHorizon = u(g.sky, "uHorizon");
     g.sZenith = u(g.sky, "uZenith");
@@ -394,6 +487,32 @@ bool Renderer3D::prepare() {
 }
 
 Renderer3D::~Renderer3D() = default;
+
+unsigned Renderer3D::meshProgram(int options) {
+    Gl& g = *gl_;
+    options &= kShaderOptions - 1;
+    if (g.mesh[options] || g.failed[options]) return g.mesh[options];
+    const std::string head =
+        std::string("#version 330 core\n") + shaderDefines(options) + kFrameBlock;
+    const std::string vs = head + kMeshVsBody, fs = head + kMeshFsBody;
+    std::string err;
+    const GLuint p = gl::buildProgram(vs.c_str(), fs.c_str(), &err);
+    if (!p) {
+        Log::error("3D mesh shader (options " + std::to_string(options) + "): " + err);
+        g.failed[options] = true;
+        return 0;
+    }
+    glUniformBlockBinding(p, glGetUniformBlockIndex(p, "Frame"), 0);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    glUseProgram(p);
+    // Texture units: the material's on 0, the depth map on 1.
+    if (const GLint t = glGetUniformLocation(p, "uTex"); t >= 0) glUniform1i(t, 0);
+    if (const GLint t = glGetUniformLocation(p, "uShadowMap"); t >= 0) glUniform1i(t, 1);
+    glUseProgram(GLuint(current));
+    g.mesh[options] = p;
+    return p;
+}
 
 void Renderer3D::begin(const CameraParams& camera) {
     if (inFrame_) Log::warn("Renderer3D::begin called twice without end");
@@ -631,9 +750,9 @@ void Renderer3D::end() {
 
     const Viewport& v = camera_.viewport;
     glViewport(GLint(v.x), GLint(v.y), GLsizei(v.width), GLsizei(v.height));
-    glUseProgram(g.mesh);
-    glUniform1i(g.uTex, 0);
-    glUniform1i(g.uShadowMap, 1);
+    // What the view's light asks of every lit draw.
+    const int viewOptions = (L.fogEnabled ? kFog : 0) | (fb.shadow[0] > 0.5f ? kShadows : 0) |
+                            (L.rimStrength > 0.0f ? kRim : 0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, g.shadowSize > 0 ? g.shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -642,13 +761,13 @@ void Renderer3D::end() {
     glFrontFace(GL_CW);  // clockwise fronts in our left-handed world
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    if (opaqueCount > 0) drawItems(0, opaqueCount, false);
+    if (opaqueCount > 0) drawItems(0, opaqueCount, false, viewOptions);
     if (skyPending_) {
         drawSky();
-        glUseProgram(g.mesh);
         glEnable(GL_CULL_FACE);
     }
-    if (drawn_.size() > opaqueCount) drawItems(opaqueCount, drawn_.size() - opaqueCount, true);
+    if (drawn_.size() > opaqueCount)
+        drawItems(opaqueCount, drawn_.size() - opaqueCount, true, viewOptions);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -858,6 +977,8 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
                                     GLsizei(last - runStart));
             ++stats_.drawCalls;
             ++stats_.shadowDrawCalls;
+            stats_.shadowVertices += (long long)(outline->vertexCount() * (last - runStart));
+            stats_.shadowTriangles += (long long)(h.indexCount / 3) * (long long)(last - runStart);
             continue;
         }
         for (size_t k = runStart; k < last; ++k) {
@@ -896,6 +1017,8 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowDrawCalls;
+    stats_.shadowVertices += (long long)verts.size();
+    stats_.shadowTriangles += (long long)(idx.size() / 3);
 }
 
 void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
@@ -913,12 +1036,15 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
                                 instances);
         ++stats_.drawCalls;
         ++stats_.shadowDrawCalls;
+        stats_.shadowVertices +=
+            (long long)shadowCasters_[runStart].mesh->vertexCount() * instances;
+        stats_.shadowTriangles += (long long)(h.indexCount / 3) * instances;
     }
 }
 
 // Items in [first, first + count) that share a draw key and follow each other go in one
 // instanced draw call.
-void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
+void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int viewOptions) {
     Gl& g = *gl_;
     if (transparent) {
         glEnable(GL_BLEND);
@@ -931,7 +1057,8 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
     bool cull = true;
     bool frontCcw = false;
     bool additive = false;
-    int flags = -1;
+    int options = -1;
+    GLuint program = 0;
     unsigned boundTexture = ~0u;
     const size_t end = first + count;
     for (size_t i = first; i < end;) {
@@ -964,10 +1091,18 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                     GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (key.flags != flags) {
-            glUniform1i(g.uFlags, key.flags);
-            flags = key.flags;
+        // Fog only where the material takes it and the view has it; the rest of the view's
+        // options only for lit surfaces.
+        int want = key.flags & (kTextured | kUnlit | kVertexColours);
+        if (key.flags & viewOptions & kFog) want |= kFog;
+        if (!(key.flags & kUnlit))
+            want |= (viewOptions & (kShadows | kRim)) | (key.doubleSided ? kTwoSided : 0);
+        if (want != options) {
+            options = want;
+            program = meshProgram(want);
+            glUseProgram(program);
         }
+        if (!program) continue;
         // A mirroring model matrix flips the winding on screen.
         if (key.mirrored != frontCcw) {
             frontCcw = key.mirrored;
@@ -990,6 +1125,8 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent) {
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;
+        stats_.vertices += (long long)it.mesh->vertexCount() * instances;
+        stats_.triangles += (long long)(h.indexCount / 3) * instances;
     }
     glFrontFace(GL_CW);
     if (!cull) glEnable(GL_CULL_FACE);

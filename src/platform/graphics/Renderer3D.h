@@ -46,6 +46,10 @@ class Renderer3D {
         int drawCalls = 0;        // GL draw calls issued (0 headless), the depth map's included
         int shadowCasters = 0;    // items drawn into the sun's depth map
         int shadowDrawCalls = 0;  // of the draw calls, those of the depth map
+        // Vertices and triangles the draw calls hand the GPU (each instance counted), in the
+        // view and in the depth map.
+        long long vertices = 0, triangles = 0;
+        long long shadowVertices = 0, shadowTriangles = 0;
     };
     // The sun's view of the shadowed box: world to clip space, and the depth map's texel
     // size in metres. Not valid when the lighting has no shadows.
@@ -122,7 +126,10 @@ class Renderer3D {
     void drawCasters(size_t first, size_t end, size_t firstInstance);
 
     void drawSky();
-    void drawItems(size_t first, size_t count, bool transparent);
+    void drawItems(size_t first, size_t count, bool transparent, int viewOptions);
+    // The mesh shader built with a set of options (bits), built on first use; 0 when it
+    // cannot be built.
+    unsigned meshProgram(int options);
 };
 
 }  // namespace eng
