@@ -1,6 +1,7 @@
 #pragma once
 // What the battle benchmarks share: the running battle's level, soldiers and vehicles spawned
 // at its points, and 200 projectiles kept in the air.
+#include <string>
 #include <vector>
 
 #include "battle/EnemyMeta.h"
@@ -8,6 +9,7 @@
 #include "battle/LevelOrganiser.h"
 #include "core/GameController.h"
 #include "platform/core/Random.h"
+#include "platform/os/Paths.h"
 #include "platform/scene/World.h"
 
 namespace bench_kit {
@@ -18,15 +20,22 @@ inline dm::LevelOrganiser* level() {
     return g ? g->currentLevelMeta.get() : nullptr;
 }
 
-// Soldiers spread round the level's spawn points, walking to their firing spots.
-inline void spawnSoldiers(int count) {
+// Why a benchmark cannot spawn the level's enemies: its level data was not found where the
+// program looks for content (a binary copied away from the repository plays an empty field).
+inline std::string noLevelReason() {
+    return "no level with enemy points was loaded (content folder: " + eng::contentDir() + ")";
+}
+
+// Soldiers spread round the level's spawn points, walking to their firing spots; false when the
+// running battle has no level or no spawn point.
+inline bool spawnSoldiers(int count) {
     dm::LevelOrganiser* l = level();
-    if (!l) return;
+    if (!l) return false;
     std::vector<dm::EnemyMetaCopy> points;
     for (auto& c : l->chunks)
         for (auto& m : c.positionMeta)
             if (m) points.push_back(m->copy());
-    if (points.empty()) return;
+    if (points.empty()) return false;
     Rng rng(5);
     for (int i = 0; i < count; ++i) {
         GameObject* go = dm::LevelOrganiser::spawnGroupSoldier(points[size_t(i) % points.size()]);
@@ -35,6 +44,7 @@ inline void spawnSoldiers(int count) {
                 go->transform()->position() +
                 glm::vec3(rng.range(-12.f, 12.f), 0, rng.range(-12.f, 12.f)));
     }
+    return true;
 }
 
 // Every vehicle point of the level gets its vehicle.

@@ -103,7 +103,7 @@ BENCHMARK(BM_BattleSceneLoadBuildingTheMesh)->Unit(benchmark::kMillisecond)->Ite
 // The heaviest level (mission 2, level 15) with all its enemies at once.
 static void BM_BattleFrameHeaviestLevel(benchmark::State& st) {
     auto s = startBattle(2, 15);
-    spawnSoldiers(25);
+    if (!spawnSoldiers(25)) return st.SkipWithError(noLevelReason().c_str());
     spawnVehicles();
     runFrames(st, *s);
 }
@@ -111,7 +111,7 @@ BENCHMARK(BM_BattleFrameHeaviestLevel)->Unit(benchmark::kMillisecond)->Iteration
 
 static void BM_BattleFrameSoldiers(benchmark::State& st) {
     auto s = startBattle(1, 1);
-    spawnSoldiers(int(st.range(0)));
+    if (!spawnSoldiers(int(st.range(0)))) return st.SkipWithError(noLevelReason().c_str());
     runFrames(st, *s);
 }
 BENCHMARK(BM_BattleFrameSoldiers)

@@ -146,10 +146,11 @@ std::unique_ptr<dm::GameSession> startInWindow(BenchWindow& w, const std::string
     return s;
 }
 
-// Every soldier point and vehicle of the level at once.
-void spawnWholeLevel(int soldiers) {
-    bench_kit::spawnSoldiers(soldiers);
+// Every soldier point and vehicle of the level at once; false when the level was not found.
+bool spawnWholeLevel(int soldiers) {
+    if (!bench_kit::spawnSoldiers(soldiers)) return false;
     bench_kit::spawnVehicles();
+    return true;
 }
 
 // Frames drawn and shown; reports the draw calls of a frame and the frames per second.
@@ -212,7 +213,10 @@ void BM_WindowFrameHeaviestBattle(benchmark::State& st) {
     }
     auto s = startInWindow(w, "Drenmoor", 2, 15);
     for (int i = 0; i < 150; ++i) s->world().frame(1.f / 60.f);  // set-up sequence done
-    spawnWholeLevel(25);
+    if (!spawnWholeLevel(25)) {
+        if (eng::RenderModule* r = eng::RenderModule::get()) s->world().removeModule(r);
+        return st.SkipWithError(bench_kit::noLevelReason().c_str());
+    }
     for (int i = 0; i < 5; ++i) s->world().frame(1.f / 60.f);  // everything uploaded once
     runWindowFrames(st, w, *s, true);
 }

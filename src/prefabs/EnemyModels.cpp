@@ -132,25 +132,39 @@ DM_SHARED_MESH(patrolMarker, made([](MeshBuilder& b) {
 
 // The helmet covers the crown of the head and the head the helmet's underside: neither hidden
 // part is kept (the solids a little inside the flat faces that cut their curves).
-DM_SHARED_MESH(soldierHead, made([](MeshBuilder& b) {
-                   const vec3 headAt{0.f, 0.13f, 0.f}, helmetAt{0.f, 0.20f, -0.01f};
-                   const vec3 helmetAxes = 0.17f * vec3(1.f, 0.62f, 1.05f);
-                   const eng::Mesh head =
-                       MeshBuilder::placed(MeshBuilder::sphere(0.13f, 6, 8), T(headAt), kSkin);
-                   const eng::Mesh helmet =
-                       MeshBuilder::placed(MeshBuilder::sphere(0.17f, 6, 10),
-                                           TS(helmetAt, {1.f, 0.62f, 1.05f}), kOliveDark);
-                   b.append(MeshBuilder::withoutInside(
-                       head, kit::ellipsoid(helmetAt, helmetAxes * 0.86f)));
-                   b.append(MeshBuilder::withoutInside(
-                       helmet, kit::ellipsoid(headAt, glm::vec3(0.13f * 0.86f))));
-                   box(b, {0.f, 0.14f, 0.125f}, {0.16f, 0.03f, 0.02f}, kBlack);  // eyes band
-               }))
+static MeshPtr head(int rings, int headSegments, int helmetSegments, float inner) {
+    return made([=](MeshBuilder& b) {
+        const vec3 headAt{0.f, 0.13f, 0.f}, helmetAt{0.f, 0.20f, -0.01f};
+        const vec3 helmetAxes = 0.17f * vec3(1.f, 0.62f, 1.05f);
+        const eng::Mesh face =
+            MeshBuilder::placed(MeshBuilder::sphere(0.13f, rings, headSegments), T(headAt), kSkin);
+        const eng::Mesh helmet =
+            MeshBuilder::placed(MeshBuilder::sphere(0.17f, rings, helmetSegments),
+                                TS(helmetAt, {1.f, 0.62f, 1.05f}), kOliveDark);
+        b.append(MeshBuilder::withoutInside(face, kit::ellipsoid(helmetAt, helmetAxes * inner)));
+        b.append(MeshBuilder::withoutInside(helmet, kit::ellipsoid(headAt, vec3(0.13f * inner))));
+        box(b, {0.f, 0.14f, 0.125f}, {0.16f, 0.03f, 0.02f}, kBlack);  // eyes band
+    });
+}
+
+DM_SHARED_MESH(soldierHead, head(6, 8, 10, 0.86f))
+DM_SHARED_MESH(soldierHeadFar, head(3, 5, 6, 0.68f))
 
 DM_SHARED_MESH(soldierArm, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.14f, 0.f}, {0.13f, 0.30f, 0.13f}, kOlive);
                    box(b, {0.f, -0.42f, 0.f}, {0.12f, 0.28f, 0.12f}, kOlive);
                    box(b, {0.f, -0.60f, 0.f}, {0.10f, 0.09f, 0.10f}, kSkin);
+               }))
+
+// Far away the upper and lower sleeve, and the thigh and shin, are one box each.
+DM_SHARED_MESH(soldierArmFar, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.275f, 0.f}, {0.125f, 0.57f, 0.125f}, kOlive);
+                   box(b, {0.f, -0.60f, 0.f}, {0.10f, 0.09f, 0.10f}, kSkin);
+               }))
+
+DM_SHARED_MESH(soldierLegFar, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.41f, 0.f}, {0.16f, 0.82f, 0.17f}, kOlive);
+                   box(b, {0.f, -0.88f, 0.04f}, {0.16f, 0.12f, 0.26f}, kBoot);
                }))
 
 DM_SHARED_MESH(soldierLeg, made([](MeshBuilder& b) {
@@ -159,12 +173,17 @@ DM_SHARED_MESH(soldierLeg, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.88f, 0.04f}, {0.16f, 0.12f, 0.26f}, kBoot);
                }))
 
-DM_SHARED_MESH(soldierRifle, made([](MeshBuilder& b) {
-                   box(b, {0.f, 0.f, 0.20f}, {0.06f, 0.09f, 0.62f}, kGun);  // receiver and barrel
-                   tubeZ(b, {0.f, 0.02f, 0.62f}, 0.018f, 0.30f, kGun, 6);   // muzzle
-                   box(b, {0.f, -0.10f, 0.24f}, {0.05f, 0.16f, 0.07f}, kGun);    // magazine
-                   box(b, {0.f, -0.03f, -0.16f}, {0.05f, 0.12f, 0.22f}, kBoot);  // stock
-               }))
+static MeshPtr rifle(int muzzleSegments) {
+    return made([=](MeshBuilder& b) {
+        box(b, {0.f, 0.f, 0.20f}, {0.06f, 0.09f, 0.62f}, kGun);              // receiver and barrel
+        tubeZ(b, {0.f, 0.02f, 0.62f}, 0.018f, 0.30f, kGun, muzzleSegments);  // muzzle
+        box(b, {0.f, -0.10f, 0.24f}, {0.05f, 0.16f, 0.07f}, kGun);           // magazine
+        box(b, {0.f, -0.03f, -0.16f}, {0.05f, 0.12f, 0.22f}, kBoot);         // stock
+    });
+}
+
+DM_SHARED_MESH(soldierRifle, rifle(6))
+DM_SHARED_MESH(soldierRifleFar, rifle(4))
 
 DM_SHARED_MESH(bomberTorso, made([](MeshBuilder& b) {
                    box(b, {0.f, 0.30f, 0.f}, {0.46f, 0.56f, 0.26f}, {0.12f, 0.12f, 0.14f, 1.f});
@@ -183,8 +202,8 @@ DM_SHARED_MESH(
 
 // ------------------------------------------------------------------ tank
 
-DM_SHARED_MESH(
-    tankHull, made([](MeshBuilder& b) {
+static MeshPtr hull(int wheelSegments) {
+    return made([=](MeshBuilder& b) {
         box(b, {0.f, 1.05f, 0.f}, {3.0f, 0.9f, 6.2f}, kTankGreen);
         boxR(b, {0.f, 1.10f, 3.25f}, {3.0f, 0.7f, 0.9f}, {-35.f, 0.f, 0.f}, kTankLight);  // glacis
         box(b, {0.f, 1.55f, -0.4f}, {2.6f, 0.12f, 4.6f}, kTankLight);                     // deck
@@ -196,11 +215,15 @@ DM_SHARED_MESH(
             MeshBuilder wheels;
             for (int i = 0; i < 6; ++i)
                 tubeX(wheels, {side * 2.24f, 0.48f, -2.6f + 1.04f * float(i)}, 0.36f, 0.06f,
-                      kRubber);
+                      kRubber, wheelSegments);
             b.append(MeshBuilder::withoutInside(
                 wheels.build(), kit::box({side * 1.85f, 0.62f, 0.f}, {0.75f, 0.95f, 6.9f})));
         }
-    }))
+    });
+}
+
+DM_SHARED_MESH(tankHull, hull(12))
+DM_SHARED_MESH(tankHullFar, hull(8))
 
 DM_SHARED_MESH(
     tankTurret, madePitched([](MeshBuilder& b) {

@@ -24,6 +24,14 @@ MeshPtr soldierHead();
 MeshPtr soldierArm();
 MeshPtr soldierLeg();
 MeshPtr soldierRifle();
+// The head and rifle with fewer facets and the limbs of fewer boxes, for soldiers far from the
+// camera.
+MeshPtr soldierHeadFar();
+MeshPtr soldierArmFar();
+MeshPtr soldierLegFar();
+MeshPtr soldierRifleFar();
+// Beyond this distance from the camera a soldier's head, limbs and rifle are drawn coarse.
+inline constexpr float kSoldierFarDistance = 40.f;
 // The bomber's dark body and its vest of red charges.
 MeshPtr bomberTorso();
 MeshPtr bomberVest();
@@ -34,6 +42,9 @@ MeshPtr patrolMarker();
 
 // Tank: hull with tracks, the turret and barrel (pre-turned), a road wheel.
 MeshPtr tankHull();
+// The hull with coarser road wheels, drawn beyond kTankFarDistance from the camera.
+MeshPtr tankHullFar();
+inline constexpr float kTankFarDistance = 60.f;
 MeshPtr tankTurret();
 MeshPtr tankBarrel();
 MeshPtr roadWheel(float radius, float width);

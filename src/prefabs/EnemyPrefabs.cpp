@@ -76,6 +76,14 @@ void draw(eng::GameObject& go, const MeshPtr& mesh, float shadowRadius = 0.f) {
     r->blobShadowRadius = shadowRadius;
 }
 
+// Gives a drawn part its coarser copy for beyond a distance from the camera.
+void farCopy(eng::GameObject* go, const MeshPtr& mesh, float distance) {
+    if (auto* r = go->GetComponent<eng::MeshRenderer>()) {
+        r->farMesh = mesh;
+        r->farDistance = distance;
+    }
+}
+
 eng::AudioSource* loopSound(eng::GameObject& go, const std::string& clip, float volume) {
     auto* src = go.AddComponent<eng::AudioSource>();
     src->clip = eng::ClipLibrary::get(clip);
@@ -216,17 +224,23 @@ SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = null
     eng::GameObject* hips = part(go, "hips", {0.f, 1.02f, 0.f}, models::soldierHips());
     if (!uniform) uniform = bomber ? models::bomberTorso() : models::soldierTorso();
     eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f}, uniform);
-    part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead());
-    part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
+    farCopy(part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead()),
+            models::soldierHeadFar(), models::kSoldierFarDistance);
+    eng::GameObject* armL = part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
     eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
-    part(*hips, "leg_l", {-0.11f, -0.06f, 0.f}, models::soldierLeg());
-    part(*hips, "leg_r", {0.11f, -0.06f, 0.f}, models::soldierLeg());
+    for (eng::GameObject* arm : {armL, armR})
+        farCopy(arm, models::soldierArmFar(), models::kSoldierFarDistance);
+    for (float side : {-1.f, 1.f})
+        farCopy(part(*hips, side < 0.f ? "leg_l" : "leg_r", {side * 0.11f, -0.06f, 0.f},
+                     models::soldierLeg()),
+                models::soldierLegFar(), models::kSoldierFarDistance);
     if (bomber) {
         eng::GameObject* vest = part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
         child(*armR, "gun", {0.f, -0.62f, 0.06f});  // empty hand, kept for the clips
         return {nullptr, vest};
     }
     eng::GameObject* gun = part(*armR, "gun", {0.f, -0.62f, 0.06f}, models::soldierRifle());
+    farCopy(gun, models::soldierRifleFar(), models::kSoldierFarDistance);
     return {child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform(), nullptr};
 }
 
@@ -486,6 +500,7 @@ void buildBomber(eng::GameObject& go) {
 
 void buildTank(eng::GameObject& go) {
     draw(go, models::tankHull(), 3.6f);
+    farCopy(&go, models::tankHullFar(), models::kTankFarDistance);
     child(go, "tracks", vec3(0.f));
     // The turret is held at pitch -90 by the behaviour; its model is turned to match.
     eng::GameObject* turret =

@@ -480,26 +480,21 @@ glm::mat4 turned(glm::vec3 p, glm::vec3 euler) {
     return glm::translate(glm::mat4(1.f), p) * glm::mat4_cast(eng::Transform::eulerToQuat(euler));
 }
 
-// A row of sandbags along a line, two layers high, in one mesh: the bags press into their
-// neighbours and into the layer below, and the parts they hide there are left out. The
-// upper layer's shade is the colour's; the lower one is a little darker.
+// A row of sandbags along a line, two layers high, in one mesh; the upper layer's shade is the
+// colour's, the lower one a little darker.
 constexpr float kLowerBags = 0.96f / 1.04f;
 MeshPtr sandbagWallMesh(int bags) {
     return kit::cachedMesh("field/sandbag_wall_" + std::to_string(bags), [bags] {
-        constexpr float kRadius = 0.32f, kLength = 1.2f;
-        const Mesh bag = MeshBuilder::capsule(kRadius, kLength, 7);
-        std::vector<Covering> parts;
+        const Mesh bag = MeshBuilder::capsule(0.32f, 1.2f, 7);
+        MeshBuilder b;
         for (int layer = 0; layer < 2; ++layer)
             for (int i = 0; i < bags - layer; ++i) {
                 const float x = (float(i) - float(bags - 1 - layer) * 0.5f) * 1.1f;
-                const glm::vec3 c{x, 0.3f + 0.5f * float(layer), 0};
-                const glm::vec3 half{kLength * 0.5f - kRadius, 0, 0};
                 const float shade = layer ? 1.f : kLowerBags;
-                parts.push_back({MeshBuilder::placed(bag, turned(c, {0, 0, 90}),
-                                                     glm::vec4(glm::vec3(shade), 1.f)),
-                                 kit::capsule(c - half, c + half, kRadius * 0.8f)});
+                b.append(bag, turned({x, 0.3f + 0.5f * float(layer), 0}, {0, 0, 90}),
+                         glm::vec4(glm::vec3(shade), 1.f));
             }
-        return faceted(mergeCovering(parts));
+        return faceted(b.build());
     });
 }
 

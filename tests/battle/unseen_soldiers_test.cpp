@@ -16,9 +16,9 @@ namespace {
 struct Played {
     std::vector<glm::vec3> shots;  // every enemy bullet, frame after frame
     float basesHealth = 0.f;
-    size_t mostHeld = 0;   // most soldiers waiting for their pose at once
-    size_t posedSeen = 0;  // soldiers posed because a camera saw them, over the battle
-    size_t soldiers = 0;   // animators that cull
+    size_t mostHeld = 0;    // most soldiers waiting for their pose at once
+    bool someSeen = false;  // before the cameras went blind, some soldiers were posed
+    size_t soldiers = 0;    // animators that cull
 };
 
 struct UnseenSoldiers : battle_test::ShippedBattle {
@@ -42,7 +42,12 @@ struct UnseenSoldiers : battle_test::ShippedBattle {
                 if (o->name == "Enemy_bullet_normal(Clone)" && o->activeInHierarchy())
                     p.shots.push_back(o->transform()->position());
             p.mostHeld = std::max(p.mostHeld, culling->heldCount());
-            p.posedSeen += culling->posedLastFrame();
+            if (cull && i < frames / 2 && i % 30 == 0) {
+                size_t culls = 0;
+                for (eng::Animator* a : eng::World::current().findObjectsOfType<eng::Animator>())
+                    culls += a->cullUnseen && a->isActiveAndEnabled();
+                p.someSeen = p.someSeen || culling->heldCount() < culls;
+            }
         }
         for (eng::Animator* a : eng::World::current().findObjectsOfType<eng::Animator>())
             if (a->cullUnseen) ++p.soldiers;
@@ -58,7 +63,7 @@ TEST_F(UnseenSoldiers, PlayExactlyAsPosedOnesWhetherTheCamerasSeeThemOrNot) {
     const Played culled = play(true, true);
     ASSERT_GT(culled.soldiers, 0u);
     EXPECT_EQ(posed.mostHeld, 0u);
-    EXPECT_GT(culled.posedSeen, 0u) << "soldiers in view are posed";
+    EXPECT_TRUE(culled.someSeen) << "soldiers in view are posed";
     EXPECT_GE(culled.mostHeld, culled.soldiers) << "blind cameras see no soldier";
     ASSERT_GT(posed.shots.size(), 100u) << "the soldiers fire";
     ASSERT_EQ(culled.shots.size(), posed.shots.size());

@@ -14,6 +14,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/World.h"
+#include "prefabs/EnemyModels.h"
 
 namespace {
 
@@ -145,4 +146,54 @@ TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
     // Twice as far, twice as tall: the same size on screen.
     const auto [lo, hi] = std::minmax_element(perMetre.begin(), perMetre.end());
     EXPECT_NEAR(*hi / *lo, 1.f, 1e-3f);
+}
+
+TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseParts) {
+    battle(1, 3);
+    dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
+    ASSERT_NE(gsc, nullptr);
+    if (gsc->introInProgress)
+        if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
+    gsc->startGame();
+    run(8.f);
+    // Two soldiers set down in front of the camera, one near and one far.
+    std::vector<eng::GameObject*> soldiers;
+    for (eng::GameObject* g : eng::GameObject::FindGameObjectsWithTag("Enemy"))
+        if (g->transform()->Find("hips")) soldiers.push_back(g);
+    ASSERT_GE(soldiers.size(), 2u);
+    const eng::CameraParams cam = render().renderer3D().camera();
+    glm::vec3 ahead = cam.rotation * glm::vec3(0, 0, 1);
+    ahead = glm::normalize(glm::vec3(ahead.x, 0.f, ahead.z));
+    const float near = dm::models::kSoldierFarDistance * 0.5f,
+                far = dm::models::kSoldierFarDistance * 2.f;
+    soldiers[0]->transform()->setPosition(glm::vec3(cam.position.x, 0, cam.position.z) +
+                                          ahead * near);
+    soldiers[1]->transform()->setPosition(glm::vec3(cam.position.x, 0, cam.position.z) +
+                                          ahead * far);
+    session->step();
+    const eng::Renderer3D& r = render().renderer3D();
+    const struct {
+        const char* part;
+        dm::models::MeshPtr fine, coarse;
+    } parts[] = {{"head", dm::models::soldierHead(), dm::models::soldierHeadFar()},
+                 {"arm", dm::models::soldierArm(), dm::models::soldierArmFar()},
+                 {"leg", dm::models::soldierLeg(), dm::models::soldierLegFar()}};
+    for (const auto& p : parts) {
+        int fine = 0, coarse = 0;
+        for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
+            const bool isFine = it.mesh == p.fine;
+            if (!isFine && it.mesh != p.coarse) continue;
+            const float d = glm::length(glm::vec3(it.model[3]) - r.camera().position);
+            (isFine ? fine : coarse) += 1;
+            if (isFine)
+                EXPECT_LE(d, dm::models::kSoldierFarDistance) << p.part;
+            else
+                EXPECT_GT(d, dm::models::kSoldierFarDistance) << p.part;
+        }
+        EXPECT_GE(fine, 1) << p.part;
+        EXPECT_GE(coarse, 1) << p.part;
+        EXPECT_LT(p.coarse->vertexCount(), p.fine->vertexCount()) << p.part;
+    }
+    EXPECT_LT(dm::models::soldierHeadFar()->vertexCount(),
+              dm::models::soldierHead()->vertexCount() / 2);
 }

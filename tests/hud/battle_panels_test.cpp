@@ -689,3 +689,50 @@ TEST_F(BattleRunning, AStatusMessageDuringTheFadeOutBringsItBackAndTimesOut) {
     frames(int(3.f * 60));
     EXPECT_FALSE(statusShown());
 }
+
+// The battle's message pop-up comes in where it stands, a short drop and a fade, never from
+// off the screen; its card is as wide as the message, the text centred in it, and it keeps its
+// full height (the text above its OK button) for a message that waits.
+TEST_F(BattleRunning, TheMessagePopUpDropsInAShortWaySizedForItsMessage) {
+    start();
+    RunTimePopHandler* pop = hud->runtimePopUp.get();
+    ASSERT_NE(pop, nullptr);
+    eng::RectTransform* card = eng::RectTransform::of(pop->gameObject());
+    eng::RectTransform* label = eng::RectTransform::of(pop->text->gameObject());
+    auto* group = pop->GetComponent<eng::UICanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    hud->ShowRunTimePopup(std::string("Tanks on the left road"));
+    float lowest = 1e9f, highest = -1e9f;
+    int fullAt = -1;
+    for (int f = 0; f < 30; ++f) {
+        frames(1);
+        lowest = std::min(lowest, card->anchoredPosition.y);
+        highest = std::max(highest, card->anchoredPosition.y);
+        if (fullAt < 0 && group->alpha >= 1.f) fullAt = f;
+        const glm::vec4 c = card->frame().screenBounds(), t = label->frame().screenBounds();
+        EXPECT_TRUE(t.x >= c.x - 0.01f && t.y >= c.y - 0.01f && t.x + t.z <= c.x + c.z + 0.01f &&
+                    t.y + t.w <= c.y + c.w + 0.01f)
+            << "the text leaves its card at frame " << f;
+    }
+    EXPECT_GE(lowest, -280.f);
+    EXPECT_LE(highest, -200.f) << "it comes from near its place, not from off the screen";
+    EXPECT_EQ(card->anchoredPosition.y, -280.f);
+    ASSERT_GE(fullAt, 0);
+    EXPECT_LE(fullAt, 20);
+    EXPECT_LT(card->sizeDelta.x, 800.f) << "sized for one short line";
+    EXPECT_GE(label->sizeDelta.x, pop->text->preferredSize().x);
+    EXPECT_EQ(label->anchoredPosition, glm::vec2(0.f)) << "centred in its card";
+    const float shortCard = card->sizeDelta.y;
+
+    GameObject* zone = GameObject::Create("Zone");
+    hud->ShowRunTimePopup(std::string("Take the turret"), zone);
+    frames(1);
+    EXPECT_GT(card->sizeDelta.y, shortCard) << "room for the OK button under the text";
+    const glm::vec4 ok = eng::RectTransform::of(pop->btn.get())->frame().screenBounds();
+    const glm::vec4 t = label->frame().screenBounds();
+    EXPECT_GE(t.y, ok.y + ok.w - 0.5f) << "the text stays above its OK button";
+    pop->sendingObj.reset();
+    pop->OnClick();
+    frames(30);
+    EXPECT_FALSE(pop->gameObject()->activeSelf()) << "gone once it has faded out";
+}

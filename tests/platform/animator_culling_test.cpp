@@ -55,14 +55,26 @@ Model model(const char* name, const glm::vec3& at, bool cull) {
     return m;
 }
 
+// Turns its object half round in LateUpdate once asked, as a camera rig does after the
+// animators have run.
+class TurnLate : public Behaviour {
+  public:
+    bool turn = false;
+    void LateUpdate() override {
+        if (turn) transform()->setRotation(Transform::eulerToQuat({0.f, 180.f, 0.f}));
+    }
+};
+
 struct AnimatorCullingTest : ::testing::Test {
     World world;
     Transform* eye = nullptr;
+    TurnLate* turner = nullptr;
     void SetUp() override {
         installStandardModules(world);
         GameObject* cam = GameObject::Create("camera");
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>();
+        turner = cam->AddComponent<TurnLate>();
         eye = cam->transform();  // at the origin, looking along +Z
     }
     void run(float seconds) {
@@ -89,7 +101,6 @@ TEST_F(AnimatorCullingTest, UnseenModelsWaitAndCatchUpWithExactlyThePoseTheyWoul
     expectSamePose(front, plain);
     EXPECT_EQ(behind.arm->localPosition(), glm::vec3(0.5f, 0.f, 0.f)) << "still at rest";
     EXPECT_EQ(culling->heldCount(), 1u);
-    EXPECT_EQ(culling->posedLastFrame(), 1u);
     behind.anim->poseNow();  // as a shot from its rifle does
     EXPECT_FALSE(behind.anim->poseHeld());
     expectSamePose(behind, plain);
@@ -114,8 +125,13 @@ TEST_F(AnimatorCullingTest, UnseenModelsWaitAndCatchUpWithExactlyThePoseTheyWoul
     expectSamePose(behind, plain);
     run(1.f);
 
-    // The camera turns round: the model behind it is posed at the end of that frame.
-    eye->setRotation(Transform::eulerToQuat({0.f, 180.f, 0.f}));
+    // The camera turns round after the animators ran: the model behind it is posed at the end
+    // of that frame, the one in front waits from the next frame on.
+    turner->turn = true;
+    world.frame(0.05f);
+    EXPECT_EQ(culling->posedLastFrame(), 1u);
+    EXPECT_FALSE(behind.anim->poseHeld());
+    expectSamePose(behind, plain);
     world.frame(0.05f);
     EXPECT_TRUE(front.anim->poseHeld());
     EXPECT_FALSE(behind.anim->poseHeld());

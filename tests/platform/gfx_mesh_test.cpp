@@ -279,3 +279,37 @@ TEST(GfxMesh, ContentHashMatchesCopiesAndFollowsEveryChange) {
 }
 
 }  // namespace
+
+TEST(GfxMesh, WithoutInsideDropsOnlyWhatASolidWhollyHolds) {
+    // A unit box and a smaller one reaching into it from the side.
+    MeshBuilder b;
+    b.append(MeshBuilder::box(), glm::mat4(1.0f), glm::vec4(1, 0, 0, 1));
+    b.append(MeshBuilder::box(glm::vec3(0.6f)),
+             glm::translate(glm::mat4(1.0f), glm::vec3(0.5f, 0, 0)), glm::vec4(0, 1, 0, 1));
+    const Mesh both = b.build();
+    // Inside the unit box, a little within its faces: only the small box's face at x = 0.2
+    // lies wholly in it; its sides reach out and stay, and the unit box stays whole.
+    const auto firstBox = [](const glm::vec3& p) {
+        return std::abs(p.x) < 0.499f && std::abs(p.y) < 0.499f && std::abs(p.z) < 0.499f;
+    };
+    const Mesh cut = MeshBuilder::withoutInside(both, firstBox);
+    EXPECT_EQ(cut.triangleCount(), both.triangleCount() - 2);
+    EXPECT_EQ(cut.vertexCount(), both.vertexCount() - 4) << "unused corners dropped";
+    std::string err;
+    EXPECT_TRUE(cut.validate(&err)) << err;
+    int red = 0;
+    for (size_t i = 0; i < cut.indices.size(); i += 3) red += cut.colours[cut.indices[i]].x > 0.5f;
+    EXPECT_EQ(red, 12);
+    for (size_t i = 0; i < cut.indices.size(); i += 3) {
+        int inside = 0;
+        for (int k = 0; k < 3; ++k) inside += firstBox(cut.positions[cut.indices[i + k]]);
+        EXPECT_LT(inside, 3);
+    }
+    // A solid that holds nothing changes nothing; one that holds all leaves an empty mesh.
+    EXPECT_EQ(
+        MeshBuilder::withoutInside(both, [](const glm::vec3&) { return false; }).triangleCount(),
+        both.triangleCount());
+    const Mesh none = MeshBuilder::withoutInside(both, [](const glm::vec3&) { return true; });
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.vertexCount(), 0u);
+}

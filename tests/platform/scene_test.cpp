@@ -606,6 +606,39 @@ TEST_F(WorldTest, TagLookupsFollowCreationOrderThroughChanges) {
     EXPECT_EQ(GameObject::FindWithTag("NoSuchTag"), nullptr);
 }
 
+// Makes an object as it goes away.
+class LeavesHeir : public Behaviour {
+    void OnDestroy() override { GameObject::Create("heir"); }
+};
+
+// The object list keeps creation order through removals of old and new objects, whole trees,
+// removals at once and objects made while others go away.
+TEST_F(WorldTest, TheObjectListKeepsCreationOrderThroughRemovals) {
+    auto names = [&] {
+        std::string out;
+        for (auto& o : world.objects()) out += o->name + " ";
+        return out;
+    };
+    std::vector<GameObject*> made;
+    for (const char* n : {"a", "b", "c", "d", "e", "f"}) made.push_back(GameObject::Create(n));
+    GameObject* kid = GameObject::Create("kid");
+    kid->transform()->SetParent(made[3]->transform(), false);
+    made[1]->AddComponent<LeavesHeir>();
+    Destroy(made[4]);
+    Destroy(made[1]);
+    frames(1);
+    EXPECT_EQ(names(), "a c d f kid heir ");
+    Destroy(made[3]);  // takes its child along
+    GameObject::Create("g");
+    frames(1);
+    EXPECT_EQ(names(), "a c f heir g ");
+    world.destroyImmediate(made[0]);
+    EXPECT_EQ(names(), "c f heir g ");
+    Destroy(made[5]);
+    frames(1);
+    EXPECT_EQ(names(), "c heir g ");
+}
+
 TEST_F(WorldTest, RegisteredTypesAreFoundInObjectOrder) {
     GameObject* first = GameObject::Create("first");
     GameObject* second = GameObject::Create("second");

@@ -287,8 +287,10 @@ void Animator::advance(float dt) {
     }
 
     if (controller_ != ctrl) return;  // a receiver swapped the machine; the next frame poses
+    // A model a camera sees already is posed now, while its parts are at hand; the others
+    // wait for the end of the frame, when the cameras look again.
     AnimatorCulling* culling = cullUnseen ? AnimatorCulling::find() : nullptr;
-    if (culling && !culling->enabled) culling = nullptr;
+    if (culling && (!culling->enabled || culling->seenNow(this))) culling = nullptr;
     outStale_ = false;
     if (fading_) {
         sampleState(current_, a_);

@@ -56,24 +56,36 @@ void AnimatorCulling::remove(Animator* a) {
     a->heldBy_ = nullptr;
 }
 
+void AnimatorCulling::takeViews() {
+    views_.clear();
+    for (Camera* c : Camera::allCameras()) views_.push_back(frustumOf(c->params()));
+    viewsFrame_ = World::current().time().frameCount;
+}
+
+bool AnimatorCulling::seen(const Animator* a) const {
+    const Transform* t = a->transform();
+    const glm::vec3 centre = t->position() + t->rotation() * a->cullCentre;
+    for (const Frustum& f : views_)
+        if (touches(f, centre, a->cullRadius)) return true;
+    return false;
+}
+
+bool AnimatorCulling::seenNow(const Animator* a) {
+    if (viewsFrame_ != World::current().time().frameCount) takeViews();
+    return seen(a);
+}
+
 void AnimatorCulling::lateFrame() {
     posedLastFrame_ = 0;
     if (held_.empty()) return;
-    std::vector<Frustum> views;
-    for (Camera* c : Camera::allCameras()) views.push_back(frustumOf(c->params()));
-    if (views.empty()) return;
+    takeViews();  // the cameras have moved since the animators ran
+    if (views_.empty()) return;
     // Posing a model takes it off the list (the last entry moves into its place), so the list
     // is walked from the end.
     for (size_t i = held_.size(); i-- > 0;) {
-        Animator* a = held_[i];
-        const Transform* t = a->transform();
-        const glm::vec3 centre = t->position() + t->rotation() * a->cullCentre;
-        for (const Frustum& f : views) {
-            if (!touches(f, centre, a->cullRadius)) continue;
-            a->poseNow();
-            ++posedLastFrame_;
-            break;
-        }
+        if (!seen(held_[i])) continue;
+        held_[i]->poseNow();
+        ++posedLastFrame_;
     }
 }
 

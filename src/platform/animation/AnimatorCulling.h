@@ -3,7 +3,11 @@
 // of each frame's late stage, once the agents and the cameras have moved, puts the pose on
 // every such model that an enabled camera sees. With no camera (or none looking) the poses
 // wait until something asks for them.
+#include <array>
+#include <cstdint>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/scene/World.h"
 
@@ -31,10 +35,18 @@ class AnimatorCulling : public EngineModule {
 
   private:
     friend class Animator;
+    using Frustum = std::array<glm::vec4, 6>;
     void add(Animator* a);
     void remove(Animator* a);
+    // True when a camera, where it stands now, sees the model (the views are worked out once
+    // a frame; the end of the frame looks again at what waits).
+    bool seenNow(const Animator* a);
+    void takeViews();
+    bool seen(const Animator* a) const;
 
     std::vector<Animator*> held_;
+    std::vector<Frustum> views_;
+    uint64_t viewsFrame_ = ~uint64_t(0);
     size_t posedLastFrame_ = 0;
 };
 

@@ -14,6 +14,10 @@ class MeshRenderer : public Behaviour {
     Material material;                 // how it looks
     float blobShadowRadius = 0.f;      // > 0: a soft shadow disc on the ground below
     float blobShadowHeight = 0.f;      // ground height under the object
+    // A coarser copy drawn instead of mesh when the object stands farther than farDistance
+    // from the camera (where its finer detail is a pixel or two); none when null.
+    std::shared_ptr<const Mesh> farMesh;
+    float farDistance = 0.f;
     // Never moves and never changes its look once built: drawn merged with the other static
     // renderers of the same look (see StaticBatch.h). Turning it off or on, destroying it or
     // changing its mesh is noticed; moving it or recolouring it is not.

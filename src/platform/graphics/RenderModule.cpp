@@ -152,8 +152,10 @@ void RenderModule::submitParticles(const CameraParams& cam) {
     }
 }
 
-void RenderModule::submitRenderer(const MeshRenderer& m) {
-    r3d_->submit(m.mesh, m.material, m.transform()->localToWorldMatrix());
+void RenderModule::submitRenderer(const MeshRenderer& m, const glm::vec3& eye) {
+    const glm::mat4 model = m.transform()->localToWorldMatrix();
+    const bool far = m.farMesh && glm::length(glm::vec3(model[3]) - eye) > m.farDistance;
+    r3d_->submit(far ? m.farMesh : m.mesh, m.material, model);
     if (m.blobShadowRadius > 0) {
         glm::vec3 p = m.transform()->position();
         r3d_->submitBlobShadow(glm::vec3(p.x, m.blobShadowHeight + 0.02f, p.z), m.blobShadowRadius);
@@ -227,10 +229,11 @@ void RenderModule::render() {
         r3d_->begin(cam->params());
         for (const StaticBatch& b : staticBatches_)
             r3d_->submitStill(b.mesh, b.material, glm::mat4(1.f));
-        for (MeshRenderer* m : staticLoose_) submitRenderer(*m);
+        const glm::vec3 eye = cam->params().position;
+        for (MeshRenderer* m : staticLoose_) submitRenderer(*m, eye);
         for (const StaticShadow& sh : staticShadows_)
             r3d_->submitBlobShadow(sh.groundPoint, sh.radius);
-        for (MeshRenderer* m : dynamic_) submitRenderer(*m);
+        for (MeshRenderer* m : dynamic_) submitRenderer(*m, eye);
         submitParticles(cam->params());
         for (auto& [n, pass] : worldPasses_) pass(*r3d_);
         r3d_->end();

@@ -100,7 +100,7 @@ class RenderModule : public EngineModule {
     std::vector<StaticShadow> staticShadows_;
     std::vector<MeshRenderer*> staticNow_, dynamic_;
     void refreshStatic();
-    void submitRenderer(const MeshRenderer& m);
+    void submitRenderer(const MeshRenderer& m, const glm::vec3& eye);
 };
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 #include "platform/os/DateTime.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
 
 #include "platform/os/Log.h"
 
@@ -96,7 +100,28 @@ struct ZoneOffset {
     bool dst;
 };
 
-// Offset of the system time zone at a UTC instant. tzset() must have run.
+// Reads the system time zone again before a conversion: at once when TZ changed, else at
+// most once a second, since tzset() looks at the zone file on every call and the game asks
+// for the local time every frame.
+void refreshZone() {
+    static std::mutex mutex;
+    static bool done = false, hadTz = false;
+    static std::string tz;
+    static std::chrono::steady_clock::time_point last;
+    std::lock_guard lock(mutex);
+    const char* now = std::getenv("TZ");
+    const auto t = std::chrono::steady_clock::now();
+    if (done && (now != nullptr) == hadTz && (!now || tz == now) &&
+        t - last < std::chrono::seconds(1))
+        return;
+    tzset();
+    done = true;
+    hadTz = now != nullptr;
+    tz = now ? now : "";
+    last = t;
+}
+
+// Offset of the system time zone at a UTC instant. refreshZone() must have run.
 ZoneOffset offsetAtUtc(int64_t utcTicks) {
     const std::time_t t = static_cast<std::time_t>(
         floorDiv(utcTicks - DateTime::UnixEpochTicks, TimeSpan::TicksPerSecond));
@@ -439,7 +464,7 @@ TimeSpan DateTime::operator-(const DateTime& other) const {
 
 DateTime DateTime::ToLocalTime() const {
     if (kind_ == DateKind::Local) return *this;
-    tzset();
+    refreshZone();
     const ZoneOffset off = offsetAtUtc(ticks_);
     const int64_t local = ticks_ + off.ticks;
     if (local < MinTicks || local > MaxTicks)
@@ -451,7 +476,7 @@ DateTime DateTime::ToLocalTime() const {
 
 DateTime DateTime::ToUniversalTime() const {
     if (kind_ == DateKind::Utc) return *this;
-    tzset();
+    refreshZone();
     const ZoneOffset off = offsetAtLocal(ticks_, ambiguousDst_);
     return DateTime(clampTicks(ticks_ - off.ticks), DateKind::Utc, false);
 }
@@ -465,7 +490,7 @@ int64_t DateTime::ToBinary() const {
         case DateKind::Local:
             break;
     }
-    tzset();
+    refreshZone();
     int64_t stored = ticks_ - offsetAtLocal(ticks_, ambiguousDst_).ticks;
     if (stored < 0) stored += TicksCeiling;
     return int64_t(uint64_t(stored) | KindLocalFlag);
@@ -480,7 +505,7 @@ std::optional<DateTime> DateTime::TryFromBinary(int64_t data) {
     }
     // Local: the ticks are UTC; small negative ones were stored at the top of the range.
     if (ticks > TicksCeiling - TimeSpan::TicksPerDay) ticks -= TicksCeiling;
-    tzset();
+    refreshZone();
     int64_t offset = 0;
     bool ambiguous = false;
     if (ticks < MinTicks) {

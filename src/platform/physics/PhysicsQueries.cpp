@@ -210,8 +210,8 @@ namespace {
 bool broadphaseBox(const PhysObj* o, btVector3& mn, btVector3& mx) {
     const auto* proxy = static_cast<const btDbvtProxy*>(o->co->getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return false;
-    mn = proxy->leaf->volume.Mins();
-    mx = proxy->leaf->volume.Maxs();
+    mn = proxy->m_aabbMin;
+    mx = proxy->m_aabbMax;
     return true;
 }
 

@@ -168,7 +168,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     int scene_ = 1;
-    size_t worldIndex_ = 0;
+    uint64_t birth_ = 0;  // its place in the world's creation order (objects_ is sorted by it)
     bool removed_ = false;
     // A copy of a pooled template: destroying it puts it back in its pool (inactive).
     bool pooled_ = false;

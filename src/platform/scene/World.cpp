@@ -53,7 +53,7 @@ GameObject* World::createObject(const std::string& name) {
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
     go->scene_ = activeHandle_;
-    go->worldIndex_ = objects_.size();
+    go->birth_ = nextBirth_++;
     GameObject* raw = go.get();
     objects_.push_back(std::move(go));
     tagIndex_[raw->tag.str()].push_back(raw);  // the newest object sorts last
@@ -143,7 +143,7 @@ void World::destroyImmediate(Object* obj) {
         if (c->kind() != ObjectKind::Transform) destroyComponentNow(c);
         return;
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    dropRemoved();
 }
 
 void World::dontDestroyOnLoad(GameObject* go) {
@@ -172,6 +172,19 @@ void World::killObjectTree(GameObject* go) {
     for (auto& c : go->components_) unlist(c.get());
     unlistTag(go, go->tag.str());
     go->removed_ = true;
+    firstRemoved_ = std::min(firstRemoved_, go->birth_);
+}
+
+void World::dropRemoved() {
+    if (firstRemoved_ == kNoneRemoved) return;
+    // Objects stay in creation order, so nothing before the oldest removed one is looked at.
+    auto from = std::lower_bound(
+        objects_.begin(), objects_.end(), firstRemoved_,
+        [](const std::unique_ptr<GameObject>& o, uint64_t birth) { return o->birth_ < birth; });
+    objects_.erase(std::remove_if(from, objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) { return o->removed_; }),
+                   objects_.end());
+    firstRemoved_ = kNoneRemoved;
 }
 
 void World::destroyNow(GameObject* go) {
@@ -234,8 +247,7 @@ void World::processDestroys() {
             }
         }
     }
-    if (any)
-        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    if (any) dropRemoved();
 }
 
 // ---------------------------------------------------------------- templates
@@ -585,7 +597,7 @@ void World::doSceneLoad(const SceneInfo& s) {
             roots.push_back(o.get());
     for (GameObject* r : roots) destroyNow(r);
     processDestroys();
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removed_; });
+    dropRemoved();
     activeHandle_ = nextHandle_++;
     activeScene_ = s.name;
     activeSceneIndex_ = s.buildIndex;

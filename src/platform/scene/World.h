@@ -253,6 +253,8 @@ class World {
     void compactLists();
     void processDestroys();
     void destroyNow(GameObject* go);
+    // Takes the removed objects out of the list.
+    void dropRemoved();
     GameObject* reuse(Pool& pool, const glm::vec3& pos, const glm::quat& rot, Transform* parent);
     void release(GameObject* go);
     void destroyComponentNow(Component* c);
@@ -273,6 +275,9 @@ class World {
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     std::unordered_map<const void*, std::vector<Component*>> registries_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    static constexpr uint64_t kNoneRemoved = ~uint64_t(0);
+    uint64_t nextBirth_ = 0;
+    uint64_t firstRemoved_ = kNoneRemoved;  // birth of the oldest object removed and still listed
     std::vector<std::unique_ptr<EngineModule>> modules_;
     mutable std::vector<CachedModule> moduleCache_;  // by moduleSlot, cleared when modules change
     bool modulesChanging_ = false;                   // a module is being destroyed
