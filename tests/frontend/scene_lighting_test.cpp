@@ -42,6 +42,15 @@ struct SceneLight : ::testing::Test {
         session->world().loadSceneNow("Drenmoor");
         run(3.f);
     }
+    // The battle loaded, its intro skipped and the fighting started.
+    void startedBattle(int mission, int level) {
+        battle(mission, level);
+        dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
+        ASSERT_NE(gsc, nullptr);
+        if (gsc->introInProgress)
+            if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
+        gsc->startGame();
+    }
 };
 
 void expectSame(const eng::Lighting& a, const eng::Lighting& b) {
@@ -87,12 +96,7 @@ TEST_F(SceneLight, EachLookHasItsOwnAirAndTheSameMissionItsOwnTimeOfDay) {
 }
 
 TEST_F(SceneLight, EveryLitModelOfTheBattleInTheSunsBoxCasts) {
-    battle(1, 1);
-    dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
-    ASSERT_NE(gsc, nullptr);
-    if (gsc->introInProgress)
-        if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
-    gsc->startGame();
+    ASSERT_NO_FATAL_FAILURE(startedBattle(1, 1));
     run(15.f);
     const eng::Renderer3D& r = render().renderer3D();
     const eng::Lighting& L = r.lighting();
@@ -113,12 +117,7 @@ TEST_F(SceneLight, EveryLitModelOfTheBattleInTheSunsBoxCasts) {
 // Far enemies get a marker over them that keeps about the same size on screen; near ones
 // none.
 TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
-    battle(1, 3);
-    dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
-    ASSERT_NE(gsc, nullptr);
-    if (gsc->introInProgress)
-        if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
-    gsc->startGame();
+    ASSERT_NO_FATAL_FAILURE(startedBattle(1, 3));
     run(6.f);
     const eng::Renderer3D& r = render().renderer3D();
     const glm::vec3 eye = r.camera().position;
@@ -149,12 +148,7 @@ TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
 }
 
 TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseParts) {
-    battle(1, 3);
-    dm::GameSceneController* gsc = dm::GameController::Instance()->gameSceneController.get();
-    ASSERT_NE(gsc, nullptr);
-    if (gsc->introInProgress)
-        if (auto* ui = eng::FindObjectOfType<dm::UIController>()) ui->ButtonClicks("SkipIntro");
-    gsc->startGame();
+    ASSERT_NO_FATAL_FAILURE(startedBattle(1, 3));
     run(8.f);
     // Two soldiers set down in front of the camera, one near and one far.
     std::vector<eng::GameObject*> soldiers;
