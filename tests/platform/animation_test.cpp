@@ -140,6 +140,40 @@ TEST_F(AnimTest, ParametersAndTransitionsThatAppearLateStillCount) {
     EXPECT_TRUE(anim->isInState("run")) << "walks, then runs: " << anim->currentStateName();
 }
 
+// A blend pairs the parts of the two poses by name, frame after frame, whatever order each
+// names them in and whichever parts only one of them has (those blend with the rest pose).
+TEST(PoseBlend, PairsPartsByNameAsTheirOrderAndSetsChange) {
+    struct Frame {
+        std::vector<std::pair<const char*, float>> from, to;
+    };
+    const Frame frames[] = {
+        {{{"a", 1.f}, {"b", 2.f}}, {{"b", 4.f}, {"c", 8.f}}},
+        {{{"a", 1.f}, {"b", 2.f}}, {{"b", 4.f}, {"c", 8.f}}},
+        {{{"a", 1.f}, {"b", 2.f}}, {{"c", 8.f}, {"b", 4.f}, {"a", 16.f}}},
+        {{{"b", 2.f}, {"a", 1.f}}, {{"c", 8.f}}},
+        {{{"b", 2.f}, {"a", 1.f}}, {{"b", 4.f}, {"c", 8.f}}},
+    };
+    Pose out, other;
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        out.clear();
+        other.clear();
+        for (auto [name, x] : frames[f].from) out.translate(name, {x, 0.f, 0.f});
+        for (auto [name, x] : frames[f].to) other.translate(name, {x, 0.f, 0.f});
+        out.blendToward(other, 0.25f);
+        for (const char* name : {"a", "b", "c"}) {
+            float mine = 0.f, theirs = 0.f;
+            for (auto [n, x] : frames[f].from)
+                if (std::string(n) == name) mine = x;
+            for (auto [n, x] : frames[f].to)
+                if (std::string(n) == name) theirs = x;
+            const PartPose* p = out.find(name);
+            ASSERT_NE(p, nullptr) << "frame " << f << " part " << name;
+            EXPECT_FLOAT_EQ(p->position.x, mine + (theirs - mine) * 0.25f)
+                << "frame " << f << " part " << name;
+        }
+    }
+}
+
 TEST_F(AnimTest, ATriggerIsConsumedByTheTransitionThatUsesIt) {
     auto c = std::make_shared<AnimatorController>();
     c->addState("idle", hold("idle", 0.f));

@@ -164,26 +164,23 @@ constexpr int kSlotUnknown = std::numeric_limits<int>::min();
 }  // namespace
 
 void Animator::fitConditionSlots(const AnimatorController& c) const {
-    size_t conditions = 0;
-    for (const AnimatorTransition& t : c.transitions()) conditions += t.conditions.size();
-    if (slotsFor_ == &c && slotsTransitions_ == c.transitions().size() &&
-        slotsConditions_ == conditions)
-        return;
-    conditionSlot_.assign(conditions, kSlotUnknown);
+    // Conditions are only ever added to a transition, after those it has, so a slot per
+    // (transition, condition) keeps naming the same condition as the machine grows.
+    if (slotsFor_ == &c && slotsTransitions_ == c.transitions().size()) return;
+    conditionSlot_.assign(c.transitions().size() * kSlotsPerTransition, kSlotUnknown);
     slotsFor_ = &c;
     slotsTransitions_ = c.transitions().size();
-    slotsConditions_ = conditions;
 }
 
-const Animator::Param* Animator::conditionParam(const AnimatorCondition& c, size_t flat) const {
-    int& slot = conditionSlot_[flat];
-    if (slot >= 0) {
-        // The slot's entry still carries that name unless the machine's conditions changed.
-        const Param& p = params_[size_t(slot)];
-        if (p.name == c.parameter) return &p;
-    } else if (slot != kSlotUnknown && -1 - slot == int(params_.size())) {
+const Animator::Param* Animator::conditionParam(const AnimatorCondition& c, size_t transition,
+                                                size_t k) const {
+    int dummy = kSlotUnknown;
+    int& slot =
+        k < kSlotsPerTransition ? conditionSlot_[transition * kSlotsPerTransition + k] : dummy;
+    // Parameters keep their place and name once added, so a slot found stays right.
+    if (slot >= 0) return &params_[size_t(slot)];
+    if (slot != kSlotUnknown && -1 - slot == int(params_.size()))
         return nullptr;  // missing, and no parameter was added since
-    }
     for (size_t i = 0; i < params_.size(); ++i)
         if (params_[i].name == c.parameter) {
             slot = int(i);
@@ -193,10 +190,11 @@ const Animator::Param* Animator::conditionParam(const AnimatorCondition& c, size
     return nullptr;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t, size_t flat) const {
+bool Animator::conditionsHold(const AnimatorTransition& t, size_t transition) const {
     using Mode = AnimatorCondition::Mode;
+    size_t k = 0;
     for (const AnimatorCondition& c : t.conditions) {
-        const Param* p = conditionParam(c, flat++);
+        const Param* p = conditionParam(c, transition, k++);
         float v = p ? p->value : 0.f;
         bool ok = false;
         switch (c.mode) {
@@ -315,14 +313,13 @@ void Animator::advance(float dt) {
         fitConditionSlots(*ctrl);
         const AnimatorTransition* chosen = nullptr;
         for (int pass = 0; pass < 2 && !chosen; ++pass) {
-            size_t flat = 0;  // the place of the transition's first condition
+            size_t index = 0;
             for (const AnimatorTransition& t : ctrl->transitions()) {
-                const size_t first = flat;
-                flat += t.conditions.size();
+                const size_t ti = index++;
                 if (pass == 0 ? t.from != -1 : t.from != current_.state) continue;
                 if (pass == 1 && fading_) break;
                 if (t.from == -1 && t.to == current_.state && !t.canTransitionToSelf) continue;
-                if (!conditionsHold(t, first)) continue;
+                if (!conditionsHold(t, ti)) continue;
                 if (t.hasExitTime && !exitTimeReached(t, prevNorm, curNorm)) continue;
                 chosen = &t;
                 break;

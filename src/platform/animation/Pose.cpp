@@ -1,5 +1,6 @@
 #include "platform/animation/Pose.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/scene/Transform.h"
@@ -76,18 +77,30 @@ void Pose::scale(std::string_view name, const glm::vec3& s) {
 void Pose::blendToward(const Pose& other, float w) {
     static const PartPose rest;
     const size_t mine = used_;
+    // Which of the other's entries a part of this pose blended with (names are all different
+    // in a pose, so one of them is blended with at most one of these).
+    std::array<bool, kRememberedCalls> matched{};
+    const size_t theirs = other.used_;
+    const bool track = theirs <= kRememberedCalls;
     for (size_t i = 0; i < mine; ++i) {
         PartPose& p = parts_[i];
-        const PartPose* o = other.find(p.part);
+        // The entry this one blended with last time is tried first.
+        const PartPose* o = nullptr;
+        if (i < kRememberedCalls && blendEntry_[i] < theirs &&
+            other.parts_[blendEntry_[i]].part == p.part)
+            o = &other.parts_[blendEntry_[i]];
+        else if ((o = other.find(p.part)) && i < kRememberedCalls)
+            blendEntry_[i] = uint8_t(std::min<size_t>(size_t(o - other.parts_.data()), 255));
+        if (o && track) matched[size_t(o - other.parts_.data())] = true;
         const PartPose& to = o ? *o : rest;
         p.position = glm::mix(p.position, to.position, w);
         p.rotation = glm::normalize(glm::slerp(p.rotation, to.rotation, w));
         p.scale = glm::mix(p.scale, to.scale, w);
     }
-    for (int i = 0; i < other.size(); ++i) {
-        const PartPose& o = other.at(i);
-        bool had = false;
-        for (size_t k = 0; k < mine && !had; ++k) had = parts_[k].part == o.part;
+    for (size_t j = 0; j < theirs; ++j) {
+        const PartPose& o = other.parts_[j];
+        bool had = track && matched[j];
+        for (size_t k = 0; k < mine && !track && !had; ++k) had = parts_[k].part == o.part;
         if (had) continue;
         PartPose& p = part(o.part);
         p.position = glm::mix(rest.position, o.position, w);

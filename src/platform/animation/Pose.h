@@ -70,6 +70,8 @@ class Pose {
     // (Kept inside the pose, which is at hand already, for the first calls.)
     static constexpr size_t kRememberedCalls = 32;
     std::array<uint8_t, kRememberedCalls> opEntry_{};
+    // Per entry, the other pose's entry it blended with last time.
+    std::array<uint8_t, kRememberedCalls> blendEntry_{};
     size_t op_ = 0;
 };
 
