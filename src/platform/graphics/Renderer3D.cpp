@@ -40,13 +40,21 @@ layout(std140) uniform Frame {
 //   SHADOWS         the sun's depth map darkens what it hides
 //   RIM             soft light on silhouettes
 //   TWO_SIDED       back faces drawn and lit from their own side
+//   FLAT_FACES      the mesh's faces are lit whole from their first corner (Mesh::flatFaces)
 // A lit one-sided surface gets its light from the sun's angle, the hemisphere and the rim at
 // its corners (exact over a flat face, and within a shade of it over the gentle curves of
 // smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A
 // two-sided one can only tell which side faces the camera per pixel, so it lights there.
+// With flat faces what comes of the normal is the face's, from its first corner, and the
+// shadow lookup is the corners' interpolated point plus the face's push along its normal.
 const char* kMeshVsBody = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
+#endif
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -77,13 +85,16 @@ out float vFog;  // 0 at the fog's start, 1 at its end; clamped per pixel
 out vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
-out vec3 vNormal;
+FACE out vec3 vNormal;
 #endif
 #ifdef LIGHT_AT_CORNERS
-out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
+FACE out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
 #endif
 #if defined(SHADOWS) && !defined(UNLIT)
 out vec3 vShadow;
+#ifdef FLAT_FACES
+flat out vec3 vShadowPush;
+#endif
 #endif
 void main() {
     vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
@@ -121,7 +132,12 @@ void main() {
 #ifdef SHADOWS
     // The depth map's projection is affine, so its coordinates interpolate exactly from the
     // vertices. Pushed out along the normal so a surface never shadows itself.
+#ifdef FLAT_FACES
+    vShadow = (uShadowVP * w).xyz;
+    vShadowPush = mat3(uShadowVP) * (n * uShadow.z);
+#else
     vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
+#endif
 #endif
 #endif
     gl_Position = uViewProj * w;
@@ -132,6 +148,11 @@ void main() {
 const char* kMeshFsBody = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
+#endif
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
 #endif
 #ifdef VERTEX_COLOURS
 in vec4 vColour;
@@ -150,13 +171,16 @@ in float vFog;
 in vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
-in vec3 vNormal;
+FACE in vec3 vNormal;
 #endif
 #ifdef LIGHT_AT_CORNERS
-in vec4 vLight;
+FACE in vec4 vLight;
 #endif
 #if defined(SHADOWS) && !defined(UNLIT)
 in vec3 vShadow;
+#ifdef FLAT_FACES
+flat in vec3 vShadowPush;
+#endif
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColour;
@@ -178,7 +202,11 @@ void main() {
 #ifndef UNLIT
     // Lit fraction from the depth map: its linear filter compares four texels at once.
 #ifdef SHADOWS
+#ifdef FLAT_FACES
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow + vShadowPush));
+#else
     float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
+#endif
 #else
     float sunLit = 1.0;
 #endif
@@ -249,7 +277,8 @@ void put(float* dst, const glm::vec3& v, float w) {
 
 using DrawKey = Renderer3D::DrawKey;
 
-// The mesh shader's options, as bits; the first four are a material's (a draw key's flags).
+// The mesh shader's options, as bits; the first four and the flat faces are a draw key's flags
+// (its material's and its mesh's).
 enum ShaderOption : int {
     kTextured = 1,
     kUnlit = 2,
@@ -258,20 +287,26 @@ enum ShaderOption : int {
     kShadows = 16,
     kRim = 32,
     kTwoSided = 64,
-    kShaderOptions = 128,  // one past the largest set
+    kFlatFaces = 128,
+    kShaderOptions = 256,  // one past the largest set
 };
 
 int drawFlags(const Material& m, const Mesh& mesh) {
     return (m.texture ? kTextured : 0) | (m.unlit ? kUnlit : 0) |
-           (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0);
+           (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0) |
+           (mesh.flatFaces && !m.unlit ? kFlatFaces : 0);
 }
 
 // The #defines that build a set of options into the mesh shader.
 std::string shaderDefines(int options) {
-    static constexpr std::pair<int, const char*> kNames[] = {
-        {kTextured, "TEXTURED"}, {kUnlit, "UNLIT"},     {kVertexColours, "VERTEX_COLOURS"},
-        {kFog, "FOG"},           {kShadows, "SHADOWS"}, {kRim, "RIM"},
-        {kTwoSided, "TWO_SIDED"}};
+    static constexpr std::pair<int, const char*> kNames[] = {{kTextured, "TEXTURED"},
+                                                             {kUnlit, "UNLIT"},
+                                                             {kVertexColours, "VERTEX_COLOURS"},
+                                                             {kFog, "FOG"},
+                                                             {kShadows, "SHADOWS"},
+                                                             {kRim, "RIM"},
+                                                             {kTwoSided, "TWO_SIDED"},
+                                                             {kFlatFaces, "FLAT_FACES"}};
     std::string out;
     for (const auto& [bit, name] : kNames)
         if (options & bit) out += std::string("#define ") + name + "\n";
@@ -480,7 +515,7 @@ bool Renderer3D::prepare() {
     std::string err;
     // The fullest set of options first: what builds there builds in every other set.
     const GLuint mesh =
-        meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim | kTwoSided);
+        meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim | kTwoSided | kFlatFaces);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
     gl_->shadow = gl::buildProgram(kShadowVs, kShadowFs, &err);
@@ -1084,6 +1119,8 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
 // instanced draw call.
 void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int viewOptions) {
     Gl& g = *gl_;
+    // Flat faces are lit from their first corner.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1131,7 +1168,7 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int vie
         }
         // Fog only where the material takes it and the view has it; the rest of the view's
         // options only for lit surfaces.
-        int want = key.flags & (kTextured | kUnlit | kVertexColours);
+        int want = key.flags & (kTextured | kUnlit | kVertexColours | kFlatFaces);
         if (key.flags & viewOptions & kFog) want |= kFog;
         if (!(key.flags & kUnlit))
             want |= (viewOptions & (kShadows | kRim)) | (key.doubleSided ? kTwoSided : 0);
