@@ -241,6 +241,43 @@ TEST_F(PhysicsTest, CollisionsReachBothSidesAndTheBodyOfAChildCollider) {
               tank->GetComponent<Rigidbody>());
 }
 
+namespace {
+// Listeners that override a single call-back, or none of their own.
+class ExitOnly : public Behaviour {
+  public:
+    int exits = 0;
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+class TriggerExitOnly : public Behaviour {
+  public:
+    int exits = 0;
+    void OnTriggerExit(Collider*) override { ++exits; }
+};
+class InheritedRecorder : public Recorder {};
+}  // namespace
+
+TEST_F(PhysicsTest, ContactsReachListenersOfOneCallBackAndInheritedOnes) {
+    // The only listeners of their pairs: nothing else on either side hears a thing.
+    ground();
+    GameObject* b = ball("Ball", glm::vec3(0, 2, 0));
+    auto* exitOnly = b->AddComponent<ExitOnly>();
+    steps(60);
+    b->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0, 20, 0));
+    steps(5);
+    EXPECT_EQ(exitOnly->exits, 1);
+
+    GameObject* zone = box("Zone", glm::vec3(20, 3, 0), glm::vec3(4, 1, 4));
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* zoneExit = zone->AddComponent<TriggerExitOnly>();
+    GameObject* faller = ball("Faller", glm::vec3(20, 6, 0), 0.25f);
+    auto* inherited = faller->AddComponent<InheritedRecorder>();
+    steps(150);
+    EXPECT_EQ(zoneExit->exits, 1);
+    EXPECT_EQ(inherited->log,
+              (std::vector<std::string>{"tenter Zone/Untagged", "texit Zone", "enter Ground"}));
+    EXPECT_GT(inherited->triggerStays, 0);
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     GameObject* floor = box("Floor", glm::vec3(0, 0, 0), glm::vec3(20, 0.2f, 20));
     GameObject* ghost = ball("Ghost", glm::vec3(0, 2, 0));
@@ -824,7 +861,18 @@ TEST_F(PhysicsTest, BodyAddedAtRunTimeFallsAndItsRemovalLeavesAStaticCollider) {
     steps(20);
     EXPECT_FLOAT_EQ(y(soldier), 3.f);
 
-    // Killed: it gets a body, a push, and falls.
+    // Two sensing triggers on children of the soldier.
+    GameObject* sense[2];
+    for (GameObject*& g : sense) {
+        g = GameObject::Create("Sense");
+        g->transform()->SetParent(soldier->transform(), false);
+        auto* zone = g->AddComponent<BoxCollider>();
+        zone->setIsTrigger(true);
+        zone->setSize(glm::vec3(1.f, 6.f, 1.f));
+    }
+    auto* senseLog = sense[0]->AddComponent<Recorder>();
+
+    // Killed: it gets a body, a push, and falls; the triggers ride on the body.
     Rigidbody* rb = soldier->AddComponent<Rigidbody>();
     rb->AddForce(glm::vec3(2, 0, 0), ForceMode::VelocityChange);
     EXPECT_NEAR(rb->velocity().x, 2.f, 1e-4f);
@@ -832,18 +880,25 @@ TEST_F(PhysicsTest, BodyAddedAtRunTimeFallsAndItsRemovalLeavesAStaticCollider) {
     steps(100);
     EXPECT_NEAR(y(soldier), 0.5f, 0.03f);
     EXPECT_GT(soldier->transform()->position().x, 0.5f);
+    EXPECT_EQ(sense[0]->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    // One trigger goes while the body stays.
+    Destroy(sense[1]);
+    steps(1);
 
-    // The body goes; the collider stays where it lies and holds up what lands on it.
+    // The body goes; the collider stays where it lies and holds up what lands on it, and the
+    // trigger left stays too, on no body, and feels what falls through it.
     Destroy(rb);
     world.frame(0.f);
     EXPECT_EQ(soldier->GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(soldier->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(sense[0]->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
     glm::vec3 lying = soldier->transform()->position();
     GameObject* crate = box("Crate", lying + glm::vec3(0, 3, 0), glm::vec3(1), true);
     crate->GetComponent<Rigidbody>()->setFreezeRotation(true);
     steps(100);
     EXPECT_EQ(soldier->transform()->position(), lying);
     EXPECT_NEAR(y(crate), 1.5f, 0.03f);
+    EXPECT_EQ(senseLog->count("tenter Crate/Untagged"), 1);
 }
 
 TEST_F(PhysicsTest, FastBulletsAlwaysHitAThinWall) {
