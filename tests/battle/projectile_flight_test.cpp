@@ -14,7 +14,8 @@ struct ProjectileFlight : battle_test::ShippedBattle {
     // the template's.
     eng::GameObject* fire(const std::string& templ, glm::vec3 from, glm::vec3 to,
                           float speed = -1.f) {
-        eng::GameObject* go = eng::Instantiate(templ, from, eng::Transform::lookRotation(to - from));
+        eng::GameObject* go =
+            eng::Instantiate(templ, from, eng::Transform::lookRotation(to - from));
         if (go && speed >= 0.f) go->GetComponent<eng::ProjectileDamage>()->speed = speed;
         return go;
     }
@@ -36,8 +37,8 @@ TEST_F(ProjectileFlight, APlayersRoundStopsAtAnEnemyBulletThatFliesOn) {
     EXPECT_NEAR(bullet->transform()->position().z, b.z, 1e-3f);
 
     // A round passing a metre beside it flies on past.
-    eng::Ref<eng::GameObject> wide(fire("bullet_normal", a + glm::vec3(1.f, 0.f, 0.f),
-                                        b + glm::vec3(1.f, 0.f, 0.f)));
+    eng::Ref<eng::GameObject> wide(
+        fire("bullet_normal", a + glm::vec3(1.f, 0.f, 0.f), b + glm::vec3(1.f, 0.f, 0.f)));
     run(0.25f);
     ASSERT_TRUE(wide);
     EXPECT_GT(wide->transform()->position().z, b.z);

@@ -295,3 +295,44 @@ TEST_F(ProjectileKit, RoundsFlyAfterEveryFixedUpdateInTheOrderTheyWereFired) {
     EXPECT_EQ(struck, (std::vector<int>{0, 1, 2})) << "every round struck, in firing order";
     EXPECT_EQ(w->GetComponent<HitPoints>()->HP, 25);
 }
+
+namespace {
+
+// On its round's hit: removes another round at once and fires a new one.
+class HitAftermath : public Behaviour {
+  public:
+    GameObject* victim = nullptr;
+    GameObject** fired = nullptr;
+    void OnCollisionEnter(const Collision&) override {
+        World::current().destroyImmediate(victim);
+        *fired = World::current().instantiate("kit_round", {0.f, 0.f, 0.f}, glm::quat(1, 0, 0, 0));
+    }
+};
+
+}  // namespace
+
+// A round that another round's hit removes at once is not flown any more in that step, and one
+// fired meanwhile first flies in the next step, after its Start.
+TEST_F(ProjectileKit, ARoundRemovedDuringTheFlightIsSkippedAndOneFiredThenWaitsForItsStart) {
+    wall("Enemy", 1.5f, 0.2f, 100);
+    ProjectileLauncher* l = launcher(0.f);
+    GameObject* rounds3[3];
+    for (GameObject*& r : rounds3) {
+        ASSERT_TRUE(l->Shoot());
+        r = l->lastShot().at(0);
+        world.time().time += 1.0;
+    }
+    rounds3[1]->transform()->setPosition({3.f, 0.f, 0.f});  // clear of the wall
+    GameObject* fired = nullptr;
+    auto* a = rounds3[0]->AddComponent<HitAftermath>();
+    a->victim = rounds3[1];
+    a->fired = &fired;
+    steps(1);
+    ASSERT_NE(fired, nullptr);
+    Ref<GameObject> late(fired);
+    EXPECT_EQ(rounds(), 1) << "the first and third rounds went off at the wall; the second is gone";
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->transform()->position().z, 0.f, 1e-4f) << "not flown before its Start";
+    steps(1);
+    EXPECT_FALSE(late) << "then flew into the wall";
+}
