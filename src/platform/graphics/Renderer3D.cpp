@@ -25,7 +25,7 @@ layout(std140) uniform Frame {
     vec4 uRimColour;  // xyz colour, w strength
     vec4 uCamPos;     // xyz
     vec4 uFogColour;  // xyz
-    vec4 uFog;        // x start, y end, z on
+    vec4 uFog;        // x start, y end, z on, w 1 / (end - start)
     mat4 uShadowVP;   // world to the sun's depth map, in 0..1
     vec4 uShadow;     // x on, y strength, z offset along the normal (m)
 };
@@ -42,25 +42,38 @@ layout(std140) uniform Frame {
 //   TWO_SIDED       back faces drawn and lit from their own side
 // A lit one-sided surface gets its light from the sun's angle, the hemisphere and the rim at
 // its corners (exact over a flat face, and within a shade of it over the gentle curves of
-// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A
-// two-sided one can only tell which side faces the camera per pixel, so it lights there.
+// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. Without a
+// texture its colour is known at the corners too, so they hand on only two colours: the
+// surface in the light that shadows leave (ambient, rim, glow) and in the sun's, which the
+// depth map scales per pixel. A two-sided surface can only tell which side faces the camera
+// per pixel, so it lights there.
+// The vertex stage is what a software renderer spends the most on, so each corner fetches and
+// hands on as little as it can: the instance data are seven vectors, the corners' outputs
+// as few as the options allow.
 const char* kMeshVsBody = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
+#endif
+#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED)
+#define COLOUR_AT_CORNERS
 #endif
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;  // linear
+// The model matrix's first three rows (the fourth is 0 0 0 1), the normal matrix's rows with
+// the glow (linear) in w, and the colour (linear).
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
-layout(location = 11) in vec4 iColour;    // linear
-layout(location = 12) in vec3 iEmissive;  // linear
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColour;
+#ifdef COLOUR_AT_CORNERS
+out vec4 vLit;  // rgb the surface in the ambient and rim light with its glow, a its alpha
+out vec4 vSun;  // rgb the surface in the whole sun, a the fog
+#else
 #ifdef VERTEX_COLOURS
 out vec4 vColour;
 #else
@@ -82,49 +95,70 @@ out vec3 vNormal;
 #ifdef LIGHT_AT_CORNERS
 out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
 #endif
+#endif
 #if defined(SHADOWS) && !defined(UNLIT)
 out vec3 vShadow;
 #endif
 void main() {
-    vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
 #ifdef VERTEX_COLOURS
-    vColour = iColour * aColour;
+    vec4 colour = iColour * aColour;
 #else
-    vColour = iColour;
+    vec4 colour = iColour;
 #endif
-    vEmissive = iEmissive;
+    vec3 emissive = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+#ifndef COLOUR_AT_CORNERS
+    vColour = colour;
+    vEmissive = emissive;
+#endif
 #ifdef TEXTURED
     vUv = aUv;
 #endif
-    vec3 toEye = uCamPos.xyz - w.xyz;
+    vec3 toEye = uCamPos.xyz - w;
+#if defined(FOG) || (defined(RIM) && defined(LIGHT_AT_CORNERS))
+    float eyeDistance = length(toEye);
+#endif
+    float fog = 0.0;
 #ifdef FOG
     // Distance is all but linear over a triangle at the distances fog starts at.
-    vFog = (length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+    fog = (eyeDistance - uFog.x) * uFog.w;
+#ifndef COLOUR_AT_CORNERS
+    vFog = fog;
+#endif
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
     vToEye = toEye;
 #endif
 #ifndef UNLIT
-    vec3 nw = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vec3 n = length(nw) > 0.0 ? normalize(nw) : vec3(0.0, 1.0, 0.0);
+    vec3 nw = vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal),
+                   dot(iNormal2.xyz, aNormal));
+    float nn = dot(nw, nw);
+    vec3 n = nn > 0.0 ? nw * inversesqrt(nn) : vec3(0.0, 1.0, 0.0);
 #ifdef TWO_SIDED
     vNormal = nw;
 #endif
 #ifdef LIGHT_AT_CORNERS
     vec3 light = uAmbient.rgb * mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
 #ifdef RIM
-    float edge = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    float edge = 1.0 - max(dot(n, toEye) / max(eyeDistance, 1e-6), 0.0);
     light += uRimColour.rgb * (edge * edge * edge * uRimColour.w);
 #endif
-    vLight = vec4(light, max(dot(n, uToSun.xyz), 0.0));
+    float sunAngle = max(dot(n, uToSun.xyz), 0.0);
+#ifdef COLOUR_AT_CORNERS
+    vLit = vec4(colour.rgb * light + emissive, colour.a);
+    vSun = vec4(colour.rgb * (uSun.rgb * sunAngle), fog);
+#else
+    vLight = vec4(light, sunAngle);
+#endif
 #endif
 #ifdef SHADOWS
     // The depth map's projection is affine, so its coordinates interpolate exactly from the
     // vertices. Pushed out along the normal so a surface never shadows itself.
-    vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
+    vShadow = (uShadowVP * vec4(w + n * uShadow.z, 1.0)).xyz;
 #endif
 #endif
-    gl_Position = uViewProj * w;
+    gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
@@ -133,6 +167,13 @@ const char* kMeshFsBody = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
 #endif
+#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED)
+#define COLOUR_AT_CORNERS
+#endif
+#ifdef COLOUR_AT_CORNERS
+in vec4 vLit;
+in vec4 vSun;
+#else
 #ifdef VERTEX_COLOURS
 in vec4 vColour;
 #else
@@ -155,6 +196,7 @@ in vec3 vNormal;
 #ifdef LIGHT_AT_CORNERS
 in vec4 vLight;
 #endif
+#endif
 #if defined(SHADOWS) && !defined(UNLIT)
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
@@ -169,12 +211,6 @@ vec3 encode(vec3 c) {
     return s * (1.5697986 + q * (-1.4193916 + q * (1.3479828 + q * -0.4991856)));
 }
 void main() {
-    vec4 base = vColour;
-#ifdef TEXTURED
-    vec4 t = texture(uTex, vUv);
-    base *= vec4(pow(max(t.rgb, vec3(0.0)), vec3(2.2)), t.a);
-#endif
-    vec3 col = base.rgb;
 #ifndef UNLIT
     // Lit fraction from the depth map: its linear filter compares four texels at once.
 #ifdef SHADOWS
@@ -182,6 +218,22 @@ void main() {
 #else
     float sunLit = 1.0;
 #endif
+#endif
+#ifdef COLOUR_AT_CORNERS
+    vec3 col = vLit.rgb + vSun.rgb * sunLit;
+    float alpha = vLit.a;
+#ifdef FOG
+    col = mix(col, uFogColour.rgb, clamp(vSun.a, 0.0, 1.0));
+#endif
+#else
+    vec4 base = vColour;
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    base *= vec4(pow(max(t.rgb, vec3(0.0)), vec3(2.2)), t.a);
+#endif
+    vec3 col = base.rgb;
+    float alpha = base.a;
+#ifndef UNLIT
 #ifdef LIGHT_AT_CORNERS
     col *= vLight.xyz + uSun.rgb * (vLight.w * sunLit);
 #else
@@ -200,7 +252,8 @@ void main() {
 #ifdef FOG
     col = mix(col, uFogColour.rgb, clamp(vFog, 0.0, 1.0));
 #endif
-    fragColour = vec4(encode(col), base.a);
+#endif
+    fragColour = vec4(encode(col), alpha);
 }
 )";
 
@@ -212,27 +265,38 @@ struct FrameBlock {
     float shadow[4];
 };
 
-// One instance as the vertex shader reads it.
+// One instance as the vertex shader reads it: the model matrix's first three rows, the
+// normal matrix's rows with the glow in their fourth place, and the colour.
 struct Instance {
-    float model[16];
-    float normal[9];
+    float model[12];
+    float normal[12];
     float colour[4];
-    float emissive[3];
 };
-static_assert(sizeof(Instance) == 32 * sizeof(float));
+static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+// Instance attribute locations: the model rows, the normal rows, the colour.
+constexpr GLuint kModelRows = 4, kNormalRows = 7, kInstanceColour = 10;
 
 // Binds a mesh's vertex array with the model matrices of the instance buffer from instance
-// `first` on, one per drawn copy (attributes 4 to 7), as the depth-only shaders read them.
+// `first` on, one per drawn copy (attributes 4 to 6), as the depth-only shaders read them.
 void bindInstanceModels(GLuint vertexArray, GLuint instanceVbo, size_t first) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t base = first * sizeof(Instance);
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(4 + c);
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-        glVertexAttribDivisor(4 + c, 1);
+    for (GLuint r = 0; r < 3; ++r) {
+        glEnableVertexAttribArray(kModelRows + r);
+        glVertexAttribPointer(kModelRows + r, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + r * 4 * sizeof(float)));
+        glVertexAttribDivisor(kModelRows + r, 1);
     }
+}
+
+// Row r of a matrix's upper 3x4 part: its first three columns' r-th entries, then w.
+void putRow(float* dst, const glm::mat4& m, int r) {
+    dst[0] = m[0][r];
+    dst[1] = m[1][r];
+    dst[2] = m[2][r];
+    dst[3] = m[3][r];
 }
 
 // sRGB-ish colour to linear, as the shader's lin().
@@ -337,12 +401,14 @@ void main() {
 // Depth from the sun: positions only, moved by each instance's model matrix.
 const char* kShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 4) in vec4 iModel0;
+layout(location = 4) in vec4 iModel0;  // the model matrix's first three rows
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uLightVP * vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
+}
 )";
 
 const char* kShadowFs = R"(#version 330 core
@@ -743,6 +809,7 @@ void Renderer3D::end() {
     fb.fog[0] = L.fogStart;
     fb.fog[1] = L.fogEnd;
     fb.fog[2] = L.fogEnabled ? 1.0f : 0.0f;
+    fb.fog[3] = 1.0f / std::max(L.fogEnd - L.fogStart, 0.001f);
     // From the sun's clip space to the depth map's 0..1.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                             glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * sun.viewProj;
@@ -755,19 +822,21 @@ void Renderer3D::end() {
     // model matrix alone is read), in one buffer.
     g.instances.resize(drawn_.size() + shadowCasters_.size());
     for (size_t i = 0; i < shadowCasters_.size(); ++i)
-        std::memcpy(g.instances[drawn_.size() + i].model, glm::value_ptr(shadowCasters_[i].model),
-                    sizeof(Instance::model));
+        for (int r = 0; r < 3; ++r)
+            putRow(g.instances[drawn_.size() + i].model + 4 * r, shadowCasters_[i].model, r);
     for (size_t i = 0; i < drawn_.size(); ++i) {
         const DrawItem& it = drawn_[i];
         Instance& in = g.instances[i];
-        std::memcpy(in.model, glm::value_ptr(it.model), sizeof(in.model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        std::memcpy(in.normal, glm::value_ptr(normalMat), sizeof(in.normal));
         // Linear here, once an item, rather than once a vertex in the shader.
-        const glm::vec4 colour(linear(glm::vec3(it.material.colour)), it.material.colour.w);
         const glm::vec3 emissive = linear(it.material.emissive);
+        const glm::mat4 normalMat(glm::transpose(glm::inverse(glm::mat3(it.model))));
+        for (int r = 0; r < 3; ++r) {
+            putRow(in.model + 4 * r, it.model, r);
+            putRow(in.normal + 4 * r, normalMat, r);
+            in.normal[4 * r + 3] = emissive[r];
+        }
+        const glm::vec4 colour(linear(glm::vec3(it.material.colour)), it.material.colour.w);
         std::memcpy(in.colour, glm::value_ptr(colour), sizeof(in.colour));
-        std::memcpy(in.emissive, glm::value_ptr(emissive), sizeof(in.emissive));
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     const size_t bytes = g.instances.size() * sizeof(Instance);
@@ -1048,10 +1117,10 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.movingIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STREAM_DRAW);
-    // No instance matrix in this array: its columns read as the identity.
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttrib4f(4 + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
-                         c == 3 ? 1.f : 0.f);
+    // No instance matrix in this array: its rows read as the identity's.
+    for (GLuint r = 0; r < 3; ++r)
+        glVertexAttrib4f(kModelRows + r, r == 0 ? 1.f : 0.f, r == 1 ? 1.f : 0.f, r == 2 ? 1.f : 0.f,
+                         0.f);
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowDrawCalls;
@@ -1156,10 +1225,11 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int vie
                 reinterpret_cast<const void*>(base + offsetFloats * sizeof(float)));
             glVertexAttribDivisor(loc, 1);
         };
-        for (GLuint c = 0; c < 4; ++c) attrib(4 + c, 4, offsetof(Instance, model) / 4 + c * 4);
-        for (GLuint c = 0; c < 3; ++c) attrib(8 + c, 3, offsetof(Instance, normal) / 4 + c * 3);
-        attrib(11, 4, offsetof(Instance, colour) / 4);
-        attrib(12, 3, offsetof(Instance, emissive) / 4);
+        for (GLuint r = 0; r < 3; ++r) {
+            attrib(kModelRows + r, 4, offsetof(Instance, model) / 4 + r * 4);
+            attrib(kNormalRows + r, 4, offsetof(Instance, normal) / 4 + r * 4);
+        }
+        attrib(kInstanceColour, 4, offsetof(Instance, colour) / 4);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;
