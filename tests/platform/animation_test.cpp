@@ -108,6 +108,38 @@ TEST_F(AnimTest, BoolsAndFloatsDriveTransitions) {
     EXPECT_FALSE(anim->GetBool("never set"));
 }
 
+// The machine runs before any of its parameters exist; one set for the first time later, for
+// a transition out of a state the machine was not in then, still moves it, and so does a
+// transition added to the machine after it started.
+TEST_F(AnimTest, ParametersAndTransitionsThatAppearLateStillCount) {
+    auto c = std::make_shared<AnimatorController>();
+    c->addState("idle", hold("idle", 0.f));
+    c->addState("walk", hold("walk", 1.f));
+    c->addState("run", hold("run", 2.f));
+    c->addTransition("idle", "walk").whenTrue("canWalk").fade(0.f);
+    c->addTransition("walk", "run").whenTrue("canRun").fade(0.f);
+    auto* anim = unit->AddComponent<Animator>();
+    anim->setController(c);
+    run(0.1f);
+    ASSERT_TRUE(anim->isInState("idle"));
+
+    anim->Play("walk");
+    anim->SetBool("canRun", true);
+    run(0.1f);
+    EXPECT_TRUE(anim->isInState("run")) << anim->currentStateName();
+    EXPECT_NEAR(armX(), 2.f, 1e-5);
+
+    c->addTransition("run", "idle").whenTrue("tired").fade(0.f);
+    run(0.1f);
+    EXPECT_TRUE(anim->isInState("run")) << "not tired yet";
+    anim->SetBool("tired", true);
+    run(0.1f);
+    EXPECT_TRUE(anim->isInState("idle")) << anim->currentStateName();
+    anim->SetBool("canWalk", true);
+    run(0.1f);
+    EXPECT_TRUE(anim->isInState("run")) << "walks, then runs: " << anim->currentStateName();
+}
+
 TEST_F(AnimTest, ATriggerIsConsumedByTheTransitionThatUsesIt) {
     auto c = std::make_shared<AnimatorController>();
     c->addState("idle", hold("idle", 0.f));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <set>
 
 #include "platform/graphics/MeshBuilder.h"
 
@@ -149,32 +150,93 @@ TEST(GfxMesh, HeightFieldFollowsItsHeightsWithUpwardSlopeNormals) {
     }
 }
 
-TEST(GfxMesh, FacetedCopyKeepsShapeWithFaceNormals) {
-    const Mesh smooth = MeshBuilder::sphere(1.0f, 6, 8);
-    const Mesh flat = MeshBuilder::faceted(smooth);
-    EXPECT_EQ(flat.triangleCount(), smooth.triangleCount());
-    EXPECT_NEAR(signedVolume(flat), signedVolume(smooth), 1e-4f);
-    // The two triangles of each flat quad share two corners; no vertex is shared across a fold.
-    EXPECT_LT(flat.vertexCount(), flat.triangleCount() * 3 * 5 / 6);
-    for (size_t t = 0; t < flat.indices.size(); t += 3) {
-        const glm::vec3 a = flat.positions[flat.indices[t]],
-                        b = flat.positions[flat.indices[t + 1]],
-                        c = flat.positions[flat.indices[t + 2]];
-        const glm::vec3 n = flat.normals[flat.indices[t]];
-        EXPECT_EQ(n, flat.normals[flat.indices[t + 1]]);
-        EXPECT_EQ(n, flat.normals[flat.indices[t + 2]]);
-        EXPECT_GT(glm::dot(n, glm::normalize(glm::cross(b - a, c - a))), 0.99999f);
+// A faceted copy lights each face from its first corner: that corner carries the face's own
+// normal, whichever other faces share the vertex, and neighbouring faces share their corners.
+TEST(GfxMesh, FacetedCopyKeepsShapeAndLeadsEachFaceWithItsNormal) {
+    struct Case {
+        const char* name;
+        Mesh source;
+        size_t mostVertices;
+    };
+    Mesh coloured = MeshBuilder::cylinder(0.5f, 1.0f, 8);
+    for (size_t i = 0; i < coloured.positions.size(); ++i)
+        coloured.colours.push_back(coloured.positions[i].y > 0.f ? glm::vec4(1, 0, 0, 1)
+                                                                 : glm::vec4(0, 0, 1, 1));
+    const Case cases[] = {
+        {"sphere", MeshBuilder::sphere(1.0f, 6, 8), 0},
+        {"box", MeshBuilder::box(), 8},  // a box's faces meet at its eight corners
+        {"cone", MeshBuilder::cone(0.5f, 1.0f, 10), 0},
+        {"two-coloured cylinder", coloured, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Mesh flat = MeshBuilder::faceted(c.source);
+        EXPECT_TRUE(flat.flatFaces);
+        EXPECT_EQ(flat.triangleCount(), c.source.triangleCount());
+        EXPECT_NEAR(signedVolume(flat), signedVolume(c.source), 1e-4f);
+        EXPECT_LE(flat.vertexCount(), c.mostVertices ? c.mostVertices : flat.triangleCount());
+        const bool colours = !c.source.colours.empty();
+        for (size_t t = 0; t < flat.indices.size(); t += 3) {
+            const glm::vec3 a = flat.positions[flat.indices[t]],
+                            b = flat.positions[flat.indices[t + 1]],
+                            d = flat.positions[flat.indices[t + 2]];
+            const glm::vec3 n = flat.normals[flat.indices[t]];
+            EXPECT_GT(glm::dot(n, glm::normalize(glm::cross(b - a, d - a))), 0.99999f);
+            // Corners keep their colours: the cylinder's top and bottom never share a vertex.
+            if (colours)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(flat.colours[flat.indices[t + k]],
+                              flat.positions[flat.indices[t + k]].y > 0.f ? glm::vec4(1, 0, 0, 1)
+                                                                          : glm::vec4(0, 0, 1, 1));
+        }
+        // Unshared again, every corner carries its face's normal: the same light in any shading.
+        const Mesh own = MeshBuilder::unshared(flat);
+        EXPECT_FALSE(own.flatFaces);
+        EXPECT_EQ(own.vertexCount(), flat.triangleCount() * 3);
+        for (size_t t = 0; t < own.indices.size(); t += 3) {
+            EXPECT_EQ(own.normals[own.indices[t + 1]], flat.normals[flat.indices[t]]);
+            EXPECT_EQ(own.normals[own.indices[t + 2]], flat.normals[flat.indices[t]]);
+        }
     }
-    // A box keeps its four corners a face, as the flat box itself has.
-    const Mesh box = MeshBuilder::faceted(MeshBuilder::box());
-    EXPECT_EQ(box.triangleCount(), 12u);
-    EXPECT_EQ(box.vertexCount(), 24u);
+}
+
+// Merged with smooth parts, a faceted part keeps its faces' light: the whole is drawn smooth,
+// so each of its corners then carries its own face's normal. Faceted parts alone stay flat,
+// and a mirrored one keeps each face led by its own normal.
+TEST(GfxMesh, MergedFacetedPartsKeepTheirFacesLight) {
+    const Mesh flatBox = MeshBuilder::faceted(MeshBuilder::box());
+    auto faceNormal = [](const Mesh& m, size_t t) {
+        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                        c = m.positions[m.indices[t + 2]];
+        return glm::normalize(glm::cross(b - a, c - a));
+    };
+    MeshBuilder b;
+    b.append(flatBox, glm::translate(glm::mat4(1.0f), {2, 0, 0}));
+    b.append(flatBox, glm::scale(glm::mat4(1.0f), {-1, 1, 1}));
+    const Mesh flat = b.build();
+    EXPECT_TRUE(flat.flatFaces);
+    EXPECT_EQ(flat.vertexCount(), 2 * flatBox.vertexCount());
+    for (size_t t = 0; t < flat.indices.size(); t += 3)
+        EXPECT_GT(glm::dot(flat.normals[flat.indices[t]], faceNormal(flat, t)), 0.9999f) << t;
+
+    b.append(MeshBuilder::sphere(0.5f, 4, 6), glm::translate(glm::mat4(1.0f), {0, 3, 0}));
+    b.append(flatBox, glm::translate(glm::mat4(1.0f), {2, 0, 0}));
+    const Mesh mixed = b.build();
+    EXPECT_FALSE(mixed.flatFaces);
+    const Mesh sphere = MeshBuilder::sphere(0.5f, 4, 6);
+    const std::set<uint32_t> sphereUses(sphere.indices.begin(), sphere.indices.end());
+    EXPECT_EQ(mixed.vertexCount(), sphereUses.size() + flatBox.triangleCount() * 3);
+    for (size_t t = sphere.indices.size(); t < mixed.indices.size(); t += 3)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_GT(glm::dot(mixed.normals[mixed.indices[t + k]], faceNormal(mixed, t)), 0.9999f);
+    std::string why;
+    EXPECT_TRUE(mixed.validate(&why)) << why;
 }
 
 // The coarse copy a shadow is drawn from: copies of one point become one vertex, a fine cell
 // keeps every triangle, a coarse one drops the small ones but keeps the outline within a cell.
 TEST(GfxMesh, ClusteredCopyMergesNearVerticesAndKeepsTheOutline) {
-    const Mesh flat = MeshBuilder::faceted(MeshBuilder::sphere(1.0f, 8, 12));
+    const Mesh flat = MeshBuilder::unshared(MeshBuilder::faceted(MeshBuilder::sphere(1.0f, 8, 12)));
     const Mesh fine = MeshBuilder::clustered(flat, 0.01f);
     EXPECT_EQ(fine.triangleCount(), flat.triangleCount());
     EXPECT_LT(fine.vertexCount(), flat.vertexCount() / 4);

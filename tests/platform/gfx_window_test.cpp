@@ -592,7 +592,8 @@ TEST_F(GfxWindow, MergedStaticSetDrawsInFewerCallsWithTheSamePixels) {
     const int mergedCalls = r3_->stats().drawCalls;
 
     EXPECT_GE(apartCalls, 40);
-    EXPECT_LE(mergedCalls, 3) << "the sky and one merged mesh per grid square";
+    EXPECT_LE(mergedCalls, 5)
+        << "the sky and, per grid square, one merged mesh of flat faces and one of smooth";
     ASSERT_EQ(apart.width, merged.width);
     int differ = 0, worst = 0;
     for (int y = 0; y < apart.height; ++y)
@@ -603,6 +604,69 @@ TEST_F(GfxWindow, MergedStaticSetDrawsInFewerCallsWithTheSamePixels) {
             if (d > 2) ++differ;
         }
     EXPECT_LE(differ, apart.width * apart.height / 2000) << "worst difference " << worst;
+}
+
+// Faceted meshes share their corners between faces and light each face from its first one:
+// the picture is the one their faces drew with corners of their own (sun, hemisphere, shadow,
+// a mirrored copy, two-sided and vertex-coloured looks), from fewer vertices.
+TEST_F(GfxWindow, FlatFacesDrawAsFacesWithCornersOfTheirOwn) {
+    Lighting& L = r3_->lighting();
+    L.rimStrength = 0.0f;  // the rim is worked out per face from its first corner
+    L.shadowBoxMin = {-12, 0, -4};
+    L.shadowBoxMax = {12, 10, 20};
+    L.shadowStrength = 0.8f;
+    Mesh tinted = MeshBuilder::cylinder(0.7f, 1.6f, 9);
+    for (const glm::vec3& p : tinted.positions)
+        tinted.colours.push_back(p.y > 0.f ? glm::vec4(0.9f, 0.5f, 0.2f, 1)
+                                           : glm::vec4(0.3f, 0.6f, 0.9f, 1));
+    struct Piece {
+        Mesh mesh;
+        Material look;
+        glm::mat4 model;
+    };
+    Material plain, twoSided, coloured;
+    plain.colour = {0.7f, 0.65f, 0.5f, 1};
+    twoSided.colour = {0.5f, 0.7f, 0.4f, 1};
+    twoSided.doubleSided = true;
+    coloured.useVertexColours = true;
+    std::vector<Piece> pieces = {
+        {MeshBuilder::faceted(MeshBuilder::sphere(1.2f, 5, 7)), plain, trs({-3, 1.3f, 6}, 20)},
+        {MeshBuilder::faceted(MeshBuilder::box({1.5f, 1, 2})), plain,
+         glm::scale(trs({0, 0.6f, 4}, 35), {-1, 1, 1})},
+        {MeshBuilder::faceted(MeshBuilder::cone(1.0f, 1.8f, 7)), twoSided, trs({3, 0.9f, 6}, 10)},
+        {MeshBuilder::faceted(tinted), coloured, trs({0, 0.8f, 9}, 50)},
+        // A slab above casts its shadow over part of the scene.
+        {MeshBuilder::faceted(MeshBuilder::box({3, 0.2f, 3})), plain, trs({-1.5f, 4, 5})},
+        {MeshBuilder::plane(30, 30, 1), plain, trs({0, 0, 8})},
+    };
+    const CameraParams cam = camera({1, 4, -4}, {0, 1, 6});
+    auto draw = [&](bool own) {
+        return frame(cam, [&](Renderer3D& r) {
+            for (const Piece& p : pieces)
+                r.submit(std::make_shared<const Mesh>(own ? MeshBuilder::unshared(p.mesh) : p.mesh),
+                         p.look, p.model);
+        });
+    };
+    draw(false);  // the shadow map is drawn once; both pictures then see the same one
+    const Image flat = draw(false);
+    const long long flatVertices = r3_->stats().vertices;
+    const Image own = draw(true);
+    const long long ownVertices = r3_->stats().vertices;
+    EXPECT_LT(flatVertices * 2, ownVertices);
+    ASSERT_EQ(flat.width, own.width);
+    int differ = 0, worst = 0;
+    for (int y = 0; y < flat.height; ++y)
+        for (int x = 0; x < flat.width; ++x) {
+            const glm::u8vec4 a = flat.pixel(x, y), b = own.pixel(x, y);
+            const int d = std::max({std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z)});
+            worst = std::max(worst, d);
+            if (d > 2) ++differ;
+        }
+    EXPECT_LE(differ, flat.width * flat.height / 5000) << "worst difference " << worst;
+    if (keepOutput_) {
+        std::string err;
+        EXPECT_TRUE(writePng(flat, (outDir_ / "flat_faces.png").string(), &err)) << err;
+    }
 }
 
 // Meshes built alike one by one (a projectile each) are drawn together, each in its colour.

@@ -241,6 +241,43 @@ TEST_F(PhysicsTest, CollisionsReachBothSidesAndTheBodyOfAChildCollider) {
               tank->GetComponent<Rigidbody>());
 }
 
+namespace {
+// Listeners that override a single call-back, or none of their own.
+class ExitOnly : public Behaviour {
+  public:
+    int exits = 0;
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+class TriggerExitOnly : public Behaviour {
+  public:
+    int exits = 0;
+    void OnTriggerExit(Collider*) override { ++exits; }
+};
+class InheritedRecorder : public Recorder {};
+}  // namespace
+
+TEST_F(PhysicsTest, ContactsReachListenersOfOneCallBackAndInheritedOnes) {
+    // The only listeners of their pairs: nothing else on either side hears a thing.
+    ground();
+    GameObject* b = ball("Ball", glm::vec3(0, 2, 0));
+    auto* exitOnly = b->AddComponent<ExitOnly>();
+    steps(60);
+    b->GetComponent<Rigidbody>()->setVelocity(glm::vec3(0, 20, 0));
+    steps(5);
+    EXPECT_EQ(exitOnly->exits, 1);
+
+    GameObject* zone = box("Zone", glm::vec3(20, 3, 0), glm::vec3(4, 1, 4));
+    zone->GetComponent<BoxCollider>()->setIsTrigger(true);
+    auto* zoneExit = zone->AddComponent<TriggerExitOnly>();
+    GameObject* faller = ball("Faller", glm::vec3(20, 6, 0), 0.25f);
+    auto* inherited = faller->AddComponent<InheritedRecorder>();
+    steps(150);
+    EXPECT_EQ(zoneExit->exits, 1);
+    EXPECT_EQ(inherited->log,
+              (std::vector<std::string>{"tenter Zone/Untagged", "texit Zone", "enter Ground"}));
+    EXPECT_GT(inherited->triggerStays, 0);
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughEachOther) {
     GameObject* floor = box("Floor", glm::vec3(0, 0, 0), glm::vec3(20, 0.2f, 20));
     GameObject* ghost = ball("Ghost", glm::vec3(0, 2, 0));

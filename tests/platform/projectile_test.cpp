@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "EngineWorld.h"
 #include "platform/kits/HitPoints.h"
 #include "platform/kits/ProjectileDamage.h"
 #include "platform/kits/ProjectileLauncher.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/World.h"
@@ -246,4 +248,91 @@ TEST_F(ProjectileKit, ProjectileFacesItsVelocityAfterEachStep) {
         EXPECT_LT(shot->transform()->forward().y, lastPitch) << "the nose drops, step " << i;
         lastPitch = shot->transform()->forward().y;
     }
+}
+
+namespace {
+
+// Opens a wall (enables its collider) in its FixedUpdate once the given step has come.
+class Gate : public Behaviour {
+  public:
+    GameObject* wall = nullptr;
+    int openAt = 0;
+    int steps = 0;
+    void FixedUpdate() override {
+        if (++steps == openAt) wall->GetComponent<BoxCollider>()->setEnabled(true);
+    }
+};
+
+// Counts the rounds that struck its object, in the order they struck.
+class StrikeLog : public Behaviour {
+  public:
+    std::vector<int>* log = nullptr;
+    int id = 0;
+    void OnCollisionEnter(const Collision&) override { log->push_back(id); }
+};
+
+}  // namespace
+
+// The rounds fly after every FixedUpdate of the step, so a wall that a behaviour made later
+// than the rounds opens in the step is in their way; and they fly in the order they were
+// fired, each on its own contact.
+TEST_F(ProjectileKit, RoundsFlyAfterEveryFixedUpdateInTheOrderTheyWereFired) {
+    std::vector<int> struck;
+    ProjectileLauncher* l = launcher(0.f);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(l->Shoot());
+        auto* s = l->lastShot().at(0)->AddComponent<StrikeLog>();
+        s->log = &struck;
+        s->id = i;
+        world.time().time += 1.0;
+    }
+    GameObject* w = wall("Enemy", 5.f, 0.2f, 100);
+    w->GetComponent<BoxCollider>()->setEnabled(false);
+    auto* gate = GameObject::Create("gate")->AddComponent<Gate>();
+    gate->wall = w;
+    gate->openAt = 3;  // the rounds (2 m a step) are at 4 m after two steps, 6 m after three
+    steps(3);
+    EXPECT_EQ(struck, (std::vector<int>{0, 1, 2})) << "every round struck, in firing order";
+    EXPECT_EQ(w->GetComponent<HitPoints>()->HP, 25);
+}
+
+namespace {
+
+// On its round's hit: removes another round at once and fires a new one.
+class HitAftermath : public Behaviour {
+  public:
+    GameObject* victim = nullptr;
+    GameObject** fired = nullptr;
+    void OnCollisionEnter(const Collision&) override {
+        World::current().destroyImmediate(victim);
+        *fired = World::current().instantiate("kit_round", {0.f, 0.f, 0.f}, glm::quat(1, 0, 0, 0));
+    }
+};
+
+}  // namespace
+
+// A round that another round's hit removes at once is not flown any more in that step, and one
+// fired meanwhile first flies in the next step, after its Start.
+TEST_F(ProjectileKit, ARoundRemovedDuringTheFlightIsSkippedAndOneFiredThenWaitsForItsStart) {
+    wall("Enemy", 1.5f, 0.2f, 100);
+    ProjectileLauncher* l = launcher(0.f);
+    GameObject* rounds3[3];
+    for (GameObject*& r : rounds3) {
+        ASSERT_TRUE(l->Shoot());
+        r = l->lastShot().at(0);
+        world.time().time += 1.0;
+    }
+    rounds3[1]->transform()->setPosition({3.f, 0.f, 0.f});  // clear of the wall
+    GameObject* fired = nullptr;
+    auto* a = rounds3[0]->AddComponent<HitAftermath>();
+    a->victim = rounds3[1];
+    a->fired = &fired;
+    steps(1);
+    ASSERT_NE(fired, nullptr);
+    Ref<GameObject> late(fired);
+    EXPECT_EQ(rounds(), 1) << "the first and third rounds went off at the wall; the second is gone";
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->transform()->position().z, 0.f, 1e-4f) << "not flown before its Start";
+    steps(1);
+    EXPECT_FALSE(late) << "then flew into the wall";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/animation/AnimatorCulling.h"
 #include "platform/os/Log.h"
@@ -38,6 +39,7 @@ void Animator::poseNow() {
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
     controller_ = std::move(c);
+    slotsFor_ = nullptr;
     fading_ = false;
     sourceFrozen_ = false;
     current_ = Playing{controller_ ? controller_->defaultState() : -1, 0.0};
@@ -141,7 +143,8 @@ float Animator::normalizedTime() const {
 
 void Animator::Rebind() {
     binding_.restoreRest();
-    binding_.setRoot(transform());
+    self_ = transform();
+    binding_.setRoot(self_);
     bound_ = true;
 }
 
@@ -155,10 +158,45 @@ WrapMode Animator::wrapOf(int state) const {
     return c ? c->wrapMode : WrapMode::ClampForever;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
+namespace {
+// A condition slot not looked up yet.
+constexpr int kSlotUnknown = std::numeric_limits<int>::min();
+}  // namespace
+
+void Animator::fitConditionSlots(const AnimatorController& c) const {
+    size_t conditions = 0;
+    for (const AnimatorTransition& t : c.transitions()) conditions += t.conditions.size();
+    if (slotsFor_ == &c && slotsTransitions_ == c.transitions().size() &&
+        slotsConditions_ == conditions)
+        return;
+    conditionSlot_.assign(conditions, kSlotUnknown);
+    slotsFor_ = &c;
+    slotsTransitions_ = c.transitions().size();
+    slotsConditions_ = conditions;
+}
+
+const Animator::Param* Animator::conditionParam(const AnimatorCondition& c, size_t flat) const {
+    int& slot = conditionSlot_[flat];
+    if (slot >= 0) {
+        // The slot's entry still carries that name unless the machine's conditions changed.
+        const Param& p = params_[size_t(slot)];
+        if (p.name == c.parameter) return &p;
+    } else if (slot != kSlotUnknown && -1 - slot == int(params_.size())) {
+        return nullptr;  // missing, and no parameter was added since
+    }
+    for (size_t i = 0; i < params_.size(); ++i)
+        if (params_[i].name == c.parameter) {
+            slot = int(i);
+            return &params_[i];
+        }
+    slot = -1 - int(params_.size());
+    return nullptr;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& t, size_t flat) const {
     using Mode = AnimatorCondition::Mode;
     for (const AnimatorCondition& c : t.conditions) {
-        const Param* p = param(c.parameter);
+        const Param* p = conditionParam(c, flat++);
         float v = p ? p->value : 0.f;
         bool ok = false;
         switch (c.mode) {
@@ -234,9 +272,15 @@ void Animator::Update() {
 }
 
 void Animator::advance(float dt) {
-    // Keep the machine alive through the events, whatever the receivers do.
-    const std::shared_ptr<const AnimatorController> ctrl = controller_;
+    const AnimatorController* ctrl = controller_.get();
     if (!ctrl || ctrl->stateCount() == 0) return;
+    // The pose and the parts are needed at the end; their loads run while the machine moves.
+
+    out_.prefetch();
+    binding_.prefetch();
+    // Keeps the machine alive through the events, whatever the receivers do (only taken when
+    // an event is due: nothing else here calls out).
+    std::shared_ptr<const AnimatorController> keep;
     if (!bound_) Rebind();
     if (current_.state < 0 || current_.state >= ctrl->stateCount())
         current_ = Playing{ctrl->defaultState(), 0.0};
@@ -259,21 +303,26 @@ void Animator::advance(float dt) {
         }
     }
 
-    if (st.clip && current_.time > prevTime) {
+    if (st.clip && !st.clip->events.empty() && current_.time > prevTime) {
+        keep = controller_;
         const AnimationClipPtr clip = st.clip;
         double off = clip->loops() ? double(cycleOffset) * len : 0.0;
         clip->fireEvents(prevTime + off, current_.time + off, clip->wrapMode, gameObject());
     }
 
     // Any-state transitions first (they may cut into a fade), then the state's own.
-    if (controller_ == ctrl && current_.state == stateBefore) {
+    if (controller_.get() == ctrl && current_.state == stateBefore) {
+        fitConditionSlots(*ctrl);
         const AnimatorTransition* chosen = nullptr;
         for (int pass = 0; pass < 2 && !chosen; ++pass) {
+            size_t flat = 0;  // the place of the transition's first condition
             for (const AnimatorTransition& t : ctrl->transitions()) {
+                const size_t first = flat;
+                flat += t.conditions.size();
                 if (pass == 0 ? t.from != -1 : t.from != current_.state) continue;
                 if (pass == 1 && fading_) break;
                 if (t.from == -1 && t.to == current_.state && !t.canTransitionToSelf) continue;
-                if (!conditionsHold(t)) continue;
+                if (!conditionsHold(t, first)) continue;
                 if (t.hasExitTime && !exitTimeReached(t, prevNorm, curNorm)) continue;
                 chosen = &t;
                 break;
@@ -286,7 +335,7 @@ void Animator::advance(float dt) {
         }
     }
 
-    if (controller_ != ctrl) return;  // a receiver swapped the machine; the next frame poses
+    if (controller_.get() != ctrl) return;  // a receiver swapped the machine; the next frame poses
     // A model a camera sees already is posed now, while its parts are at hand; the others
     // wait for the end of the frame, when the cameras look again.
     AnimatorCulling* culling = cullUnseen ? AnimatorCulling::find() : nullptr;

@@ -106,8 +106,13 @@ class Animator : public Behaviour {
     };
     Param* param(const std::string& name);
     const Param* param(const std::string& name) const;
+    // The parameter a transition's condition tests (flat is the condition's place among all
+    // the machine's conditions, in order), or nullptr when it was never set.
+    const Param* conditionParam(const AnimatorCondition& c, size_t flat) const;
     void set(const std::string& name, Param::Kind kind, float v);
-    bool conditionsHold(const AnimatorTransition& t) const;
+    bool conditionsHold(const AnimatorTransition& t, size_t flat) const;
+    // Makes conditionSlot_ fit the machine as it is now.
+    void fitConditionSlots(const AnimatorController& c) const;
     bool exitTimeReached(const AnimatorTransition& t, double prevNorm, double curNorm) const;
     void begin(int state, float fadeSeconds, double startTime);
     double lengthOf(int state) const;
@@ -118,6 +123,13 @@ class Animator : public Behaviour {
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Param> params_;
+    // Per condition of the machine: the index in params_ of its parameter, or, while it is
+    // missing, -1 - params_.size() at the time it was looked for (names are only ever added);
+    // the lowest int before it was looked for.
+    // Worked out for one machine with a given number of transitions and conditions.
+    mutable std::vector<int> conditionSlot_;
+    mutable const AnimatorController* slotsFor_ = nullptr;
+    mutable size_t slotsTransitions_ = 0, slotsConditions_ = 0;
     Playing current_;
     Playing source_;             // the state faded out of, when sourceFrozen_ is false
     bool sourceFrozen_ = false;  // fading out of the pose held in b_ (an interrupted fade)
@@ -126,6 +138,7 @@ class Animator : public Behaviour {
     float fadeLength_ = 0.f;
     bool held_ = false;
     bool bound_ = false;
+    Transform* self_ = nullptr;  // this object's transform, kept at hand from the binding on
     PartBinding binding_;
     mutable Pose out_;
     Pose a_, b_;

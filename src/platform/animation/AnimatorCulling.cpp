@@ -63,7 +63,7 @@ void AnimatorCulling::takeViews() {
 }
 
 bool AnimatorCulling::seen(const Animator* a) const {
-    const Transform* t = a->transform();
+    const Transform* t = a->self_ ? a->self_ : a->transform();
     const glm::vec3 centre = t->position() + t->rotation() * a->cullCentre;
     for (const Frustum& f : views_)
         if (touches(f, centre, a->cullRadius)) return true;

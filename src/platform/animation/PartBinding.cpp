@@ -95,16 +95,7 @@ void PartBinding::apply(const Pose& pose) {
     }
     Transform* root = root_.get();
     if (!root) return;
-    // With many models on the field their parts are mostly out of the cache: asking for every
-    // part's life token and transform first lets those loads overlap instead of each waiting
-    // in turn. (A prefetch never faults, so a part destroyed meanwhile does no harm here.)
-    for (const Bound& b : parts_) {
-        if (!b.transformAt) continue;
-        __builtin_prefetch(b.tokenAt);
-        // The local pose and the parent link lie past the object's header.
-        __builtin_prefetch(static_cast<const char*>(b.transformAt) + 64);
-        __builtin_prefetch(static_cast<const char*>(b.transformAt) + 128);
-    }
+    prefetch();
     for (size_t j = 0; j < parts_.size(); ++j) {
         const Bound& b = parts_[j];
         Transform* t = b.transform.get();
@@ -114,6 +105,21 @@ void PartBinding::apply(const Pose& pose) {
             put(t, b.restPosition + p.position, b.restRotation * p.rotation, b.restScale * p.scale);
         } else
             put(t, b.restPosition, b.restRotation, b.restScale);
+    }
+}
+
+void PartBinding::prefetch() const {
+    // With many models on the field their parts are mostly out of the cache: asking for every
+    // part's life token and transform first lets those loads overlap instead of each waiting
+    // in turn. (A prefetch never faults, so a part destroyed meanwhile does no harm here.)
+    for (const Bound& b : parts_) {
+        if (!b.transformAt) continue;
+        __builtin_prefetch(b.tokenAt);
+        // The local pose, the parent link and the move stamp lie past the object's header.
+        const char* t = static_cast<const char*>(b.transformAt);
+        __builtin_prefetch(t + 64);
+        __builtin_prefetch(t + 128);
+        __builtin_prefetch(t + sizeof(Transform) - 8);
     }
 }
 

@@ -21,6 +21,9 @@ class PartBinding {
     void setRoot(Transform* root);
     // Puts a pose on the parts; parts found earlier that the pose does not name go to rest.
     void apply(const Pose& pose);
+    // Asks for the parts' transforms ahead of apply(), so that the loads overlap with the work
+    // done in between (a hint only: it changes nothing).
+    void prefetch() const;
     // Puts every part found so far back to its rest pose.
     void restoreRest();
     // Forgets the parts found (they are searched again, and their rest poses taken again).

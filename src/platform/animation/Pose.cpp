@@ -14,6 +14,29 @@ void Pose::renamed(size_t valid) {
 }
 
 PartPose& Pose::part(std::string_view name) {
+    // The names below valid_ are all different, so an entry there that holds the name is the
+    // only one: below used_ it is the part's entry, at used_ the next entry is for it already.
+    const size_t k = op_++;
+    if (k < kRememberedCalls) {
+        const size_t e = opEntry_[k];
+        if (e <= used_ && e < valid_ && parts_[e].part == name) {
+            PartPose& p = parts_[e];
+            if (e < used_) return p;
+            ++used_;
+            p.position = glm::vec3(0.f);
+            p.rotation = glm::quat(1.f, 0.f, 0.f, 0.f);
+            p.scale = glm::vec3(1.f);
+            return p;
+        }
+    }
+    PartPose& p = search(name);
+    // Past the entries a byte can name the next search is as good as a hint.
+    if (const size_t e = size_t(&p - parts_.data()); k < kRememberedCalls && e < 256)
+        opEntry_[k] = uint8_t(e);
+    return p;
+}
+
+PartPose& Pose::search(std::string_view name) {
     for (size_t i = 0; i < used_; ++i)
         if (parts_[i].part == name) return parts_[i];
     if (used_ == parts_.size()) parts_.emplace_back();

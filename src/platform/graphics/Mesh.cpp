@@ -33,6 +33,7 @@ uint64_t Mesh::contentHash() const {
     add(uvs.data(), uvs.size() * sizeof(glm::vec2));
     add(colours.data(), colours.size() * sizeof(glm::vec4));
     add(indices.data(), indices.size() * sizeof(uint32_t));
+    add(&flatFaces, sizeof(flatFaces));
     hash_ = h;
     hashVersion_ = version_;
     return h;
@@ -45,6 +46,7 @@ Mesh::Mesh(const Mesh& other)
       colours(other.colours),
       indices(other.indices),
       bounds(other.bounds),
+      flatFaces(other.flatFaces),
       id_(newMeshId()) {}
 
 Mesh::Mesh(Mesh&& other) noexcept
@@ -54,9 +56,11 @@ Mesh::Mesh(Mesh&& other) noexcept
       colours(std::move(other.colours)),
       indices(std::move(other.indices)),
       bounds(other.bounds),
+      flatFaces(other.flatFaces),
       id_(other.id_),
       version_(other.version_) {
     other.id_ = newMeshId();
+    other.flatFaces = false;
     other.version_ = 0;
     other.bounds = MeshBounds{};
 }
@@ -69,6 +73,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
     colours = other.colours;
     indices = other.indices;
     bounds = other.bounds;
+    flatFaces = other.flatFaces;
     markChanged();
     return *this;
 }
@@ -81,6 +86,8 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     colours = std::move(other.colours);
     indices = std::move(other.indices);
     bounds = other.bounds;
+    flatFaces = other.flatFaces;
+    other.flatFaces = false;
     other.positions.clear();
     other.normals.clear();
     other.uvs.clear();
@@ -119,6 +126,7 @@ void Mesh::recalculateNormals() {
         const float len = glm::length(n);
         n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
     }
+    flatFaces = false;  // smooth now: the shared corners carry the mean
     markChanged();
 }
 

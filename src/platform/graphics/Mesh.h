@@ -40,6 +40,12 @@ class Mesh {
     std::vector<glm::vec4> colours;    // RGBA vertex colours, empty or one per position
     std::vector<uint32_t> indices;     // three per triangle
     MeshBounds bounds;                 // local bounds, kept by recalculateBounds()
+    // Faceted: each triangle is lit as one flat face, from the normal at its FIRST corner;
+    // the normals at its other corners belong to the faces those vertices start. Neighbouring
+    // faces so share their corners (positions, uvs and colours still interpolate). Whatever
+    // reorders the indices keeps each triangle's first corner first (turn the winding round
+    // by swapping the other two).
+    bool flatFaces = false;
 
     // Stable id the GPU cache keys on.
     uint64_t id() const { return id_; }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <glm/gtc/constants.hpp>
 #include <set>
 #include <unordered_map>
@@ -31,6 +34,19 @@ void quad(Mesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     tri(m, a, b, c);
     tri(m, a, c, d);
 }
+
+// Hash over the bytes of a plain key made of 4-byte fields.
+struct BytesHash {
+    template <class T>
+    size_t operator()(const T& c) const {
+        static_assert(sizeof(T) % 4 == 0);
+        uint32_t w[sizeof(T) / 4];
+        std::memcpy(w, &c, sizeof(T));
+        size_t h = 0xcbf29ce484222325ull;
+        for (uint32_t x : w) h = (h ^ x) * 0x100000001b3ull;
+        return h;
+    }
+};
 
 Mesh finish(Mesh m) {
     m.recalculateBounds();
@@ -264,26 +280,42 @@ Mesh MeshBuilder::clustered(const Mesh& src, float cell) {
     return out;
 }
 
-Mesh MeshBuilder::faceted(const Mesh& src) {
+Mesh MeshBuilder::faceted(const Mesh& src, bool withUvs) {
     Mesh m;
-    const bool hasUv = src.uvs.size() == src.positions.size();
+    m.flatFaces = true;
+    const bool hasUv = withUvs && src.uvs.size() == src.positions.size();
     const bool hasColour = src.colours.size() == src.positions.size();
-    // Triangles in one plane that meet at a corner of the source share the vertex there: the
-    // picture is the same, the vertex work is less (a box keeps 24 vertices, not 36). The face
-    // normal is rounded to a fine step so that triangles of one flat face agree exactly.
+    // Corners alike in position (uv) and colour are one corner, whichever source vertex they
+    // came from (a box's faces meet at copies of one point).
     struct Corner {
-        uint32_t source;
-        glm::ivec3 normal;
-        bool operator==(const Corner&) const = default;
-    };
-    struct CornerHash {
-        size_t operator()(const Corner& c) const {
-            size_t h = c.source;
-            for (int k = 0; k < 3; ++k) h = h * 1000003u ^ size_t(uint32_t(c.normal[k]));
-            return h;
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 colour;
+        bool operator==(const Corner& o) const {
+            return std::memcmp(this, &o, sizeof(Corner)) == 0;
         }
     };
-    std::unordered_map<Corner, uint32_t, CornerHash> shared;
+    std::unordered_map<Corner, uint32_t, BytesHash> cornerOf;
+    std::vector<uint32_t> sourceCorner(src.positions.size());
+    std::vector<Corner> corners;
+    for (size_t v = 0; v < src.positions.size(); ++v) {
+        Corner c{};  // zero-filled, padding included, so alike corners compare equal
+        c.position = src.positions[v];
+        c.uv = hasUv ? src.uvs[v] : glm::vec2(0.0f);
+        c.colour = hasColour ? src.colours[v] : glm::vec4(1.0f);
+        const auto [it, added] = cornerOf.try_emplace(c, uint32_t(corners.size()));
+        if (added) corners.push_back(c);
+        sourceCorner[v] = it->second;
+    }
+    // The triangles with their face normals, rounded to a fine step so that the triangles of
+    // one flat face agree exactly.
+    struct Tri {
+        uint32_t c[3];
+        glm::ivec3 q;
+        glm::vec3 normal;
+    };
+    std::vector<Tri> tris;
+    tris.reserve(src.indices.size() / 3);
     constexpr float kStep = 4096.0f;
     for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
         const uint32_t id[3] = {src.indices[i], src.indices[i + 1], src.indices[i + 2]};
@@ -295,16 +327,159 @@ Mesh MeshBuilder::faceted(const Mesh& src) {
         const float len = glm::length(face);
         if (len < 1e-12f) continue;
         const glm::ivec3 q(glm::round(face / len * kStep));
-        const glm::vec3 normal = glm::normalize(glm::vec3(q));
-        for (uint32_t k : id) {
-            const auto [it, added] = shared.try_emplace(Corner{k, q}, uint32_t(m.positions.size()));
-            if (added) {
-                m.positions.push_back(src.positions[k]);
-                m.normals.push_back(normal);
-                if (hasUv) m.uvs.push_back(src.uvs[k]);
-                if (hasColour) m.colours.push_back(src.colours[k]);
+        tris.push_back({{sourceCorner[id[0]], sourceCorner[id[1]], sourceCorner[id[2]]},
+                        q,
+                        glm::normalize(glm::vec3(q))});
+    }
+    // A triangle takes its light from its first corner, and a vertex carries one normal: the
+    // faces of one plane that meet at a corner can all start at the vertex there, faces of
+    // other planes cannot. So the triangles are gathered into flat faces (of one normal,
+    // joined at corners), each face into as few fans round one corner as cover it, and each
+    // fan is given a corner of its own where it can be (a matching of fans to corners); a
+    // fan left without one gets a second vertex at one of its corners.
+    std::vector<uint32_t> group(tris.size());
+    for (size_t t = 0; t < tris.size(); ++t) group[t] = uint32_t(t);
+    auto root = [&](uint32_t t) {
+        while (group[t] != t) t = group[t] = group[group[t]];
+        return t;
+    };
+    {
+        struct CornerPlane {
+            uint32_t corner;
+            glm::ivec3 q;
+            bool operator==(const CornerPlane&) const = default;
+        };
+        std::unordered_map<CornerPlane, uint32_t, BytesHash> firstAt;
+        for (size_t t = 0; t < tris.size(); ++t)
+            for (uint32_t c : tris[t].c) {
+                const auto [it, added] =
+                    firstAt.try_emplace(CornerPlane{c, tris[t].q}, uint32_t(t));
+                if (!added) group[root(uint32_t(t))] = root(it->second);
             }
-            m.indices.push_back(it->second);
+    }
+    std::unordered_map<uint32_t, std::vector<uint32_t>> faces;  // by root: its triangles
+    for (size_t t = 0; t < tris.size(); ++t) faces[root(uint32_t(t))].push_back(uint32_t(t));
+    struct Fan {
+        std::vector<uint32_t> candidates;  // corners every triangle of the fan has
+        uint32_t corner = UINT32_MAX;      // the one it starts at
+        glm::vec3 normal{0.0f};            // its face's
+    };
+    std::vector<Fan> fans;
+    std::vector<uint32_t> fanOf(tris.size());
+    auto has = [&](uint32_t t, uint32_t c) {
+        return tris[t].c[0] == c || tris[t].c[1] == c || tris[t].c[2] == c;
+    };
+    for (auto& [r, members] : faces) {
+        std::vector<uint32_t> left = members;
+        while (!left.empty()) {
+            // The corner most of the face's remaining triangles have.
+            std::unordered_map<uint32_t, int> count;
+            uint32_t best = tris[left[0]].c[0];
+            for (uint32_t t : left)
+                for (uint32_t c : tris[t].c)
+                    if (++count[c] > count[best] || (count[c] == count[best] && c < best)) best = c;
+            Fan fan;
+            fan.normal = tris[left[0]].normal;
+            std::vector<uint32_t> rest;
+            std::vector<uint32_t> in;
+            for (uint32_t t : left) (has(t, best) ? in : rest).push_back(t);
+            for (uint32_t c : tris[in[0]].c)
+                if (std::all_of(in.begin(), in.end(), [&](uint32_t t) { return has(t, c); }))
+                    fan.candidates.push_back(c);
+            for (uint32_t t : in) fanOf[t] = uint32_t(fans.size());
+            fans.push_back(std::move(fan));
+            left = std::move(rest);
+        }
+    }
+    // Fans with the fewest choices first; each looks for a free corner, or frees one by
+    // moving the fan that holds it (a bounded search for an augmenting path).
+    std::vector<uint32_t> order(fans.size());
+    for (size_t f = 0; f < fans.size(); ++f) order[f] = uint32_t(f);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return fans[a].candidates.size() < fans[b].candidates.size();
+    });
+    std::vector<uint32_t> owner(corners.size(), UINT32_MAX);
+    std::vector<uint32_t> seen(corners.size(), 0);
+    uint32_t stamp = 0;
+    std::function<bool(uint32_t, int)> place = [&](uint32_t f, int depth) {
+        for (uint32_t c : fans[f].candidates)
+            if (owner[c] == UINT32_MAX) {
+                owner[c] = f;
+                fans[f].corner = c;
+                return true;
+            }
+        if (depth == 0) return false;
+        for (uint32_t c : fans[f].candidates) {
+            if (seen[c] == stamp) continue;
+            seen[c] = stamp;
+            if (place(owner[c], depth - 1)) {
+                owner[c] = f;
+                fans[f].corner = c;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (uint32_t f : order) {
+        ++stamp;
+        if (!place(f, 12)) fans[f].corner = fans[f].candidates.front();
+    }
+    // Vertices in the order the triangles first use them.
+    std::vector<uint32_t> cornerVertex(corners.size(), UINT32_MAX);
+    std::vector<uint32_t> fanVertex(fans.size(), UINT32_MAX);
+    auto add = [&](uint32_t corner, const glm::vec3& normal) {
+        const Corner& c = corners[corner];
+        m.positions.push_back(c.position);
+        m.normals.push_back(normal);
+        if (hasUv) m.uvs.push_back(c.uv);
+        if (hasColour) m.colours.push_back(c.colour);
+        return uint32_t(m.positions.size() - 1);
+    };
+    // The vertex at a corner: the one its fan starts at, if a fan holds the corner.
+    auto vertexAt = [&](uint32_t corner, const glm::vec3& normal) {
+        if (cornerVertex[corner] != UINT32_MAX) return cornerVertex[corner];
+        const uint32_t f = owner[corner];
+        const uint32_t v = add(corner, f != UINT32_MAX ? fans[f].normal : normal);
+        cornerVertex[corner] = v;
+        if (f != UINT32_MAX) fanVertex[f] = v;
+        return v;
+    };
+    m.indices.reserve(tris.size() * 3);
+    for (size_t t = 0; t < tris.size(); ++t) {
+        const Tri& tri = tris[t];
+        const uint32_t f = fanOf[t];
+        const uint32_t lead = fans[f].corner;
+        if (fanVertex[f] == UINT32_MAX) {
+            if (owner[lead] == f)
+                vertexAt(lead, tri.normal);
+            else
+                fanVertex[f] = add(lead, tri.normal);
+        }
+        const int k = tri.c[0] == lead ? 0 : tri.c[1] == lead ? 1 : 2;
+        // Turned round so that corner leads; the winding is kept.
+        m.indices.push_back(fanVertex[f]);
+        m.indices.push_back(vertexAt(tri.c[(k + 1) % 3], tri.normal));
+        m.indices.push_back(vertexAt(tri.c[(k + 2) % 3], tri.normal));
+    }
+    return finish(std::move(m));
+}
+
+// The faces of a faceted mesh each given corners of their own, lit by their face normal
+// in any shading.
+Mesh MeshBuilder::unshared(const Mesh& src) {
+    if (!src.flatFaces) return src;
+    Mesh m;
+    const bool hasUv = src.uvs.size() == src.positions.size();
+    const bool hasColour = src.colours.size() == src.positions.size();
+    for (size_t i = 0; i + 2 < src.indices.size(); i += 3) {
+        const glm::vec3 normal = src.normals[src.indices[i]];
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t v = src.indices[i + k];
+            m.positions.push_back(src.positions[v]);
+            m.normals.push_back(normal);
+            if (hasUv) m.uvs.push_back(src.uvs[v]);
+            if (hasColour) m.colours.push_back(src.colours[v]);
+            m.indices.push_back(uint32_t(m.positions.size() - 1));
         }
     }
     return finish(std::move(m));
@@ -338,6 +513,10 @@ MeshBuilder& MeshBuilder::append(const Mesh& part, const glm::mat4& transform,
         if (mirrored) std::swap(b, c);
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
     }
+    if (part.flatFaces)
+        flatIndices_.emplace_back(mesh_.indices.size() - part.indices.size(), mesh_.indices.size());
+    else if (!part.empty())
+        smoothParts_ = true;
     if (!wantUvs) mesh_.uvs.clear();
     return *this;
 }
@@ -373,6 +552,7 @@ Mesh MeshBuilder::withoutInside(const Mesh& src,
     }
     for (uint32_t& v : kept) v = uint32_t(remap[v]);
     m.indices = std::move(kept);
+    m.flatFaces = src.flatFaces;  // each kept triangle keeps its corners in their order
     return finish(std::move(m));
 }
 
@@ -387,6 +567,45 @@ Mesh MeshBuilder::build() {
     Mesh out = std::move(mesh_);
     mesh_ = Mesh();
     if (!out.uvs.empty() && out.uvs.size() != out.positions.size()) out.uvs.clear();
+    if (!flatIndices_.empty() && !smoothParts_) {
+        out.flatFaces = true;
+    } else if (!flatIndices_.empty()) {
+        // Faceted parts among smooth ones: their faces get corners of their own, lit alike in
+        // the smooth shading the whole is drawn with; vertices no longer used are dropped.
+        const bool uvs = out.uvs.size() == out.positions.size();
+        const bool colours = out.colours.size() == out.positions.size();
+        for (const auto& [from, to] : flatIndices_)
+            for (size_t i = from; i + 2 < to; i += 3) {
+                const glm::vec3 normal = out.normals[out.indices[i]];
+                for (size_t k = i; k < i + 3; ++k) {
+                    const uint32_t v = out.indices[k];
+                    out.positions.push_back(out.positions[v]);
+                    out.normals.push_back(normal);
+                    if (uvs) out.uvs.push_back(out.uvs[v]);
+                    if (colours) out.colours.push_back(out.colours[v]);
+                    out.indices[k] = uint32_t(out.positions.size() - 1);
+                }
+            }
+        std::vector<int64_t> remap(out.positions.size(), -1);
+        for (uint32_t v : out.indices) remap[v] = 0;
+        size_t kept = 0;
+        for (size_t v = 0; v < out.positions.size(); ++v) {
+            if (remap[v] < 0) continue;
+            remap[v] = int64_t(kept);
+            out.positions[kept] = out.positions[v];
+            out.normals[kept] = out.normals[v];
+            if (uvs) out.uvs[kept] = out.uvs[v];
+            if (colours) out.colours[kept] = out.colours[v];
+            ++kept;
+        }
+        out.positions.resize(kept);
+        out.normals.resize(kept);
+        if (uvs) out.uvs.resize(kept);
+        if (colours) out.colours.resize(kept);
+        for (uint32_t& v : out.indices) v = uint32_t(remap[v]);
+    }
+    flatIndices_.clear();
+    smoothParts_ = false;
     out.recalculateBounds();
     out.markChanged();
     return out;

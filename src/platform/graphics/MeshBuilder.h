@@ -5,6 +5,8 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/graphics/Mesh.h"
 
@@ -33,9 +35,14 @@ class MeshBuilder {
     // Flat disc in XZ facing +Y with colours fading from centre to edge (blob shadows).
     static Mesh disc(float radius, int segments, const glm::vec4& centreColour,
                      const glm::vec4& edgeColour);
-    // Copy with every triangle given its face normal (faceted low-poly look); triangles of one
-    // plane share the corners they share in the source, others get vertices of their own.
-    static Mesh faceted(const Mesh& mesh);
+    // Copy with every triangle lit by its face normal (faceted low-poly look): drawn with
+    // flat faces (see Mesh::flatFaces), so neighbouring faces share the corners they meet at,
+    // each vertex leading the triangles of one plane. The uvs are dropped unless asked for
+    // (the faceted look is untextured, and corners that differ in uv cannot be shared).
+    static Mesh faceted(const Mesh& mesh, bool withUvs = false);
+    // A faceted mesh with a vertex of its own at every corner of every face, each carrying
+    // its face's normal: the same picture in smooth shading (other meshes come back as they are).
+    static Mesh unshared(const Mesh& mesh);
     // A coarse copy for outlines such as a shadow: the vertices in each cube of side `cell`
     // merged into one at their mean, triangles that collapse or repeat dropped. Every vertex
     // moves less than a cube's diagonal; normals point up and colours are gone.
@@ -63,6 +70,8 @@ class MeshBuilder {
 
   private:
     Mesh mesh_;
+    bool smoothParts_ = false;                            // a part without flat faces came in
+    std::vector<std::pair<size_t, size_t>> flatIndices_;  // index ranges of faceted parts
 };
 
 }  // namespace eng

@@ -40,23 +40,50 @@ layout(std140) uniform Frame {
 //   SHADOWS         the sun's depth map darkens what it hides
 //   RIM             soft light on silhouettes
 //   TWO_SIDED       back faces drawn and lit from their own side
+//   FLAT_FACES      the mesh's faces are lit whole from their first corner (Mesh::flatFaces)
+//   GLOW            the material glows (its emissive colour is added after the light)
 // A lit one-sided surface gets its light from the sun's angle, the hemisphere and the rim at
 // its corners (exact over a flat face, and within a shade of it over the gentle curves of
-// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. Without a
-// texture its colour is known at the corners too, so they hand on only two colours: the
-// surface in the light that shadows leave (ambient, rim, glow) and in the sun's, which the
-// depth map scales per pixel. A two-sided surface can only tell which side faces the camera
-// per pixel, so it lights there.
+// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A smooth
+// one without a texture knows its colour at the corners too, so they hand on only two
+// colours: the surface in the light that shadows leave (ambient, rim, glow) and in the sun's,
+// which the depth map scales per pixel. A two-sided surface can only tell which side faces
+// the camera per pixel, so it lights there. With flat faces what comes of the normal is the
+// face's, from its first corner, and the shadow lookup is the corners' interpolated point
+// plus the face's push along its normal.
 // The vertex stage is what a software renderer spends the most on, so each corner fetches and
-// hands on as little as it can: the instance data are seven vectors, the corners' outputs
-// as few as the options allow.
-const char* kMeshVsBody = R"(
+// hands on as little as it can: the instance data are seven vectors, the fog rides with the
+// shadow lookup's point, and the glow is handed on only by a material that has one.
+const char* kMeshOptionsHead = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
 #endif
-#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED)
+#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED) && !defined(FLAT_FACES)
 #define COLOUR_AT_CORNERS
 #endif
+#if defined(SHADOWS) && !defined(UNLIT)
+#define SHADOW_LOOKUP
+#endif
+#if defined(FOG) && !defined(COLOUR_AT_CORNERS)
+#ifdef SHADOW_LOOKUP
+#define FOG_WITH_SHADOW
+#else
+#define FOG_ALONE
+#endif
+#endif
+#ifdef FOG_WITH_SHADOW
+#define SHADOW_POINT vec4  // w the fog
+#else
+#define SHADOW_POINT vec3
+#endif
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+)";
+
+const char* kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -79,25 +106,30 @@ out vec4 vColour;
 #else
 flat out vec4 vColour;
 #endif
+#ifdef GLOW
 flat out vec3 vEmissive;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-#ifdef FOG
+#ifdef FOG_ALONE
 out float vFog;  // 0 at the fog's start, 1 at its end; clamped per pixel
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
 out vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
-out vec3 vNormal;
+FACE out vec3 vNormal;
 #endif
 #ifdef LIGHT_AT_CORNERS
-out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
+FACE out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
 #endif
 #endif
-#if defined(SHADOWS) && !defined(UNLIT)
-out vec3 vShadow;
+#ifdef SHADOW_LOOKUP
+out SHADOW_POINT vShadow;
+#ifdef FLAT_FACES
+flat out vec3 vShadowPush;
+#endif
 #endif
 void main() {
     vec4 p = vec4(aPos, 1.0);
@@ -107,10 +139,16 @@ void main() {
 #else
     vec4 colour = iColour;
 #endif
-    vec3 emissive = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+#ifdef GLOW
+    vec3 glow = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+#else
+    vec3 glow = vec3(0.0);
+#endif
 #ifndef COLOUR_AT_CORNERS
     vColour = colour;
-    vEmissive = emissive;
+#ifdef GLOW
+    vEmissive = glow;
+#endif
 #endif
 #ifdef TEXTURED
     vUv = aUv;
@@ -123,7 +161,7 @@ void main() {
 #ifdef FOG
     // Distance is all but linear over a triangle at the distances fog starts at.
     fog = (eyeDistance - uFog.x) * uFog.w;
-#ifndef COLOUR_AT_CORNERS
+#ifdef FOG_ALONE
     vFog = fog;
 #endif
 #endif
@@ -146,16 +184,26 @@ void main() {
 #endif
     float sunAngle = max(dot(n, uToSun.xyz), 0.0);
 #ifdef COLOUR_AT_CORNERS
-    vLit = vec4(colour.rgb * light + emissive, colour.a);
+    vLit = vec4(colour.rgb * light + glow, colour.a);
     vSun = vec4(colour.rgb * (uSun.rgb * sunAngle), fog);
 #else
     vLight = vec4(light, sunAngle);
 #endif
 #endif
-#ifdef SHADOWS
+#ifdef SHADOW_LOOKUP
     // The depth map's projection is affine, so its coordinates interpolate exactly from the
     // vertices. Pushed out along the normal so a surface never shadows itself.
-    vShadow = (uShadowVP * vec4(w + n * uShadow.z, 1.0)).xyz;
+#ifdef FLAT_FACES
+    vec3 shadowAt = (uShadowVP * vec4(w, 1.0)).xyz;
+    vShadowPush = mat3(uShadowVP) * (n * uShadow.z);
+#else
+    vec3 shadowAt = (uShadowVP * vec4(w + n * uShadow.z, 1.0)).xyz;
+#endif
+#ifdef FOG_WITH_SHADOW
+    vShadow = vec4(shadowAt, fog);
+#else
+    vShadow = shadowAt;
+#endif
 #endif
 #endif
     gl_Position = uViewProj * vec4(w, 1.0);
@@ -164,12 +212,6 @@ void main() {
 
 // Lighting is done in linear space; colours go out as sRGB.
 const char* kMeshFsBody = R"(
-#if !defined(UNLIT) && !defined(TWO_SIDED)
-#define LIGHT_AT_CORNERS
-#endif
-#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED)
-#define COLOUR_AT_CORNERS
-#endif
 #ifdef COLOUR_AT_CORNERS
 in vec4 vLit;
 in vec4 vSun;
@@ -179,26 +221,31 @@ in vec4 vColour;
 #else
 flat in vec4 vColour;
 #endif
+#ifdef GLOW
 flat in vec3 vEmissive;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef FOG
+#ifdef FOG_ALONE
 in float vFog;
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
 in vec3 vToEye;
 #endif
 #ifdef TWO_SIDED
-in vec3 vNormal;
+FACE in vec3 vNormal;
 #endif
 #ifdef LIGHT_AT_CORNERS
-in vec4 vLight;
+FACE in vec4 vLight;
 #endif
 #endif
-#if defined(SHADOWS) && !defined(UNLIT)
-in vec3 vShadow;
+#ifdef SHADOW_LOOKUP
+in SHADOW_POINT vShadow;
+#ifdef FLAT_FACES
+flat in vec3 vShadowPush;
+#endif
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColour;
@@ -213,8 +260,12 @@ vec3 encode(vec3 c) {
 void main() {
 #ifndef UNLIT
     // Lit fraction from the depth map: its linear filter compares four texels at once.
-#ifdef SHADOWS
-    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
+#ifdef SHADOW_LOOKUP
+#ifdef FLAT_FACES
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow.xyz + vShadowPush));
+#else
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow.xyz));
+#endif
 #else
     float sunLit = 1.0;
 #endif
@@ -248,8 +299,12 @@ void main() {
     col *= light;
 #endif
 #endif
+#ifdef GLOW
     col += vEmissive;
-#ifdef FOG
+#endif
+#ifdef FOG_WITH_SHADOW
+    col = mix(col, uFogColour.rgb, clamp(vShadow.w, 0.0, 1.0));
+#elif defined(FOG_ALONE)
     col = mix(col, uFogColour.rgb, clamp(vFog, 0.0, 1.0));
 #endif
 #endif
@@ -313,7 +368,8 @@ void put(float* dst, const glm::vec3& v, float w) {
 
 using DrawKey = Renderer3D::DrawKey;
 
-// The mesh shader's options, as bits; the first four are a material's (a draw key's flags).
+// The mesh shader's options, as bits; the first four, the flat faces and the glow are a draw
+// key's flags (its material's and its mesh's).
 enum ShaderOption : int {
     kTextured = 1,
     kUnlit = 2,
@@ -322,20 +378,29 @@ enum ShaderOption : int {
     kShadows = 16,
     kRim = 32,
     kTwoSided = 64,
-    kShaderOptions = 128,  // one past the largest set
+    kFlatFaces = 128,
+    kGlow = 256,
+    kShaderOptions = 512,  // one past the largest set
 };
 
 int drawFlags(const Material& m, const Mesh& mesh) {
     return (m.texture ? kTextured : 0) | (m.unlit ? kUnlit : 0) |
-           (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0);
+           (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0) |
+           (mesh.flatFaces && !m.unlit ? kFlatFaces : 0) |
+           (m.emissive != glm::vec3(0.0f) ? kGlow : 0);
 }
 
 // The #defines that build a set of options into the mesh shader.
 std::string shaderDefines(int options) {
-    static constexpr std::pair<int, const char*> kNames[] = {
-        {kTextured, "TEXTURED"}, {kUnlit, "UNLIT"},     {kVertexColours, "VERTEX_COLOURS"},
-        {kFog, "FOG"},           {kShadows, "SHADOWS"}, {kRim, "RIM"},
-        {kTwoSided, "TWO_SIDED"}};
+    static constexpr std::pair<int, const char*> kNames[] = {{kTextured, "TEXTURED"},
+                                                             {kUnlit, "UNLIT"},
+                                                             {kVertexColours, "VERTEX_COLOURS"},
+                                                             {kFog, "FOG"},
+                                                             {kShadows, "SHADOWS"},
+                                                             {kRim, "RIM"},
+                                                             {kTwoSided, "TWO_SIDED"},
+                                                             {kFlatFaces, "FLAT_FACES"},
+                                                             {kGlow, "GLOW"}};
     std::string out;
     for (const auto& [bit, name] : kNames)
         if (options & bit) out += std::string("#define ") + name + "\n";
@@ -545,8 +610,8 @@ bool Renderer3D::prepare() {
     gl_ = std::make_unique<Gl>();
     std::string err;
     // The fullest set of options first: what builds there builds in every other set.
-    const GLuint mesh =
-        meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim | kTwoSided);
+    const GLuint mesh = meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim |
+                                    kTwoSided | kFlatFaces | kGlow);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
     gl_->shadow = gl::buildProgram(kShadowVs, kShadowFs, &err);
@@ -581,8 +646,8 @@ unsigned Renderer3D::meshProgram(int options) {
     Gl& g = *gl_;
     options &= kShaderOptions - 1;
     if (g.mesh[options] || g.failed[options]) return g.mesh[options];
-    const std::string head =
-        std::string("#version 330 core\n") + shaderDefines(options) + kFrameBlock;
+    const std::string head = std::string("#version 330 core\n") + shaderDefines(options) +
+                             kFrameBlock + kMeshOptionsHead;
     const std::string vs = head + kMeshVsBody, fs = head + kMeshFsBody;
     std::string err;
     const GLuint p = gl::buildProgram(vs.c_str(), fs.c_str(), &err);
@@ -1153,6 +1218,8 @@ void Renderer3D::drawCasters(size_t first, size_t end, size_t firstInstance) {
 // instanced draw call.
 void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int viewOptions) {
     Gl& g = *gl_;
+    // Flat faces are lit from their first corner.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1200,7 +1267,7 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int vie
         }
         // Fog only where the material takes it and the view has it; the rest of the view's
         // options only for lit surfaces.
-        int want = key.flags & (kTextured | kUnlit | kVertexColours);
+        int want = key.flags & (kTextured | kUnlit | kVertexColours | kFlatFaces | kGlow);
         if (key.flags & viewOptions & kFog) want |= kFog;
         if (!(key.flags & kUnlit))
             want |= (viewOptions & (kShadows | kRim)) | (key.doubleSided ? kTwoSided : 0);

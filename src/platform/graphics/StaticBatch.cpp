@@ -11,12 +11,14 @@
 namespace eng::StaticBatching {
 namespace {
 
-// What pieces must share to be drawn as one: everything of the look but its colour.
-using LookKey = std::tuple<const Texture*, bool, bool, bool, bool, float, float, float, int, int>;
+// What pieces must share to be drawn as one: everything of the look but its colour, and
+// whether their faces are drawn flat (see Mesh::flatFaces).
+using LookKey =
+    std::tuple<const Texture*, bool, bool, bool, bool, float, float, float, int, int, bool>;
 
-LookKey lookOf(const Material& m, glm::ivec2 cell) {
-    return {m.texture.get(), m.unlit,      m.fog,        m.doubleSided, m.castsShadow,
-            m.emissive.x,    m.emissive.y, m.emissive.z, cell.x,        cell.y};
+LookKey lookOf(const Material& m, glm::ivec2 cell, bool flatFaces) {
+    return {m.texture.get(), m.unlit,      m.fog,  m.doubleSided, m.castsShadow, m.emissive.x,
+            m.emissive.y,    m.emissive.z, cell.x, cell.y,        flatFaces};
 }
 
 // Appends one piece in world space: its colour times its vertex colours (when its look uses
@@ -33,7 +35,8 @@ void bake(Mesh& out, const StaticPiece& p) {
         out.uvs.push_back(uvs ? m.uvs[i] : glm::vec2(0.0f));
         out.colours.push_back(colours ? p.material.colour * m.colours[i] : p.material.colour);
     }
-    // A mirroring model turns the winding inside out; swap to keep fronts outside.
+    // A mirroring model turns the winding inside out; swap to keep fronts outside (the first
+    // corner stays first, for flat faces).
     const bool mirrored = glm::determinant(glm::mat3(p.model)) < 0.0f;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
         uint32_t a = m.indices[i] + base, b = m.indices[i + 1] + base, c = m.indices[i + 2] + base;
@@ -65,10 +68,12 @@ std::vector<StaticBatch> merge(const std::vector<StaticPiece>& pieces, float cel
             return std::isfinite(v) ? int(std::clamp(std::floor(v / cell), -1e6f, 1e6f)) : 0;
         };
         const glm::ivec2 square(squareOf(c.x), squareOf(c.z));
-        auto [it, added] = index.try_emplace(lookOf(p.material, square), batches.size());
+        auto [it, added] =
+            index.try_emplace(lookOf(p.material, square, p.mesh->flatFaces), batches.size());
         if (added) {
             StaticBatch b;
             b.mesh = std::make_shared<Mesh>();
+            b.mesh->flatFaces = p.mesh->flatFaces;
             b.material = p.material;
             b.material.colour = glm::vec4(1.0f);
             b.material.useVertexColours = true;

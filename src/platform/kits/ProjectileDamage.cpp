@@ -6,9 +6,76 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace eng {
+
+// The enabled projectiles of a world in the order they were enabled, flown one after the
+// other once each fixed step.
+class ProjectileFlight final : public PhysicsStepper {
+  public:
+    ~ProjectileFlight() override {
+        for (ProjectileDamage* p : live_)
+            if (p) p->flight_ = nullptr;
+    }
+
+    // The flight of the current world, made with its first projectile.
+    static ProjectileFlight& of(PhysicsWorld& physics) {
+        if (ProjectileFlight* f = physics.stepper<ProjectileFlight>()) return *f;
+        return static_cast<ProjectileFlight&>(
+            physics.addStepper(std::make_unique<ProjectileFlight>()));
+    }
+
+    void join(ProjectileDamage* p) {
+        p->flight_ = this;
+        p->flightSlot_ = live_.size();
+        live_.push_back(p);
+    }
+
+    void leave(ProjectileDamage* p) {
+        live_[p->flightSlot_] = nullptr;
+        p->flight_ = nullptr;
+        ++holes_;
+    }
+
+    void beforeStep(float dt) override {
+        // By index: one enabled during the pass comes last and waits for its Start.
+        for (size_t i = 0; i < live_.size(); ++i) {
+            ProjectileDamage* p = live_[i];
+            if (p && !p->destroyPending() && !p->gameObject()->destroyPending()) p->fly(dt);
+        }
+        if (holes_ > 32 && holes_ * 2 > live_.size()) compact();
+    }
+
+  private:
+    void compact() {
+        size_t n = 0;
+        for (ProjectileDamage* p : live_)
+            if (p) {
+                p->flightSlot_ = n;
+                live_[n++] = p;
+            }
+        live_.resize(n);
+        holes_ = 0;
+    }
+
+    std::vector<ProjectileDamage*> live_;
+    size_t holes_ = 0;
+};
+
+ProjectileDamage::~ProjectileDamage() {
+    if (flight_) flight_->leave(this);
+}
+
+void ProjectileDamage::OnEnable() {
+    if (PhysicsWorld* physics = PhysicsWorld::find(); physics && !flight_)
+        ProjectileFlight::of(*physics).join(this);
+}
+
+void ProjectileDamage::OnDisable() {
+    if (flight_) flight_->leave(this);
+}
 
 void ProjectileDamage::Start() {
     launched_ = World::current().time().time;
@@ -26,10 +93,9 @@ bool ProjectileDamage::targets(const std::string& tag) const {
            std::find(targetTags.begin(), targetTags.end(), tag) != targetTags.end();
 }
 
-void ProjectileDamage::FixedUpdate() {
+void ProjectileDamage::fly(float dt) {
     if (!started_ || hit_) return;
     World& w = World::current();
-    const float dt = w.time().fixedDeltaTime;
     if (w.time().time - launched_ >= lifeTime) {
         w.destroy(gameObject());
         return;
@@ -67,7 +133,9 @@ bool ProjectileDamage::sweep(const glm::vec3& from, const glm::vec3& dir, float 
                              RaycastHit& out) const {
     // The centre line first: every collider along it, nearest first, so an ignored one in
     // front does not hide the target behind it.
-    for (const RaycastHit& h : Physics::RaycastAll(from, dir, len))
+    thread_local std::vector<RaycastHit> hits;
+    Physics::RaycastAllInto(hits, from, dir, len);
+    for (const RaycastHit& h : hits)
         if (h.collider && !passesThrough(h.collider)) {
             out = h;
             return true;

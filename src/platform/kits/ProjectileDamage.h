@@ -4,6 +4,10 @@
 // hit it tells the object's behaviours through OnCollisionEnter and, unless a game component
 // takes the impact over, damages the hit-point holder it hit, spawns its impact effect and
 // goes away. It also goes away when its lifetime ends.
+//
+// The projectiles of a world fly together, once each fixed step after every FixedUpdate and
+// just before the physics step, one after the other in the order they were enabled (the
+// order their own FixedUpdate would have run in), each seeing what the ones before it hit.
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 namespace eng {
 
 class Collider;
+class ProjectileFlight;
 struct RaycastHit;
 
 class ProjectileDamage : public Behaviour {
@@ -30,10 +35,13 @@ class ProjectileDamage : public Behaviour {
     bool handleImpact = true;             // false: a game component decides what a hit does
     bool stopOnHit = true;                // the flight ends at the first hit
 
+    ~ProjectileDamage() override;
     // Notes the launch time.
     void Start() override;
-    // Moves one fixed step and reports the first thing in the way.
-    void FixedUpdate() override;
+    // Joins the world's flight, at its end.
+    void OnEnable() override;
+    // Leaves it.
+    void OnDisable() override;
     // True when the tag is one it flies through.
     bool ignores(const std::string& tag) const;
     // True when the tag is one it damages.
@@ -49,6 +57,9 @@ class ProjectileDamage : public Behaviour {
     Collision asContact() const;
 
   private:
+    friend class ProjectileFlight;
+    // Moves one fixed step and reports the first thing in the way.
+    void fly(float dt);
     bool passesThrough(const Collider* c) const;
     bool sweep(const glm::vec3& from, const glm::vec3& dir, float len, RaycastHit& out) const;
     void report(const RaycastHit& h);
@@ -60,6 +71,8 @@ class ProjectileDamage : public Behaviour {
     glm::vec3 velocity_{0.f};
     glm::vec3 facedVelocity_{0.f};                 // the velocity it last turned to face
     glm::quat facedRotation_{1.f, 0.f, 0.f, 0.f};  // the rotation that turn gave
+    ProjectileFlight* flight_ = nullptr;           // the flight it is in, while enabled
+    size_t flightSlot_ = 0;                        // its place there
 };
 
 }  // namespace eng

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "platform/navigation/Crowd.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshCache.h"
@@ -78,7 +78,7 @@ float polylineLength(const glm::vec3& from, const float* corners, int n) {
 struct NavigationWorld::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
-    dtCrowd* crowd = nullptr;
+    std::unique_ptr<Crowd> crowd;
     int capacity = 0;
     float maxAgentRadius = 0.5f;
     dtQueryFilter filter;
@@ -89,8 +89,7 @@ struct NavigationWorld::Impl {
     ~Impl() { freeAll(); }
 
     void freeCrowd() {
-        dtFreeCrowd(crowd);
-        crowd = nullptr;
+        crowd.reset();
         capacity = 0;
         slots.clear();
     }
@@ -121,8 +120,8 @@ struct NavigationWorld::Impl {
 
     bool makeCrowd(int cap) {
         freeCrowd();
-        crowd = dtAllocCrowd();
-        if (!crowd || !crowd->init(cap, maxAgentRadius * kCrowdGridRadiusScale, mesh)) {
+        crowd = std::make_unique<Crowd>();
+        if (!crowd->init(cap, maxAgentRadius * kCrowdGridRadiusScale, mesh)) {
             freeCrowd();
             return false;
         }
@@ -469,6 +468,8 @@ float NavigationWorld::effectiveSpeed(const NavMeshAgent* a) {
 }
 
 void NavigationWorld::pushParams(NavMeshAgent* a, bool force) {
+    // A crowded agent also looks for its next corners and short cuts less often.
+    if (a->crowdIndex_ >= 0 && impl_->crowd) impl_->crowd->setThrifty(a->crowdIndex_, a->crowded_);
     const float sp = effectiveSpeed(a);
     if (!force && sp == a->sentSpeed_ && a->acceleration == a->sentAccel_ &&
         a->radius == a->sentRadius_ && a->height == a->sentHeight_ &&
@@ -685,7 +686,7 @@ void NavigationWorld::lateFrame() {
 
 void NavigationWorld::stepCrowd(float dt) {
     const int steps = std::min(8, int(std::ceil(dt / kMaxCrowdStep)));
-    for (int i = 0; i < steps; ++i) impl_->crowd->update(dt / float(steps), nullptr);
+    for (int i = 0; i < steps; ++i) impl_->crowd->update(dt / float(steps));
 }
 
 void NavigationWorld::readBack(NavMeshAgent* a, float dt) {

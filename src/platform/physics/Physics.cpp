@@ -72,21 +72,27 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                                             float maxDistance, int layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
+    RaycastAllInto(out, origin, direction, maxDistance, layerMask, triggers);
+    return out;
+}
+
+void Physics::RaycastAllInto(std::vector<RaycastHit>& out, const glm::vec3& origin,
+                             const glm::vec3& direction, float maxDistance, int layerMask,
+                             QueryTriggerInteraction triggers) {
+    out.clear();
     glm::vec3 dir;
     float length;
-    if (!rayOf(direction, maxDistance, dir, length)) return out;
+    if (!rayOf(direction, maxDistance, dir, length)) return;
     // Kept between calls: every projectile casts one of these each step.
     thread_local std::vector<detail::QueryHit> hits;
     hits.clear();
     physics().rayAll(origin, origin + dir * length, filterFor(layerMask, triggers), hits);
-    out.reserve(hits.size());
     for (const detail::QueryHit& h : hits) out.push_back(toHit(h, length));
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
         // Equal distances keep the colliders' creation order, not the tree walk's.
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->instanceId() < b.collider->instanceId();
     });
-    return out;
 }
 
 bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit* hit, int layerMask,

@@ -53,6 +53,11 @@ class Physics {
         const glm::vec3& origin, const glm::vec3& direction, float maxDistance = Infinity,
         int layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // The same into a list the caller keeps (emptied first), for callers casting many rays.
+    static void RaycastAllInto(std::vector<RaycastHit>& out, const glm::vec3& origin,
+                               const glm::vec3& direction, float maxDistance = Infinity,
+                               int layerMask = AllLayers,
+                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // First collider on the segment from start to end.
     static bool Linecast(const glm::vec3& start, const glm::vec3& end, RaycastHit* hit = nullptr,
                          int layerMask = AllLayers,

@@ -2,7 +2,6 @@
 // manifolds and the projectile sweeps), their entering, staying and leaving, and the
 // call-backs that report them.
 #include <algorithm>
-#include <typeinfo>
 
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsImpl.h"
@@ -18,35 +17,28 @@ namespace {
 // Contact points further apart than this do not count as touching.
 constexpr float kTouchDistance = 0.01f;
 
-// True for the physics components themselves, which never listen to contacts. Asked for
-// every behaviour of every touching object each step, so the answer is kept per class.
-bool isPhysicsPart(const Behaviour* b) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
-    const std::type_info* type = &typeid(*b);
-    for (const auto& [t, part] : known)
-        if (t == type) return part;
-    bool part = dynamic_cast<const Collider*>(b) || dynamic_cast<const Rigidbody*>(b) ||
-                dynamic_cast<const SweptProjectile*>(b);
-    known.emplace_back(type, part);
-    return part;
-}
-
 bool canReceive(const Behaviour* b) {
     return b && !b->destroyPending() && b->gameObject()->activeInHierarchy() &&
            !b->gameObject()->destroyPending();
 }
 
-void gather(GameObject* go, std::vector<Ref<Behaviour>>& out) {
+// The behaviours of an object that override a call-back named by bits, in their order. The
+// rest (the physics components among them) have nothing to hear.
+void gather(GameObject* go, uint32_t bits, std::vector<Ref<Behaviour>>& out) {
     if (!go || !go->activeInHierarchy() || go->destroyPending()) return;
-    for (Behaviour* b : go->GetComponents<Behaviour>())
-        if (!isPhysicsPart(b)) out.emplace_back(b);
+    go->forEachComponent([&](Component* c) {
+        if (Behaviour* b = asBehaviour(c); b && (b->callbackBits() & bits)) out.emplace_back(b);
+    });
 }
 
 bool hasListener(GameObject* go) {
     if (!go || !go->activeInHierarchy() || go->destroyPending()) return false;
-    for (Behaviour* b : go->GetComponents<Behaviour>())
-        if (!isPhysicsPart(b)) return true;
-    return false;
+    bool found = false;
+    go->forEachComponent([&](Component* c) {
+        if (Behaviour* b = asBehaviour(c); b && (b->callbackBits() & (kCbCollision | kCbTrigger)))
+            found = true;
+    });
+    return found;
 }
 
 }  // namespace
@@ -275,9 +267,11 @@ void ContactTracker::deliverSide(const Event& e, bool sideB) {
     // Enter and stay only while both are still in the simulation.
     if (e.type != EventType::Exit && (!self->record() || !other->record())) return;
     std::vector<Ref<Behaviour>> to;
-    gather(self->gameObject(), to);
+    const uint32_t bits = e.trigger ? kCbTrigger : kCbCollision;
+    gather(self->gameObject(), bits, to);
     Rigidbody* selfRb = (sideB ? e.rbB : e.rbA).get();
-    if (selfRb && selfRb->gameObject() != self->gameObject()) gather(selfRb->gameObject(), to);
+    if (selfRb && selfRb->gameObject() != self->gameObject())
+        gather(selfRb->gameObject(), bits, to);
     if (to.empty()) return;
 
     if (e.trigger) {

@@ -17,7 +17,14 @@ PhysicsWorld* PhysicsWorld::find() {
 }
 
 void PhysicsWorld::fixedStep(float dt) {
+    // By index: a stepper may add another (it first runs next step).
+    for (size_t i = 0, n = steppers_.size(); i < n; ++i) steppers_[i]->beforeStep(dt);
     impl_->step(dt);
+}
+
+PhysicsStepper& PhysicsWorld::addStepper(std::unique_ptr<PhysicsStepper> s) {
+    steppers_.push_back(std::move(s));
+    return *steppers_.back();
 }
 
 void PhysicsWorld::sceneUnloading() {

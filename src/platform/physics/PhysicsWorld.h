@@ -10,6 +10,7 @@
 // body (kinematic or not) or a character controller on one side.
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +22,14 @@ namespace detail {
 class PhysicsImpl;
 }
 
+// Moves its objects once each fixed step, after every FixedUpdate and just before the
+// simulation steps (the projectile kit flies all its projectiles there in one pass).
+class PhysicsStepper {
+  public:
+    virtual ~PhysicsStepper() = default;
+    virtual void beforeStep(float dt) = 0;
+};
+
 class PhysicsWorld : public EngineModule {
   public:
     PhysicsWorld();
@@ -31,7 +40,8 @@ class PhysicsWorld : public EngineModule {
     // The current World's physics, or nullptr when it has none yet.
     static PhysicsWorld* find();
 
-    // Pushes moved transforms in, steps the simulation, pulls bodies back, sends call-backs.
+    // Runs the steppers, pushes moved transforms in, steps the simulation, pulls bodies back,
+    // sends call-backs.
     void fixedStep(float dt) override;
     // Forgets the contacts of the scene that goes away (no exit call-backs for them).
     void sceneUnloading() override;
@@ -52,11 +62,23 @@ class PhysicsWorld : public EngineModule {
     // Collider pairs touching after the last step.
     size_t touchingPairCount() const;
 
+    // Adds a stepper, run before each step in the order added, owned by this world.
+    PhysicsStepper& addStepper(std::unique_ptr<PhysicsStepper> s);
+    // The first stepper of type T, or nullptr.
+    template <class T>
+    T* stepper() const {
+        for (const auto& s : steppers_)
+            if (T* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
     // The engine side of the service (physics sources only).
     detail::PhysicsImpl& impl() { return *impl_; }
 
   private:
     std::unique_ptr<detail::PhysicsImpl> impl_;
+    // Declared after impl_, so they are destroyed before it.
+    std::vector<std::unique_ptr<PhysicsStepper>> steppers_;
 };
 
 }  // namespace eng

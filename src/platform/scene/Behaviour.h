@@ -20,12 +20,15 @@ class Collider;
 enum class CallbackList : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
 constexpr size_t kCallbackListCount = 4;
 
-// Bits naming the per-frame call-backs a class overrides (one per list).
+// Bits naming the per-frame call-backs a class overrides (one per list), and whether it
+// overrides any contact or any trigger call-back (physics tells only those).
 enum CallbackBits : uint32_t {
     kCbFixedUpdate = 1u << unsigned(CallbackList::FixedUpdate),
     kCbUpdate = 1u << unsigned(CallbackList::Update),
     kCbLateUpdate = 1u << unsigned(CallbackList::LateUpdate),
     kCbOnGUI = 1u << unsigned(CallbackList::OnGUI),
+    kCbCollision = 1u << kCallbackListCount,
+    kCbTrigger = 1u << (kCallbackListCount + 1),
 };
 
 class Behaviour : public Component {
@@ -93,7 +96,7 @@ class Behaviour : public Component {
     // Calls the named method of this component's class, if it has one.
     bool CallMethod(const std::string& method, const std::any& arg = {});
 
-    // Which per-frame call-backs the class overrides (set when the component is added).
+    // Which call-backs the class overrides (set when the component is added).
     uint32_t callbackBits() const { return callbacks_; }
 
   private:
@@ -113,7 +116,7 @@ inline Behaviour* asBehaviour(Component* c) {
     return c && c->kind() == ObjectKind::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
 }
 
-// Works out at compile time which per-frame call-backs T overrides.
+// Works out at compile time which per-frame, contact and trigger call-backs T overrides.
 template <class T>
 constexpr uint32_t callbackBitsOf() {
     uint32_t m = 0;
@@ -123,6 +126,16 @@ constexpr uint32_t callbackBitsOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
         m |= kCbLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Behaviour::*)()>) m |= kCbOnGUI;
+    using OnContact = void (Behaviour::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), OnContact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), OnContact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), OnContact>)
+        m |= kCbCollision;
+    using OnTrigger = void (Behaviour::*)(Collider*);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger>)
+        m |= kCbTrigger;
     return m;
 }
 

@@ -133,6 +133,13 @@ class GameObject : public Object {
     }
     // Every component, in the order they were added (the transform first).
     std::vector<Component*> components() const;
+    // Calls f on each component that is not being destroyed, in that order, without a list
+    // made for it; f must not add or remove components.
+    template <class F>
+    void forEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (!c->destroyPending()) f(c.get());
+    }
 
     // Calls the named method on every behaviour of this object that has it (active objects
     // only); logs an error when requireReceiver and nobody has it. Returns true when someone did.
