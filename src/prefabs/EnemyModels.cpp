@@ -167,6 +167,24 @@ DM_SHARED_MESH(soldierLegFar, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.88f, 0.04f}, {0.16f, 0.12f, 0.26f}, kBoot);
                }))
 
+// Distant: the head and helmet as boxes, a limb or the rifle one box of its main colour.
+DM_SHARED_MESH(soldierHeadDistant, made([](MeshBuilder& b) {
+                   box(b, {0.f, 0.12f, 0.f}, {0.2f, 0.22f, 0.22f}, kSkin);
+                   box(b, {0.f, 0.23f, -0.01f}, {0.3f, 0.12f, 0.32f}, kOliveDark);  // helmet
+               }))
+
+DM_SHARED_MESH(soldierArmDistant, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.32f, 0.f}, {0.12f, 0.64f, 0.12f}, kOlive);
+               }))
+
+DM_SHARED_MESH(soldierLegDistant, made([](MeshBuilder& b) {
+                   box(b, {0.f, -0.47f, 0.f}, {0.16f, 0.94f, 0.17f}, kOlive);
+               }))
+
+DM_SHARED_MESH(soldierRifleDistant, made([](MeshBuilder& b) {
+                   box(b, {0.f, 0.f, 0.25f}, {0.06f, 0.12f, 0.9f}, kGun);
+               }))
+
 DM_SHARED_MESH(soldierLeg, made([](MeshBuilder& b) {
                    box(b, {0.f, -0.24f, 0.f}, {0.17f, 0.48f, 0.18f}, kOlive);
                    box(b, {0.f, -0.64f, 0.f}, {0.15f, 0.36f, 0.16f}, kOlive);
@@ -224,6 +242,7 @@ static MeshPtr hull(int wheelSegments) {
 
 DM_SHARED_MESH(tankHull, hull(12))
 DM_SHARED_MESH(tankHullFar, hull(8))
+DM_SHARED_MESH(tankHullDistant, hull(4))
 
 DM_SHARED_MESH(
     tankTurret, madePitched([](MeshBuilder& b) {
@@ -233,11 +252,16 @@ DM_SHARED_MESH(
         box(b, {0.f, 0.05f, -1.75f}, {1.9f, 0.55f, 0.7f}, kTankGreen);  // bustle
     }))
 
-DM_SHARED_MESH(tankBarrel, madePitched([](MeshBuilder& b) {
-                   tubeZ(b, {0.f, 0.f, 1.9f}, 0.13f, 3.8f, kTankGreen, 10);
-                   tubeZ(b, {0.f, 0.f, 3.8f}, 0.19f, 0.45f, kTrack, 10);       // muzzle brake
-                   box(b, {0.f, 0.f, 0.1f}, {0.6f, 0.45f, 0.5f}, kTankLight);  // mantlet
-               }))
+static MeshPtr barrel(int segments) {
+    return madePitched([=](MeshBuilder& b) {
+        tubeZ(b, {0.f, 0.f, 1.9f}, 0.13f, 3.8f, kTankGreen, segments);
+        tubeZ(b, {0.f, 0.f, 3.8f}, 0.19f, 0.45f, kTrack, segments);  // muzzle brake
+        box(b, {0.f, 0.f, 0.1f}, {0.6f, 0.45f, 0.5f}, kTankLight);   // mantlet
+    });
+}
+
+DM_SHARED_MESH(tankBarrel, barrel(10))
+DM_SHARED_MESH(tankBarrelDistant, barrel(5))
 
 MeshPtr roadWheel(float radius, float width) {
     return made([=](MeshBuilder& b) {
@@ -268,27 +292,33 @@ DM_SHARED_MESH(
 
 // ------------------------------------------------------------------ helicopter
 
-DM_SHARED_MESH(
-    heliBody, made([](MeshBuilder& b) {
-        b.append(MeshBuilder::capsule(1.1f, 4.6f, 10), TR({0.f, 0.f, 0.6f}, {90.f, 0.f, 0.f}),
+// The body with its round parts of `segments` sides (the canopy and tubes a few fewer).
+static MeshPtr heliBodyOf(int segments) {
+    return made([=](MeshBuilder& b) {
+        b.append(MeshBuilder::capsule(1.1f, 4.6f, segments), TR({0.f, 0.f, 0.6f}, {90.f, 0.f, 0.f}),
                  kHeli);
-        b.append(MeshBuilder::sphere(0.95f, 6, 10), TS({0.f, 0.1f, 2.4f}, {1.f, 0.8f, 1.1f}),
-                 kGlass);
+        b.append(MeshBuilder::sphere(0.95f, segments - 4, segments),
+                 TS({0.f, 0.1f, 2.4f}, {1.f, 0.8f, 1.1f}), kGlass);
         box(b, {0.f, -0.55f, 0.6f}, {1.8f, 0.6f, 3.0f}, kHeliBelly);
-        tubeZ(b, {0.f, 0.35f, -3.6f}, 0.3f, 4.6f, kHeli, 8);                          // tail boom
-        boxR(b, {0.f, 1.0f, -5.8f}, {0.15f, 1.6f, 1.0f}, {-20.f, 0.f, 0.f}, kHeli);   // fin
-        box(b, {0.f, 0.35f, -5.2f}, {2.0f, 0.08f, 0.6f}, kHeli);                      // stabiliser
-        box(b, {0.f, 1.25f, 0.4f}, {0.8f, 0.4f, 1.6f}, kHeliBelly);                   // engine
-        b.append(MeshBuilder::cylinder(0.12f, 0.5f, 8), T({0.f, 1.6f, 0.5f}), kGun);  // mast
+        tubeZ(b, {0.f, 0.35f, -3.6f}, 0.3f, 4.6f, kHeli, segments - 2);              // tail boom
+        boxR(b, {0.f, 1.0f, -5.8f}, {0.15f, 1.6f, 1.0f}, {-20.f, 0.f, 0.f}, kHeli);  // fin
+        box(b, {0.f, 0.35f, -5.2f}, {2.0f, 0.08f, 0.6f}, kHeli);                     // stabiliser
+        box(b, {0.f, 1.25f, 0.4f}, {0.8f, 0.4f, 1.6f}, kHeliBelly);                  // engine
+        b.append(MeshBuilder::cylinder(0.12f, 0.5f, segments - 2), T({0.f, 1.6f, 0.5f}),
+                 kGun);  // mast
         for (float side : {-1.f, 1.f}) {
-            tubeZ(b, {side * 1.0f, -1.35f, 0.6f}, 0.07f, 3.6f, kGun, 6);  // skid
+            tubeZ(b, {side * 1.0f, -1.35f, 0.6f}, 0.07f, 3.6f, kGun, segments - 4);  // skid
             boxR(b, {side * 0.85f, -1.05f, 1.6f}, {0.06f, 0.7f, 0.06f}, {0.f, 0.f, side * 20.f},
                  kGun);
             boxR(b, {side * 0.85f, -1.05f, -0.4f}, {0.06f, 0.7f, 0.06f}, {0.f, 0.f, side * 20.f},
                  kGun);
             box(b, {side * 1.45f, -0.35f, 0.9f}, {1.0f, 0.1f, 0.5f}, kHeli);  // stub wing
         }
-    }))
+    });
+}
+
+DM_SHARED_MESH(heliBody, heliBodyOf(10))
+DM_SHARED_MESH(heliBodyDistant, heliBodyOf(7))
 
 DM_SHARED_MESH(heliRotor, made([](MeshBuilder& b) {
                    box(b, {0.f, 0.f, 0.f}, {10.5f, 0.05f, 0.35f}, kBlack);

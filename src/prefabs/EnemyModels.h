@@ -32,6 +32,13 @@ MeshPtr soldierLegFar();
 MeshPtr soldierRifleFar();
 // Beyond this distance from the camera a soldier's head, limbs and rifle are drawn coarse.
 inline constexpr float kSoldierFarDistance = 40.f;
+// Farther still, where a soldier is a dozen pixels tall: a head and helmet of two boxes,
+// each limb and the rifle one box.
+MeshPtr soldierHeadDistant();
+MeshPtr soldierArmDistant();
+MeshPtr soldierLegDistant();
+MeshPtr soldierRifleDistant();
+inline constexpr float kSoldierDistantDistance = 100.f;
 // The bomber's dark body and its vest of red charges.
 MeshPtr bomberTorso();
 MeshPtr bomberVest();
@@ -45,6 +52,10 @@ MeshPtr tankHull();
 // The hull with coarser road wheels, drawn beyond kTankFarDistance from the camera.
 MeshPtr tankHullFar();
 inline constexpr float kTankFarDistance = 60.f;
+// Beyond kTankDistantDistance: road wheels of four sides, a barrel of five.
+MeshPtr tankHullDistant();
+MeshPtr tankBarrelDistant();
+inline constexpr float kTankDistantDistance = 100.f;
 MeshPtr tankTurret();
 MeshPtr tankBarrel();
 MeshPtr roadWheel(float radius, float width);
@@ -56,6 +67,9 @@ MeshPtr humveeBody();
 
 // Helicopter fuselage with tail and skids, main rotor blades, tail rotor blades.
 MeshPtr heliBody();
+// The body with rounder parts of fewer sides, beyond kHeliDistantDistance from the camera.
+MeshPtr heliBodyDistant();
+inline constexpr float kHeliDistantDistance = 150.f;
 MeshPtr heliRotor();
 MeshPtr heliTailRotor();
 // Rocket pod along +Z.

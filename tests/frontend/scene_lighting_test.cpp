@@ -150,43 +150,54 @@ TEST_F(SceneLight, FarEnemiesCarryAMarkerThatKeepsItsSizeOnScreen) {
 TEST_F(SceneLight, SoldiersFarFromTheCameraAreDrawnWithTheirCoarseParts) {
     ASSERT_NO_FATAL_FAILURE(startedBattle(1, 3));
     run(8.f);
-    // Two soldiers set down in front of the camera, one near and one far.
+    // Three soldiers set down in front of the camera: near, far and distant.
     std::vector<eng::GameObject*> soldiers;
     for (eng::GameObject* g : eng::GameObject::FindGameObjectsWithTag("Enemy"))
         if (g->transform()->Find("hips")) soldiers.push_back(g);
-    ASSERT_GE(soldiers.size(), 2u);
+    ASSERT_GE(soldiers.size(), 3u);
     const eng::CameraParams cam = render().renderer3D().camera();
     glm::vec3 ahead = cam.rotation * glm::vec3(0, 0, 1);
     ahead = glm::normalize(glm::vec3(ahead.x, 0.f, ahead.z));
-    const float near = dm::models::kSoldierFarDistance * 0.5f,
-                far = dm::models::kSoldierFarDistance * 2.f;
-    soldiers[0]->transform()->setPosition(glm::vec3(cam.position.x, 0, cam.position.z) +
-                                          ahead * near);
-    soldiers[1]->transform()->setPosition(glm::vec3(cam.position.x, 0, cam.position.z) +
-                                          ahead * far);
+    const float far = dm::models::kSoldierFarDistance,
+                distant = dm::models::kSoldierDistantDistance;
+    const float at[] = {far * 0.5f, (far + distant) * 0.5f, distant * 1.5f};
+    for (int i = 0; i < 3; ++i)
+        soldiers[size_t(i)]->transform()->setPosition(glm::vec3(cam.position.x, 0, cam.position.z) +
+                                                      ahead * at[i]);
     session->step();
     const eng::Renderer3D& r = render().renderer3D();
     const struct {
         const char* part;
-        dm::models::MeshPtr fine, coarse;
-    } parts[] = {{"head", dm::models::soldierHead(), dm::models::soldierHeadFar()},
-                 {"arm", dm::models::soldierArm(), dm::models::soldierArmFar()},
-                 {"leg", dm::models::soldierLeg(), dm::models::soldierLegFar()}};
+        dm::models::MeshPtr tiers[3];  // near, far, distant
+    } parts[] = {
+        {"head",
+         {dm::models::soldierHead(), dm::models::soldierHeadFar(),
+          dm::models::soldierHeadDistant()}},
+        {"arm",
+         {dm::models::soldierArm(), dm::models::soldierArmFar(), dm::models::soldierArmDistant()}},
+        {"leg",
+         {dm::models::soldierLeg(), dm::models::soldierLegFar(), dm::models::soldierLegDistant()}},
+        {"rifle",
+         {dm::models::soldierRifle(), dm::models::soldierRifleFar(),
+          dm::models::soldierRifleDistant()}},
+    };
+    const float bounds[4] = {0.f, far, distant, 1e9f};
     for (const auto& p : parts) {
-        int fine = 0, coarse = 0;
+        int drawn[3] = {0, 0, 0};
         for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
-            const bool isFine = it.mesh == p.fine;
-            if (!isFine && it.mesh != p.coarse) continue;
+            const int tier = int(std::find(p.tiers, p.tiers + 3, it.mesh) - p.tiers);
+            if (tier == 3) continue;
             const float d = glm::length(glm::vec3(it.model[3]) - r.camera().position);
-            (isFine ? fine : coarse) += 1;
-            if (isFine)
-                EXPECT_LE(d, dm::models::kSoldierFarDistance) << p.part;
-            else
-                EXPECT_GT(d, dm::models::kSoldierFarDistance) << p.part;
+            ++drawn[tier];
+            EXPECT_GT(d, bounds[tier]) << p.part << " tier " << tier;
+            EXPECT_LE(d, bounds[tier + 1]) << p.part << " tier " << tier;
         }
-        EXPECT_GE(fine, 1) << p.part;
-        EXPECT_GE(coarse, 1) << p.part;
-        EXPECT_LT(p.coarse->vertexCount(), p.fine->vertexCount()) << p.part;
+        for (int tier = 0; tier < 3; ++tier) {
+            EXPECT_GE(drawn[tier], 1) << p.part << " tier " << tier;
+            if (tier > 0)
+                EXPECT_LT(p.tiers[tier]->triangleCount(), p.tiers[tier - 1]->triangleCount())
+                    << p.part << " tier " << tier;
+        }
     }
     EXPECT_LT(dm::models::soldierHeadFar()->vertexCount(),
               dm::models::soldierHead()->vertexCount() / 2);

@@ -861,7 +861,18 @@ TEST_F(PhysicsTest, BodyAddedAtRunTimeFallsAndItsRemovalLeavesAStaticCollider) {
     steps(20);
     EXPECT_FLOAT_EQ(y(soldier), 3.f);
 
-    // Killed: it gets a body, a push, and falls.
+    // Two sensing triggers on children of the soldier.
+    GameObject* sense[2];
+    for (GameObject*& g : sense) {
+        g = GameObject::Create("Sense");
+        g->transform()->SetParent(soldier->transform(), false);
+        auto* zone = g->AddComponent<BoxCollider>();
+        zone->setIsTrigger(true);
+        zone->setSize(glm::vec3(1.f, 6.f, 1.f));
+    }
+    auto* senseLog = sense[0]->AddComponent<Recorder>();
+
+    // Killed: it gets a body, a push, and falls; the triggers ride on the body.
     Rigidbody* rb = soldier->AddComponent<Rigidbody>();
     rb->AddForce(glm::vec3(2, 0, 0), ForceMode::VelocityChange);
     EXPECT_NEAR(rb->velocity().x, 2.f, 1e-4f);
@@ -869,18 +880,25 @@ TEST_F(PhysicsTest, BodyAddedAtRunTimeFallsAndItsRemovalLeavesAStaticCollider) {
     steps(100);
     EXPECT_NEAR(y(soldier), 0.5f, 0.03f);
     EXPECT_GT(soldier->transform()->position().x, 0.5f);
+    EXPECT_EQ(sense[0]->GetComponent<BoxCollider>()->attachedRigidbody(), rb);
+    // One trigger goes while the body stays.
+    Destroy(sense[1]);
+    steps(1);
 
-    // The body goes; the collider stays where it lies and holds up what lands on it.
+    // The body goes; the collider stays where it lies and holds up what lands on it, and the
+    // trigger left stays too, on no body, and feels what falls through it.
     Destroy(rb);
     world.frame(0.f);
     EXPECT_EQ(soldier->GetComponent<Rigidbody>(), nullptr);
     EXPECT_EQ(soldier->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(sense[0]->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
     glm::vec3 lying = soldier->transform()->position();
     GameObject* crate = box("Crate", lying + glm::vec3(0, 3, 0), glm::vec3(1), true);
     crate->GetComponent<Rigidbody>()->setFreezeRotation(true);
     steps(100);
     EXPECT_EQ(soldier->transform()->position(), lying);
     EXPECT_NEAR(y(crate), 1.5f, 0.03f);
+    EXPECT_EQ(senseLog->count("tenter Crate/Untagged"), 1);
 }
 
 TEST_F(PhysicsTest, FastBulletsAlwaysHitAThinWall) {

@@ -18,6 +18,10 @@ class MeshRenderer : public Behaviour {
     // from the camera (where its finer detail is a pixel or two); none when null.
     std::shared_ptr<const Mesh> farMesh;
     float farDistance = 0.f;
+    // A coarser copy still, drawn beyond distantDistance (farther than farDistance), where
+    // the part is a pixel or two across; none when null.
+    std::shared_ptr<const Mesh> distantMesh;
+    float distantDistance = 0.f;
     // Never moves and never changes its look once built: drawn merged with the other static
     // renderers of the same look (see StaticBatch.h). Turning it off or on, destroying it or
     // changing its mesh is noticed; moving it or recolouring it is not.

@@ -154,8 +154,11 @@ void RenderModule::submitParticles(const CameraParams& cam) {
 
 void RenderModule::submitRenderer(const MeshRenderer& m, const glm::vec3& eye) {
     const glm::mat4 model = m.transform()->localToWorldMatrix();
-    const bool far = m.farMesh && glm::length(glm::vec3(model[3]) - eye) > m.farDistance;
-    r3d_->submit(far ? m.farMesh : m.mesh, m.material, model);
+    const float d = glm::length(glm::vec3(model[3]) - eye);
+    r3d_->submit(m.distantMesh && d > m.distantDistance ? m.distantMesh
+                 : m.farMesh && d > m.farDistance       ? m.farMesh
+                                                        : m.mesh,
+                 m.material, model);
     if (m.blobShadowRadius > 0) {
         glm::vec3 p = m.transform()->position();
         r3d_->submitBlobShadow(glm::vec3(p.x, m.blobShadowHeight + 0.02f, p.z), m.blobShadowRadius);

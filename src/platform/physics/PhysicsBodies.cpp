@@ -21,6 +21,15 @@ float dampingFor(float drag) {
     return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
 }
 
+// Moves a kinematic body as setCenterOfMassTransform does, without working out its inertia
+// afresh: a kinematic body has none.
+void placeKinematic(btRigidBody* b, const btTransform& w) {
+    b->setInterpolationWorldTransform(b->getWorldTransform());
+    b->setInterpolationLinearVelocity(b->getLinearVelocity());
+    b->setInterpolationAngularVelocity(b->getAngularVelocity());
+    b->setWorldTransform(w);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------ bodies
@@ -45,10 +54,7 @@ void PhysicsImpl::bodyDisabled(Rigidbody* rb) {
         rb->keepVelocities(toGlm(b->getLinearVelocity()), toGlm(b->getAngularVelocity()));
     }
     // Its colliders, and triggers riding on it, are placed again (static without it).
-    std::vector<ColliderRec*> riders;
-    for (auto& r : colliders_)
-        if (r->home == o || r->rb == rb) riders.push_back(r.get());
-    for (ColliderRec* r : riders) requeue(r);
+    for (ColliderRec* r : ridersOf(o, true)) requeue(r);
     o->parts.clear();
     destroyObj(o);
     rb->setPhysicsLink(nullptr, nullptr);
@@ -59,10 +65,7 @@ void PhysicsImpl::bodyChanged(Rigidbody* rb) {
     if (!o) return;
     markDirty(o);
     // Triggers riding on the body carry its detection flag into the pair rules.
-    std::vector<ColliderRec*> riders;
-    for (auto& r : colliders_)
-        if (r->rb == rb && r->home != o) riders.push_back(r.get());
-    for (ColliderRec* r : riders) requeue(r);
+    for (ColliderRec* r : ridersOf(o, false)) requeue(r);
 }
 
 void PhysicsImpl::bodySettingsChanged(Rigidbody* rb) {
@@ -226,7 +229,10 @@ void PhysicsImpl::syncObj(PhysObj* o, std::vector<PhysObj*>& rescaled) {
     btTransform w = poseOf(o, p, q);
     if (btRigidBody* b = o->body()) {
         // Moving a body's transform teleports it; a dynamic body keeps its velocity.
-        b->setCenterOfMassTransform(w);
+        if (o->dynamic)
+            b->setCenterOfMassTransform(w);
+        else
+            placeKinematic(b, w);
         b->activate(true);
     } else {
         o->co->setWorldTransform(w);

@@ -224,11 +224,30 @@ void PhysicsImpl::requeue(ColliderRec* r) {
     queue(r);
 }
 
+void PhysicsImpl::ride(ColliderRec* r, Rigidbody* rb) {
+    r->rb = rb;
+    rb->physicsObject()->riders.push_back(r);
+}
+
+void PhysicsImpl::unride(ColliderRec* r) {
+    if (r->rb && r->home && r->home->kind != ObjKind::Body)
+        if (PhysObj* body = r->rb->physicsObject()) std::erase(body->riders, r);
+    r->rb = nullptr;
+}
+
+std::vector<ColliderRec*> PhysicsImpl::ridersOf(PhysObj* body, bool withParts) const {
+    std::vector<ColliderRec*> out = body->riders;
+    if (withParts) out.insert(out.end(), body->parts.begin(), body->parts.end());
+    std::sort(out.begin(), out.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    return out;
+}
+
 void PhysicsImpl::detach(ColliderRec* r) {
     PhysObj* h = r->home;
     if (!h) return;
+    unride(r);
     r->home = nullptr;
-    r->rb = nullptr;
     if (h->kind == ObjKind::Body) {
         markDirty(h);
         std::erase(h->parts, r);
@@ -275,6 +294,7 @@ void PhysicsImpl::place(ColliderRec* r) {
     o->mover = rb != nullptr || r->controller;
     o->detect = rb ? rb->detectCollisions() : true;
     r->home = o;
+    if (rb) ride(r, rb);
     placeSingle(o);
 }
 
@@ -290,8 +310,8 @@ PhysObj* PhysicsImpl::makeObj(ObjKind kind) {
 void PhysicsImpl::destroyObj(PhysObj* o) {
     removeFromWorld(o);
     for (ColliderRec* p : o->parts) {
+        unride(p);
         p->home = nullptr;
-        p->rb = nullptr;
     }
     std::erase(dirty_, o);
     size_t slot = o->slot;

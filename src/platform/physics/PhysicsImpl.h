@@ -87,6 +87,7 @@ struct PhysObj {
     std::unique_ptr<btCollisionObject> co;            // a btRigidBody for bodies
     std::unique_ptr<btCompoundShape> compound;        // bodies whose parts need one
     std::vector<ColliderRec*> parts;                  // compound child order
+    std::vector<ColliderRec*> riders;                 // bodies: the triggers riding on them
     Rigidbody* rb = nullptr;                          // the body (also for triggers that ride one)
     Transform* follow = nullptr;                      // transform whose pose drives the object
     btTransform offset = btTransform::getIdentity();  // from the follow pose to the Bullet pose
@@ -364,6 +365,11 @@ class PhysicsImpl {
     void queue(ColliderRec* r);
     void requeue(ColliderRec* r);
     void detach(ColliderRec* r);
+    // A trigger placed on a body's object (or below it) rides on the body, and stops riding.
+    void ride(ColliderRec* r, Rigidbody* rb);
+    void unride(ColliderRec* r);
+    // The colliders of a body (its parts when withParts) and its riders, in registration order.
+    std::vector<ColliderRec*> ridersOf(PhysObj* body, bool withParts) const;
     void place(ColliderRec* r);
     void buildShape(ColliderRec* r);
     PhysObj* makeObj(ObjKind kind);
