@@ -54,13 +54,15 @@ dtCrowdAgentParams paramsFor(int i, float range) {
                     DT_CROWD_SEPARATION;
     if (i % 5 != 0) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     if (i % 11 == 0) p.updateFlags &= ~DT_CROWD_ANTICIPATE_TURNS;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(i % 4);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(i % 5);
     return p;
 }
 
 dtObstacleAvoidanceParams avoidance(int i, const dtObstacleAvoidanceParams& base) {
     dtObstacleAvoidanceParams p = base;
-    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    // The game's four qualities, and one with an even number of directions.
+    const unsigned char divs[5] = {5, 5, 7, 7, 6}, rings[5] = {2, 2, 2, 3, 2},
+                        depth[5] = {1, 2, 3, 3, 2};
     p.velBias = 0.5f;
     p.adaptiveDivs = divs[i];
     p.adaptiveRings = rings[i];
@@ -89,7 +91,7 @@ TEST(CrowdTest, StepsExactlyAsDetoursCrowd) {
     const int cap = 96;
     ASSERT_TRUE(ref->init(cap, 0.45f * 3.f, m.mesh));
     ASSERT_TRUE(own.init(cap, 0.45f * 3.f, m.mesh));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const dtObstacleAvoidanceParams p = avoidance(i, *ref->getObstacleAvoidanceParams(0));
         ref->setObstacleAvoidanceParams(i, &p);
         own.setObstacleAvoidanceParams(i, &p);

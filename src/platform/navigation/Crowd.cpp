@@ -8,10 +8,15 @@
 
 #include <recastnavigation/DetourCommon.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
 constexpr int kMaxPathResult = 256;
 constexpr int kPathQueueNodes = 4096;
 constexpr int kCommonNodes = 512;
@@ -128,7 +133,316 @@ bool followsPath(const dtCrowdAgent* ag) {
            ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY;
 }
 
+// Picks the velocity that best keeps clear of the neighbours (circles) and walls (segments)
+// near an agent: Detour's adaptive sampling, worked out the same way (each candidate is
+// scored with the same operations in the same order), with the neighbours scored four at a
+// time.
+class VelocitySampler {
+  public:
+    static constexpr int kMaxCircles = 6;
+    static constexpr int kMaxSegments = 8;
+
+    void reset() { ncircles_ = nsegments_ = 0; }
+    void addCircle(const float* pos, float rad, const float* vel, const float* dvel) {
+        if (ncircles_ >= kMaxCircles) return;
+        Circle& c = circles_[ncircles_++];
+        dtVcopy(c.p, pos);
+        c.rad = rad;
+        dtVcopy(c.vel, vel);
+        dtVcopy(c.dvel, dvel);
+    }
+    void addSegment(const float* p, const float* q) {
+        if (nsegments_ >= kMaxSegments) return;
+        Segment& g = segments_[nsegments_++];
+        dtVcopy(g.p, p);
+        dtVcopy(g.q, q);
+    }
+
+    void sampleAdaptive(const float* pos, float rad, float vmax, const float* vel,
+                        const float* dvel, float* nvel, const dtObstacleAvoidanceParams& params) {
+        prepare(pos, rad, dvel);
+        params_ = params;
+        invHorizTime_ = 1.0f / params_.horizTime;
+        invVmax_ = vmax > 0 ? 1.0f / vmax : FLT_MAX;
+        dtVset(nvel, 0, 0, 0);
+
+        // The pattern of candidates, turned to the desired velocity.
+        float pat[(DT_MAX_PATTERN_DIVS * DT_MAX_PATTERN_RINGS + 1) * 2];
+        int npat = 0;
+        const int nd = dtClamp(int(params_.adaptiveDivs), 1, DT_MAX_PATTERN_DIVS);
+        const int nr = dtClamp(int(params_.adaptiveRings), 1, DT_MAX_PATTERN_RINGS);
+        const int depth = int(params_.adaptiveDepth);
+        const float da = (1.0f / float(nd)) * kPi * 2;
+        const float ca = cosf(da);
+        const float sa = sinf(da);
+        float ddir[6];
+        dtVcopy(ddir, dvel);
+        normalize2D(ddir);
+        rotate2D(ddir + 3, ddir, da * 0.5f);
+        pat[npat * 2 + 0] = 0;
+        pat[npat * 2 + 1] = 0;
+        npat++;
+        for (int j = 0; j < nr; ++j) {
+            const float r = float(nr - j) / float(nr);
+            pat[npat * 2 + 0] = ddir[(j % 2) * 3] * r;
+            pat[npat * 2 + 1] = ddir[(j % 2) * 3 + 2] * r;
+            float* last1 = pat + npat * 2;
+            float* last2 = last1;
+            npat++;
+            for (int i = 1; i < nd - 1; i += 2) {
+                pat[npat * 2 + 0] = last1[0] * ca + last1[1] * sa;
+                pat[npat * 2 + 1] = -last1[0] * sa + last1[1] * ca;
+                pat[npat * 2 + 2] = last2[0] * ca - last2[1] * sa;
+                pat[npat * 2 + 3] = last2[0] * sa + last2[1] * ca;
+                last1 = pat + npat * 2;
+                last2 = last1 + 2;
+                npat += 2;
+            }
+            if ((nd & 1) == 0) {
+                pat[npat * 2 + 2] = last2[0] * ca - last2[1] * sa;
+                pat[npat * 2 + 3] = last2[0] * sa + last2[1] * ca;
+                npat++;
+            }
+        }
+
+        float cr = vmax * (1.0f - params_.velBias);
+        float res[3];
+        dtVset(res, dvel[0] * params_.velBias, 0, dvel[2] * params_.velBias);
+        for (int k = 0; k < depth; ++k) {
+            float minPenalty = FLT_MAX;
+            float bvel[3];
+            dtVset(bvel, 0, 0, 0);
+            for (int i = 0; i < npat; ++i) {
+                float vcand[3];
+                vcand[0] = res[0] + pat[i * 2 + 0] * cr;
+                vcand[1] = 0;
+                vcand[2] = res[2] + pat[i * 2 + 1] * cr;
+                if (dtSqr(vcand[0]) + dtSqr(vcand[2]) > dtSqr(vmax + 0.001f)) continue;
+                const float penalty = score(vcand, pos, vel, dvel, minPenalty);
+                if (penalty < minPenalty) {
+                    minPenalty = penalty;
+                    dtVcopy(bvel, vcand);
+                }
+            }
+            dtVcopy(res, bvel);
+            cr *= 0.5f;
+        }
+        dtVcopy(nvel, res);
+    }
+
+  private:
+    struct Circle {
+        float p[3], vel[3], dvel[3], rad, dp[3], np[3];
+    };
+    struct Segment {
+        float p[3], q[3];
+        bool touch;
+    };
+
+    static void normalize2D(float* v) {
+        float d = dtMathSqrtf(v[0] * v[0] + v[2] * v[2]);
+        if (d == 0) return;
+        d = 1.0f / d;
+        v[0] *= d;
+        v[2] *= d;
+    }
+    static void rotate2D(float* dest, const float* v, float ang) {
+        const float c = cosf(ang);
+        const float s = sinf(ang);
+        dest[0] = v[0] * c - v[2] * s;
+        dest[2] = v[0] * s + v[2] * c;
+        dest[1] = v[1];
+    }
+
+    // Per neighbour: which side to pass it on, and what of the sweep test does not depend on
+    // the candidate; lanes past the last neighbour never hit.
+    void prepare(const float* pos, float rad, const float* dvel) {
+        const int lanes = (ncircles_ + 3) & ~3;
+        for (int i = 0; i < lanes; ++i) {
+            if (i >= ncircles_) {
+                dpx_[i] = dpz_[i] = npx_[i] = npz_[i] = 0.f;
+                cvx_[i] = cvz_[i] = sx_[i] = sz_[i] = 0.f;
+                c_[i] = 0.f;
+                live_[i] = 0.f;
+                continue;
+            }
+            Circle* cir = &circles_[i];
+            const float orig[3] = {0, 0, 0};
+            float dv[3];
+            dtVsub(cir->dp, cir->p, pos);
+            dtVnormalize(cir->dp);
+            dtVsub(dv, cir->dvel, dvel);
+            const float a = dtTriArea2D(orig, cir->dp, dv);
+            if (a < 0.01f) {
+                cir->np[0] = -cir->dp[2];
+                cir->np[2] = cir->dp[0];
+            } else {
+                cir->np[0] = cir->dp[2];
+                cir->np[2] = -cir->dp[0];
+            }
+            dpx_[i] = cir->dp[0];
+            dpz_[i] = cir->dp[2];
+            npx_[i] = cir->np[0];
+            npz_[i] = cir->np[2];
+            cvx_[i] = cir->vel[0];
+            cvz_[i] = cir->vel[2];
+            float s[3];
+            dtVsub(s, cir->p, pos);
+            const float r = rad + cir->rad;
+            sx_[i] = s[0];
+            sz_[i] = s[2];
+            c_[i] = dtVdot2D(s, s) - r * r;
+            live_[i] = 1.f;
+        }
+        for (int i = 0; i < nsegments_; ++i) {
+            Segment* seg = &segments_[i];
+            const float r = 0.01f;
+            float t;
+            seg->touch = dtDistancePtSegSqr2D(pos, seg->p, seg->q, t) < dtSqr(r);
+        }
+    }
+
+    static bool isectRaySeg(const float* ap, const float* u, const float* bp, const float* bq,
+                            float& t) {
+        float v[3], w[3];
+        dtVsub(v, bq, bp);
+        dtVsub(w, ap, bp);
+        float d = dtVperp2D(u, v);
+        if (dtMathFabsf(d) < 1e-6f) return false;
+        d = 1.0f / d;
+        t = dtVperp2D(v, w) * d;
+        if (t < 0 || t > 1) return false;
+        const float s = dtVperp2D(u, w) * d;
+        if (s < 0 || s > 1) return false;
+        return true;
+    }
+
+    // The candidate's penalty, or minPenalty as soon as it cannot beat it.
+    float score(const float* vcand, const float* pos, const float* vel, const float* dvel,
+                float minPenalty) {
+        const float vpen = params_.weightDesVel * (dtVdist2D(vcand, dvel) * invVmax_);
+        const float vcpen = params_.weightCurVel * (dtVdist2D(vcand, vel) * invVmax_);
+        // The soonest hit that still lets the candidate beat the best so far.
+        const float minPen = minPenalty - vpen - vcpen;
+        const float tThreshold = (params_.weightToi / minPen - 0.1f) * params_.horizTime;
+        if (tThreshold - params_.horizTime > -FLT_EPSILON) return minPenalty;
+
+        // The soonest hit over all obstacles; any hit before tThreshold ends the scoring (the
+        // order they are met in does not change that or the soonest).
+        float tmin = params_.horizTime;
+        float side = 0;
+        alignas(16) float sides[kLanes];
+        alignas(16) float hits[kLanes];
+        const int lanes = (ncircles_ + 3) & ~3;
+#if defined(__SSE2__)
+        const __m128 two = _mm_set1_ps(2.f), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(),
+                     one = _mm_set1_ps(1.f), eps = _mm_set1_ps(0.0001f),
+                     horiz = _mm_set1_ps(params_.horizTime);
+        const __m128 vx2 = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(vcand[0]), two), _mm_set1_ps(vel[0]));
+        const __m128 vz2 = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(vcand[2]), two), _mm_set1_ps(vel[2]));
+        for (int i = 0; i < lanes; i += 4) {
+            const __m128 vabx = _mm_sub_ps(vx2, _mm_load_ps(&cvx_[i]));
+            const __m128 vabz = _mm_sub_ps(vz2, _mm_load_ps(&cvz_[i]));
+            const __m128 d0 = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&dpx_[i]), vabx),
+                                         _mm_mul_ps(_mm_load_ps(&dpz_[i]), vabz));
+            const __m128 d1 = _mm_add_ps(_mm_mul_ps(_mm_load_ps(&npx_[i]), vabx),
+                                         _mm_mul_ps(_mm_load_ps(&npz_[i]), vabz));
+            const __m128 sa = _mm_add_ps(_mm_mul_ps(d0, half), half);
+            const __m128 sb = _mm_mul_ps(d1, two);
+            // min(sa, sb) as sa < sb ? sa : sb, then clamped to [0, 1] as v < 0 ? 0 : v > 1 ? 1 :
+            // v.
+            const __m128 m = _mm_min_ps(sa, sb);
+            const __m128 lo = _mm_cmplt_ps(m, zero), hi = _mm_cmpgt_ps(m, one);
+            const __m128 clamped =
+                _mm_or_ps(_mm_and_ps(lo, zero),
+                          _mm_andnot_ps(lo, _mm_or_ps(_mm_and_ps(hi, one), _mm_andnot_ps(hi, m))));
+            _mm_store_ps(&sides[i], clamped);
+            // Sweep of the agent's circle against the neighbour's.
+            const __m128 a = _mm_add_ps(_mm_mul_ps(vabx, vabx), _mm_mul_ps(vabz, vabz));
+            const __m128 b = _mm_add_ps(_mm_mul_ps(vabx, _mm_load_ps(&sx_[i])),
+                                        _mm_mul_ps(vabz, _mm_load_ps(&sz_[i])));
+            const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_load_ps(&c_[i])));
+            const __m128 moving = _mm_cmpge_ps(a, eps);  // !(a < eps)
+            const __m128 meets = _mm_cmpge_ps(d, zero);  // !(d < 0)
+            const __m128 ia = _mm_div_ps(one, a);
+            const __m128 rd = _mm_sqrt_ps(_mm_max_ps(d, zero));
+            __m128 tlo = _mm_mul_ps(_mm_sub_ps(b, rd), ia);
+            const __m128 thi = _mm_mul_ps(_mm_add_ps(b, rd), ia);
+            // Overlapping already: avoid it more.
+            const __m128 inside = _mm_and_ps(_mm_cmplt_ps(tlo, zero), _mm_cmpgt_ps(thi, zero));
+            tlo = _mm_or_ps(_mm_and_ps(inside, _mm_mul_ps(_mm_sub_ps(zero, tlo), half)),
+                            _mm_andnot_ps(inside, tlo));
+            const __m128 valid = _mm_and_ps(
+                _mm_and_ps(moving, meets),
+                _mm_and_ps(_mm_cmpge_ps(tlo, zero), _mm_cmpneq_ps(_mm_load_ps(&live_[i]), zero)));
+            _mm_store_ps(&hits[i], _mm_or_ps(_mm_and_ps(valid, tlo), _mm_andnot_ps(valid, horiz)));
+        }
+#else
+        for (int i = 0; i < lanes; ++i) {
+            float vabx = vcand[0] * 2 - vel[0] - cvx_[i];
+            float vabz = vcand[2] * 2 - vel[2] - cvz_[i];
+            sides[i] = dtClamp(dtMin((dpx_[i] * vabx + dpz_[i] * vabz) * 0.5f + 0.5f,
+                                     (npx_[i] * vabx + npz_[i] * vabz) * 2),
+                               0.0f, 1.0f);
+            hits[i] = params_.horizTime;
+            const float a = vabx * vabx + vabz * vabz;
+            if (live_[i] == 0.f || a < 0.0001f) continue;
+            const float b = vabx * sx_[i] + vabz * sz_[i];
+            const float d = b * b - a * c_[i];
+            if (d < 0.0f) continue;
+            const float ia = 1.0f / a;
+            const float rd = dtMathSqrtf(d);
+            float htmin = (b - rd) * ia;
+            const float htmax = (b + rd) * ia;
+            if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;
+            if (htmin >= 0.0f) hits[i] = htmin;
+        }
+#endif
+        for (int i = 0; i < ncircles_; ++i) {
+            side += sides[i];
+            if (hits[i] < tmin) tmin = hits[i];
+        }
+        if (tmin < tThreshold) return minPenalty;
+        for (int i = 0; i < nsegments_; ++i) {
+            const Segment* seg = &segments_[i];
+            float htmin = 0;
+            if (seg->touch) {
+                // Right at the wall: only a velocity away from it is free.
+                float sdir[3], snorm[3];
+                dtVsub(sdir, seg->q, seg->p);
+                snorm[0] = -sdir[2];
+                snorm[2] = sdir[0];
+                if (dtVdot2D(snorm, vcand) < 0.0f) continue;
+                htmin = 0.0f;
+            } else if (!isectRaySeg(pos, vcand, seg->p, seg->q, htmin)) {
+                continue;
+            }
+            // Walls ahead count for less.
+            htmin *= 2.0f;
+            if (htmin < tmin) {
+                tmin = htmin;
+                if (tmin < tThreshold) return minPenalty;
+            }
+        }
+        if (ncircles_) side /= float(ncircles_);
+        const float spen = params_.weightSide * side;
+        const float tpen = params_.weightToi * (1.0f / (0.1f + tmin * invHorizTime_));
+        return vpen + vcpen + spen + tpen;
+    }
+
+    static constexpr int kLanes = 8;
+    Circle circles_[kMaxCircles];
+    Segment segments_[kMaxSegments];
+    int ncircles_ = 0, nsegments_ = 0;
+    alignas(16) float dpx_[kLanes], dpz_[kLanes], npx_[kLanes], npz_[kLanes], cvx_[kLanes],
+        cvz_[kLanes], sx_[kLanes], sz_[kLanes], c_[kLanes], live_[kLanes];
+    dtObstacleAvoidanceParams params_{};
+    float invHorizTime_ = 0.f, invVmax_ = 0.f;
+};
+
 }  // namespace
+
+struct Crowd::Sampler : VelocitySampler {};
 
 struct Crowd::Memo {
     bool thrifty = false;
@@ -143,7 +457,6 @@ struct Crowd::Memo {
 Crowd::Crowd() = default;
 
 Crowd::~Crowd() {
-    dtFreeObstacleAvoidanceQuery(avoidQuery_);
     dtFreeNavMeshQuery(navquery_);
 }
 
@@ -157,8 +470,7 @@ bool Crowd::init(int maxAgents, float maxAgentRadius, dtNavMesh* nav) {
     cellSize_ = maxAgentRadius * 3;
     invCellSize_ = 1.0f / cellSize_;
 
-    avoidQuery_ = dtAllocObstacleAvoidanceQuery();
-    if (!avoidQuery_ || !avoidQuery_->init(6, 8)) return false;
+    sampler_ = std::make_unique<Sampler>();
     std::memset(avoidParams_, 0, sizeof(avoidParams_));
     for (dtObstacleAvoidanceParams& p : avoidParams_) {
         p.velBias = 0.4f;
@@ -773,19 +1085,19 @@ void Crowd::update(float dt) {
             dtVcopy(ag->nvel, ag->dvel);
             continue;
         }
-        avoidQuery_->reset();
+        sampler_->reset();
         for (int j = 0; j < ag->nneis; ++j) {
             const dtCrowdAgent* nei = &agents_[ag->neis[j].idx];
-            avoidQuery_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
+            sampler_->addCircle(nei->npos, nei->params.radius, nei->vel, nei->dvel);
         }
         for (int j = 0; j < ag->boundary.getSegmentCount(); ++j) {
             const float* s = ag->boundary.getSegment(j);
             if (dtTriArea2D(ag->npos, s, s + 3) < 0.0f) continue;
-            avoidQuery_->addSegment(s, s + 3);
+            sampler_->addSegment(s, s + 3);
         }
         const dtObstacleAvoidanceParams* params = &avoidParams_[ag->params.obstacleAvoidanceType];
-        avoidQuery_->sampleVelocityAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel,
-                                            ag->dvel, ag->nvel, params, nullptr);
+        sampler_->sampleAdaptive(ag->npos, ag->params.radius, ag->desiredSpeed, ag->vel, ag->dvel,
+                                 ag->nvel, *params);
     }
 
     for (int i = 0; i < nagents; ++i) {

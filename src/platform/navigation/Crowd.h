@@ -1,10 +1,10 @@
 #pragma once
 // The crowd that moves every navigation agent: plans and keeps each agent's path corridor,
 // finds its neighbours, steers it round them and the mesh's walls, and resolves overlaps.
-// It keeps Detour's agent record, corridors, local boundaries, path queue and velocity
-// sampling, and runs the per-frame loop itself: the neighbour search uses a flat grid built
-// once a step, and an agent marked thrifty (one standing in a dense crowd) redoes the costly
-// parts of its steering less often.
+// It keeps Detour's agent record, corridors, local boundaries and path queue, and runs the
+// per-frame loop itself: the neighbour search uses a flat grid built once a step, velocities
+// are sampled as Detour does with four neighbours scored at a time, and an agent marked
+// thrifty (one standing in a dense crowd) redoes the costly parts of its steering less often.
 //
 // With no agent thrifty a step gives the same result as Detour's own crowd, bit for bit.
 #include <memory>
@@ -47,7 +47,8 @@ class Crowd {
     const dtQueryFilter* getFilter(int i) const;
 
   private:
-    struct Memo;  // per-slot state of the thrifty short cuts
+    struct Memo;     // per-slot state of the thrifty short cuts
+    struct Sampler;  // picks each agent's velocity among its neighbours and walls
 
     void checkPathValidity(dtCrowdAgent** agents, int nagents, float dt);
     void updateMoveRequest();
@@ -68,7 +69,7 @@ class Crowd {
     std::vector<Memo> memo_;
     dtPathQueue pathq_;
     dtObstacleAvoidanceParams avoidParams_[DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS];
-    dtObstacleAvoidanceQuery* avoidQuery_ = nullptr;
+    std::unique_ptr<Sampler> sampler_;
     std::vector<dtPolyRef> pathResult_;
     dtQueryFilter filters_[DT_CROWD_MAX_QUERY_FILTER_TYPE];
     dtNavMeshQuery* navquery_ = nullptr;
