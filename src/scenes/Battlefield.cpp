@@ -171,7 +171,7 @@ class FarEnemyMarkers : public eng::Behaviour {
         drawn_ = true;
     }
     void LateUpdate() override {
-        if (!drawn_) return;  // headless: nothing ever draws the markers
+        if (!drawn_) return;  // nothing renders (headless): nobody reads the list
         enemies_.clear();
         for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy))
             if (g->activeInHierarchy()) enemies_.emplace_back(g);
