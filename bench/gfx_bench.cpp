@@ -225,6 +225,64 @@ BENCHMARK(BM_WindowFrameHeaviestBattle)
     ->Iterations(60)
     ->UseRealTime();
 
+// The same 4096 small boxes (24 corners each) drawn as copies of one mesh of `range(0)`
+// boxes merged, one instanced draw call per mesh: what a copy costs the renderer over and
+// above its corners. Lit, fogged and shadowed like a battle's scenery, at 1280x720.
+void BM_WindowBoxesMergedBy(benchmark::State& st) {
+    BenchWindow& w = benchWindow();
+    if (!w.window) {
+        st.SkipWithError(w.error.c_str());
+        return;
+    }
+    const int perMesh = int(st.range(0));
+    constexpr int kBoxes = 4096, kSide = 64;
+    auto at = [](int i) {
+        return glm::vec3(float(i % kSide) * 1.5f - 48.f, 0.f, float(i / kSide) * 1.5f + 4.f);
+    };
+    // One mesh of perMesh boxes laid along a row, so copies tile the same field.
+    eng::MeshBuilder b;
+    const eng::Mesh box = eng::MeshBuilder::faceted(eng::MeshBuilder::box({0.8f, 0.8f, 0.8f}));
+    for (int i = 0; i < perMesh; ++i)
+        b.append(box, glm::translate(glm::mat4(1.f), at(i) - at(0)),
+                 glm::vec4(0.8f, 0.7f, 0.5f, 1.f));
+    auto mesh = std::make_shared<const eng::Mesh>(b.build());
+    eng::Renderer3D r(w.gpu.get());
+    eng::Lighting& L = r.lighting();
+    L.sunDirection = glm::normalize(glm::vec3(-0.4f, -1.f, 0.3f));
+    L.fogEnabled = true;
+    L.fogStart = 40.f;
+    L.fogEnd = 160.f;
+    L.rimStrength = 0.3f;
+    L.shadowBoxMin = {-60.f, -1.f, 0.f};
+    L.shadowBoxMax = {60.f, 4.f, 110.f};
+    L.shadowStrength = 0.6f;
+    eng::CameraParams cam;
+    cam.position = {0.f, 30.f, -20.f};
+    cam.rotation = glm::angleAxis(glm::radians(40.f), glm::vec3(1, 0, 0));
+    const glm::ivec2 px = w.window->drawableSize();
+    cam.viewport = {0.f, 0.f, float(px.x), float(px.y)};
+    eng::Material m;
+    m.castsShadow = false;  // the depth map stays empty: only the view's own pass is measured
+    for (auto _ : st) {
+        r.newFrame();
+        r.begin(cam);
+        for (int i = 0; i < kBoxes; i += perMesh)
+            r.submit(mesh, m, glm::translate(glm::mat4(1.f), at(i)));
+        r.end();
+        w.window->swap();
+    }
+    st.counters["verts"] = double(r.stats().vertices);
+    st.counters["draw_calls"] = double(r.stats().drawCalls);
+}
+BENCHMARK(BM_WindowBoxesMergedBy)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->UseRealTime();
+
 // The main menu with its outpost, in the window.
 void BM_WindowFrameMenu(benchmark::State& st) {
     BenchWindow& w = benchWindow();

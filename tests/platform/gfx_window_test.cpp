@@ -802,3 +802,48 @@ TEST_F(GfxWindow, ATwoSidedSheetIsLitOnTheSideTheSunShinesOn) {
     EXPECT_TRUE(near(seen(front), shaded)) << "front towards the camera, sun behind";
     EXPECT_TRUE(near(seen(back), shaded)) << "back towards the camera, sun behind";
 }
+
+// A surface stretched across its tilt is lit by its true normal (the model matrix's inverse
+// transpose, not the matrix itself: that would tip the face towards the stretch and take most
+// of the sun away from it), mirrored or not, and its glow is added in its own channels.
+TEST_F(GfxWindow, StretchedAndMirroredSurfacesAreLitByTheirTrueNormalsAndGlowInTheirOwnColour) {
+    Lighting& L = r3_->lighting();
+    L.sunDirection = {0, 0, 1};  // along the view
+    L.sunColour = glm::vec3(1.0f);
+    L.ambientColour = glm::vec3(0.0f);
+    L.hemisphere = 0.0f;
+    L.rimStrength = 0.0f;
+    auto sheet = std::make_shared<const Mesh>(MeshBuilder::plane(1.2f, 1.2f, 1));
+    const CameraParams cam = camera({0, 0, 0}, {0, 0, 1});
+    // Facing the camera half-way up, then stretched three times upwards: the face's true
+    // normal turns towards the camera (the sun), N.L = 0.963; the stretched normal would
+    // turn up, N.L = 0.369.
+    auto placed = [](glm::vec3 at, float flipX) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), at);
+        m = glm::scale(m, {flipX, 3.0f, 1.0f});
+        return glm::rotate(m, glm::radians(-50.0f), glm::vec3(1, 0, 0));
+    };
+    const glm::vec3 spots[] = {{-1.6f, 0, 6}, {0, 0, 6}, {1.6f, 0, 6}};
+    const float flips[] = {1.0f, -1.0f, 1.0f};
+    const glm::vec3 glows[] = {glm::vec3(0.0f), glm::vec3(0.0f), {0.3f, 0.0f, 0.0f}};
+    const Image img = frame(cam, [&](Renderer3D& r) {
+        for (int i = 0; i < 3; ++i) {
+            Material m;
+            m.colour = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+            m.emissive = glows[i];
+            r.submit(sheet, m, placed(spots[i], flips[i]));
+        }
+    });
+    auto srgb = [](float linear) { return std::pow(linear, 1.0f / 2.2f); };
+    const float lit = std::pow(0.5f, 2.2f) * 0.963f;  // linear
+    const glm::vec3 expected[] = {glm::vec3(srgb(lit)),
+                                  glm::vec3(srgb(lit)),
+                                  {srgb(lit + std::pow(0.3f, 2.2f)), srgb(lit), srgb(lit)}};
+    const char* what[] = {"stretched", "stretched and mirrored", "stretched, glowing red"};
+    for (int i = 0; i < 3; ++i) {
+        const glm::ivec3 p = at(img, glm::vec2(worldToScreenPoint(cam, spots[i])));
+        EXPECT_TRUE(near(p, expected[i]))
+            << what[i] << ": " << p.x << "," << p.y << "," << p.z << " for "
+            << std::lround(expected[i].x * 255.0f) << "," << std::lround(expected[i].y * 255.0f);
+    }
+}

@@ -25,7 +25,7 @@ layout(std140) uniform Frame {
     vec4 uRimColour;  // xyz colour, w strength
     vec4 uCamPos;     // xyz
     vec4 uFogColour;  // xyz
-    vec4 uFog;        // x start, y end, z on
+    vec4 uFog;        // x start, y end, z on, w 1 / (end - start)
     mat4 uShadowVP;   // world to the sun's depth map, in 0..1
     vec4 uShadow;     // x on, y strength, z offset along the normal (m)
 };
@@ -41,44 +41,78 @@ layout(std140) uniform Frame {
 //   RIM             soft light on silhouettes
 //   TWO_SIDED       back faces drawn and lit from their own side
 //   FLAT_FACES      the mesh's faces are lit whole from their first corner (Mesh::flatFaces)
+//   GLOW            the material glows (its emissive colour is added after the light)
 // A lit one-sided surface gets its light from the sun's angle, the hemisphere and the rim at
 // its corners (exact over a flat face, and within a shade of it over the gentle curves of
-// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A
-// two-sided one can only tell which side faces the camera per pixel, so it lights there.
-// With flat faces what comes of the normal is the face's, from its first corner, and the
-// shadow lookup is the corners' interpolated point plus the face's push along its normal.
-const char* kMeshVsBody = R"(
+// smooth meshes); per pixel are only the shadow lookup, fog and the encode to sRGB. A smooth
+// one without a texture knows its colour at the corners too, so they hand on only two
+// colours: the surface in the light that shadows leave (ambient, rim, glow) and in the sun's,
+// which the depth map scales per pixel. A two-sided surface can only tell which side faces
+// the camera per pixel, so it lights there. With flat faces what comes of the normal is the
+// face's, from its first corner, and the shadow lookup is the corners' interpolated point
+// plus the face's push along its normal.
+// The vertex stage is what a software renderer spends the most on, so each corner fetches and
+// hands on as little as it can: the instance data are seven vectors, the fog rides with the
+// shadow lookup's point, and the glow is handed on only by a material that has one.
+const char* kMeshOptionsHead = R"(
 #if !defined(UNLIT) && !defined(TWO_SIDED)
 #define LIGHT_AT_CORNERS
+#endif
+#if defined(LIGHT_AT_CORNERS) && !defined(TEXTURED) && !defined(FLAT_FACES)
+#define COLOUR_AT_CORNERS
+#endif
+#if defined(SHADOWS) && !defined(UNLIT)
+#define SHADOW_LOOKUP
+#endif
+#if defined(FOG) && !defined(COLOUR_AT_CORNERS)
+#ifdef SHADOW_LOOKUP
+#define FOG_WITH_SHADOW
+#else
+#define FOG_ALONE
+#endif
+#endif
+#ifdef FOG_WITH_SHADOW
+#define SHADOW_POINT vec4  // w the fog
+#else
+#define SHADOW_POINT vec3
 #endif
 #ifdef FLAT_FACES
 #define FACE flat
 #else
 #define FACE
 #endif
+)";
+
+const char* kMeshVsBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColour;  // linear
+// The model matrix's first three rows (the fourth is 0 0 0 1), the normal matrix's rows with
+// the glow (linear) in w, and the colour (linear).
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec3 iNormal0;
-layout(location = 9) in vec3 iNormal1;
-layout(location = 10) in vec3 iNormal2;
-layout(location = 11) in vec4 iColour;    // linear
-layout(location = 12) in vec3 iEmissive;  // linear
+layout(location = 7) in vec4 iNormal0;
+layout(location = 8) in vec4 iNormal1;
+layout(location = 9) in vec4 iNormal2;
+layout(location = 10) in vec4 iColour;
+#ifdef COLOUR_AT_CORNERS
+out vec4 vLit;  // rgb the surface in the ambient and rim light with its glow, a its alpha
+out vec4 vSun;  // rgb the surface in the whole sun, a the fog
+#else
 #ifdef VERTEX_COLOURS
 out vec4 vColour;
 #else
 flat out vec4 vColour;
 #endif
+#ifdef GLOW
 flat out vec3 vEmissive;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
-#ifdef FOG
+#ifdef FOG_ALONE
 out float vFog;  // 0 at the fog's start, 1 at its end; clamped per pixel
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
@@ -90,81 +124,111 @@ FACE out vec3 vNormal;
 #ifdef LIGHT_AT_CORNERS
 FACE out vec4 vLight;  // xyz ambient and rim light, w the sun's N.L
 #endif
-#if defined(SHADOWS) && !defined(UNLIT)
-out vec3 vShadow;
+#endif
+#ifdef SHADOW_LOOKUP
+out SHADOW_POINT vShadow;
 #ifdef FLAT_FACES
 flat out vec3 vShadowPush;
 #endif
 #endif
 void main() {
-    vec4 w = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 p = vec4(aPos, 1.0);
+    vec3 w = vec3(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p));
 #ifdef VERTEX_COLOURS
-    vColour = iColour * aColour;
+    vec4 colour = iColour * aColour;
 #else
-    vColour = iColour;
+    vec4 colour = iColour;
 #endif
-    vEmissive = iEmissive;
+#ifdef GLOW
+    vec3 glow = vec3(iNormal0.w, iNormal1.w, iNormal2.w);
+#else
+    vec3 glow = vec3(0.0);
+#endif
+#ifndef COLOUR_AT_CORNERS
+    vColour = colour;
+#ifdef GLOW
+    vEmissive = glow;
+#endif
+#endif
 #ifdef TEXTURED
     vUv = aUv;
 #endif
-    vec3 toEye = uCamPos.xyz - w.xyz;
+    vec3 toEye = uCamPos.xyz - w;
+#if defined(FOG) || (defined(RIM) && defined(LIGHT_AT_CORNERS))
+    float eyeDistance = length(toEye);
+#endif
+    float fog = 0.0;
 #ifdef FOG
     // Distance is all but linear over a triangle at the distances fog starts at.
-    vFog = (length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001);
+    fog = (eyeDistance - uFog.x) * uFog.w;
+#ifdef FOG_ALONE
+    vFog = fog;
+#endif
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
     vToEye = toEye;
 #endif
 #ifndef UNLIT
-    vec3 nw = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-    vec3 n = length(nw) > 0.0 ? normalize(nw) : vec3(0.0, 1.0, 0.0);
+    vec3 nw = vec3(dot(iNormal0.xyz, aNormal), dot(iNormal1.xyz, aNormal),
+                   dot(iNormal2.xyz, aNormal));
+    float nn = dot(nw, nw);
+    vec3 n = nn > 0.0 ? nw * inversesqrt(nn) : vec3(0.0, 1.0, 0.0);
 #ifdef TWO_SIDED
     vNormal = nw;
 #endif
 #ifdef LIGHT_AT_CORNERS
     vec3 light = uAmbient.rgb * mix(1.0 - uAmbient.w, 1.0, n.y * 0.5 + 0.5);
 #ifdef RIM
-    float edge = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+    float edge = 1.0 - max(dot(n, toEye) / max(eyeDistance, 1e-6), 0.0);
     light += uRimColour.rgb * (edge * edge * edge * uRimColour.w);
 #endif
-    vLight = vec4(light, max(dot(n, uToSun.xyz), 0.0));
+    float sunAngle = max(dot(n, uToSun.xyz), 0.0);
+#ifdef COLOUR_AT_CORNERS
+    vLit = vec4(colour.rgb * light + glow, colour.a);
+    vSun = vec4(colour.rgb * (uSun.rgb * sunAngle), fog);
+#else
+    vLight = vec4(light, sunAngle);
 #endif
-#ifdef SHADOWS
+#endif
+#ifdef SHADOW_LOOKUP
     // The depth map's projection is affine, so its coordinates interpolate exactly from the
     // vertices. Pushed out along the normal so a surface never shadows itself.
 #ifdef FLAT_FACES
-    vShadow = (uShadowVP * w).xyz;
+    vec3 shadowAt = (uShadowVP * vec4(w, 1.0)).xyz;
     vShadowPush = mat3(uShadowVP) * (n * uShadow.z);
 #else
-    vShadow = (uShadowVP * vec4(w.xyz + n * uShadow.z, 1.0)).xyz;
+    vec3 shadowAt = (uShadowVP * vec4(w + n * uShadow.z, 1.0)).xyz;
+#endif
+#ifdef FOG_WITH_SHADOW
+    vShadow = vec4(shadowAt, fog);
+#else
+    vShadow = shadowAt;
 #endif
 #endif
 #endif
-    gl_Position = uViewProj * w;
+    gl_Position = uViewProj * vec4(w, 1.0);
 }
 )";
 
 // Lighting is done in linear space; colours go out as sRGB.
 const char* kMeshFsBody = R"(
-#if !defined(UNLIT) && !defined(TWO_SIDED)
-#define LIGHT_AT_CORNERS
-#endif
-#ifdef FLAT_FACES
-#define FACE flat
+#ifdef COLOUR_AT_CORNERS
+in vec4 vLit;
+in vec4 vSun;
 #else
-#define FACE
-#endif
 #ifdef VERTEX_COLOURS
 in vec4 vColour;
 #else
 flat in vec4 vColour;
 #endif
+#ifdef GLOW
 flat in vec3 vEmissive;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#ifdef FOG
+#ifdef FOG_ALONE
 in float vFog;
 #endif
 #if defined(TWO_SIDED) && defined(RIM)
@@ -176,8 +240,9 @@ FACE in vec3 vNormal;
 #ifdef LIGHT_AT_CORNERS
 FACE in vec4 vLight;
 #endif
-#if defined(SHADOWS) && !defined(UNLIT)
-in vec3 vShadow;
+#endif
+#ifdef SHADOW_LOOKUP
+in SHADOW_POINT vShadow;
 #ifdef FLAT_FACES
 flat in vec3 vShadowPush;
 #endif
@@ -193,23 +258,33 @@ vec3 encode(vec3 c) {
     return s * (1.5697986 + q * (-1.4193916 + q * (1.3479828 + q * -0.4991856)));
 }
 void main() {
+#ifndef UNLIT
+    // Lit fraction from the depth map: its linear filter compares four texels at once.
+#ifdef SHADOW_LOOKUP
+#ifdef FLAT_FACES
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow.xyz + vShadowPush));
+#else
+    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow.xyz));
+#endif
+#else
+    float sunLit = 1.0;
+#endif
+#endif
+#ifdef COLOUR_AT_CORNERS
+    vec3 col = vLit.rgb + vSun.rgb * sunLit;
+    float alpha = vLit.a;
+#ifdef FOG
+    col = mix(col, uFogColour.rgb, clamp(vSun.a, 0.0, 1.0));
+#endif
+#else
     vec4 base = vColour;
 #ifdef TEXTURED
     vec4 t = texture(uTex, vUv);
     base *= vec4(pow(max(t.rgb, vec3(0.0)), vec3(2.2)), t.a);
 #endif
     vec3 col = base.rgb;
+    float alpha = base.a;
 #ifndef UNLIT
-    // Lit fraction from the depth map: its linear filter compares four texels at once.
-#ifdef SHADOWS
-#ifdef FLAT_FACES
-    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow + vShadowPush));
-#else
-    float sunLit = 1.0 - uShadow.y * (1.0 - texture(uShadowMap, vShadow));
-#endif
-#else
-    float sunLit = 1.0;
-#endif
 #ifdef LIGHT_AT_CORNERS
     col *= vLight.xyz + uSun.rgb * (vLight.w * sunLit);
 #else
@@ -224,11 +299,16 @@ void main() {
     col *= light;
 #endif
 #endif
+#ifdef GLOW
     col += vEmissive;
-#ifdef FOG
+#endif
+#ifdef FOG_WITH_SHADOW
+    col = mix(col, uFogColour.rgb, clamp(vShadow.w, 0.0, 1.0));
+#elif defined(FOG_ALONE)
     col = mix(col, uFogColour.rgb, clamp(vFog, 0.0, 1.0));
 #endif
-    fragColour = vec4(encode(col), base.a);
+#endif
+    fragColour = vec4(encode(col), alpha);
 }
 )";
 
@@ -240,27 +320,38 @@ struct FrameBlock {
     float shadow[4];
 };
 
-// One instance as the vertex shader reads it.
+// One instance as the vertex shader reads it: the model matrix's first three rows, the
+// normal matrix's rows with the glow in their fourth place, and the colour.
 struct Instance {
-    float model[16];
-    float normal[9];
+    float model[12];
+    float normal[12];
     float colour[4];
-    float emissive[3];
 };
-static_assert(sizeof(Instance) == 32 * sizeof(float));
+static_assert(sizeof(Instance) == 28 * sizeof(float));
+
+// Instance attribute locations: the model rows, the normal rows, the colour.
+constexpr GLuint kModelRows = 4, kNormalRows = 7, kInstanceColour = 10;
 
 // Binds a mesh's vertex array with the model matrices of the instance buffer from instance
-// `first` on, one per drawn copy (attributes 4 to 7), as the depth-only shaders read them.
+// `first` on, one per drawn copy (attributes 4 to 6), as the depth-only shaders read them.
 void bindInstanceModels(GLuint vertexArray, GLuint instanceVbo, size_t first) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t base = first * sizeof(Instance);
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(4 + c);
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-        glVertexAttribDivisor(4 + c, 1);
+    for (GLuint r = 0; r < 3; ++r) {
+        glEnableVertexAttribArray(kModelRows + r);
+        glVertexAttribPointer(kModelRows + r, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + r * 4 * sizeof(float)));
+        glVertexAttribDivisor(kModelRows + r, 1);
     }
+}
+
+// Row r of a matrix's upper 3x4 part: its first three columns' r-th entries, then w.
+void putRow(float* dst, const glm::mat4& m, int r) {
+    dst[0] = m[0][r];
+    dst[1] = m[1][r];
+    dst[2] = m[2][r];
+    dst[3] = m[3][r];
 }
 
 // sRGB-ish colour to linear, as the shader's lin().
@@ -277,8 +368,8 @@ void put(float* dst, const glm::vec3& v, float w) {
 
 using DrawKey = Renderer3D::DrawKey;
 
-// The mesh shader's options, as bits; the first four and the flat faces are a draw key's flags
-// (its material's and its mesh's).
+// The mesh shader's options, as bits; the first four, the flat faces and the glow are a draw
+// key's flags (its material's and its mesh's).
 enum ShaderOption : int {
     kTextured = 1,
     kUnlit = 2,
@@ -288,13 +379,15 @@ enum ShaderOption : int {
     kRim = 32,
     kTwoSided = 64,
     kFlatFaces = 128,
-    kShaderOptions = 256,  // one past the largest set
+    kGlow = 256,
+    kShaderOptions = 512,  // one past the largest set
 };
 
 int drawFlags(const Material& m, const Mesh& mesh) {
     return (m.texture ? kTextured : 0) | (m.unlit ? kUnlit : 0) |
            (m.useVertexColours && !mesh.colours.empty() ? kVertexColours : 0) | (m.fog ? kFog : 0) |
-           (mesh.flatFaces && !m.unlit ? kFlatFaces : 0);
+           (mesh.flatFaces && !m.unlit ? kFlatFaces : 0) |
+           (m.emissive != glm::vec3(0.0f) ? kGlow : 0);
 }
 
 // The #defines that build a set of options into the mesh shader.
@@ -306,7 +399,8 @@ std::string shaderDefines(int options) {
                                                              {kShadows, "SHADOWS"},
                                                              {kRim, "RIM"},
                                                              {kTwoSided, "TWO_SIDED"},
-                                                             {kFlatFaces, "FLAT_FACES"}};
+                                                             {kFlatFaces, "FLAT_FACES"},
+                                                             {kGlow, "GLOW"}};
     std::string out;
     for (const auto& [bit, name] : kNames)
         if (options & bit) out += std::string("#define ") + name + "\n";
@@ -372,12 +466,14 @@ void main() {
 // Depth from the sun: positions only, moved by each instance's model matrix.
 const char* kShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 4) in vec4 iModel0;
+layout(location = 4) in vec4 iModel0;  // the model matrix's first three rows
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
 uniform mat4 uLightVP;
-void main() { gl_Position = uLightVP * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+void main() {
+    vec4 p = vec4(aPos, 1.0);
+    gl_Position = uLightVP * vec4(dot(iModel0, p), dot(iModel1, p), dot(iModel2, p), 1.0);
+}
 )";
 
 const char* kShadowFs = R"(#version 330 core
@@ -514,8 +610,8 @@ bool Renderer3D::prepare() {
     gl_ = std::make_unique<Gl>();
     std::string err;
     // The fullest set of options first: what builds there builds in every other set.
-    const GLuint mesh =
-        meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim | kTwoSided | kFlatFaces);
+    const GLuint mesh = meshProgram(kTextured | kVertexColours | kFog | kShadows | kRim |
+                                    kTwoSided | kFlatFaces | kGlow);
     gl_->sky = gl::buildProgram(kSkyVs, kSkyFs, &err);
     if (!gl_->sky) Log::error("sky shader: " + err);
     gl_->shadow = gl::buildProgram(kShadowVs, kShadowFs, &err);
@@ -550,8 +646,8 @@ unsigned Renderer3D::meshProgram(int options) {
     Gl& g = *gl_;
     options &= kShaderOptions - 1;
     if (g.mesh[options] || g.failed[options]) return g.mesh[options];
-    const std::string head =
-        std::string("#version 330 core\n") + shaderDefines(options) + kFrameBlock;
+    const std::string head = std::string("#version 330 core\n") + shaderDefines(options) +
+                             kFrameBlock + kMeshOptionsHead;
     const std::string vs = head + kMeshVsBody, fs = head + kMeshFsBody;
     std::string err;
     const GLuint p = gl::buildProgram(vs.c_str(), fs.c_str(), &err);
@@ -778,6 +874,7 @@ void Renderer3D::end() {
     fb.fog[0] = L.fogStart;
     fb.fog[1] = L.fogEnd;
     fb.fog[2] = L.fogEnabled ? 1.0f : 0.0f;
+    fb.fog[3] = 1.0f / std::max(L.fogEnd - L.fogStart, 0.001f);
     // From the sun's clip space to the depth map's 0..1.
     const glm::mat4 toMap = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                             glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * sun.viewProj;
@@ -790,19 +887,21 @@ void Renderer3D::end() {
     // model matrix alone is read), in one buffer.
     g.instances.resize(drawn_.size() + shadowCasters_.size());
     for (size_t i = 0; i < shadowCasters_.size(); ++i)
-        std::memcpy(g.instances[drawn_.size() + i].model, glm::value_ptr(shadowCasters_[i].model),
-                    sizeof(Instance::model));
+        for (int r = 0; r < 3; ++r)
+            putRow(g.instances[drawn_.size() + i].model + 4 * r, shadowCasters_[i].model, r);
     for (size_t i = 0; i < drawn_.size(); ++i) {
         const DrawItem& it = drawn_[i];
         Instance& in = g.instances[i];
-        std::memcpy(in.model, glm::value_ptr(it.model), sizeof(in.model));
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-        std::memcpy(in.normal, glm::value_ptr(normalMat), sizeof(in.normal));
         // Linear here, once an item, rather than once a vertex in the shader.
-        const glm::vec4 colour(linear(glm::vec3(it.material.colour)), it.material.colour.w);
         const glm::vec3 emissive = linear(it.material.emissive);
+        const glm::mat4 normalMat(glm::transpose(glm::inverse(glm::mat3(it.model))));
+        for (int r = 0; r < 3; ++r) {
+            putRow(in.model + 4 * r, it.model, r);
+            putRow(in.normal + 4 * r, normalMat, r);
+            in.normal[4 * r + 3] = emissive[r];
+        }
+        const glm::vec4 colour(linear(glm::vec3(it.material.colour)), it.material.colour.w);
         std::memcpy(in.colour, glm::value_ptr(colour), sizeof(in.colour));
-        std::memcpy(in.emissive, glm::value_ptr(emissive), sizeof(in.emissive));
     }
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
     const size_t bytes = g.instances.size() * sizeof(Instance);
@@ -1083,10 +1182,10 @@ void Renderer3D::drawMovingCasters(size_t first, size_t end, float texel, size_t
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.movingIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STREAM_DRAW);
-    // No instance matrix in this array: its columns read as the identity.
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttrib4f(4 + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
-                         c == 3 ? 1.f : 0.f);
+    // No instance matrix in this array: its rows read as the identity's.
+    for (GLuint r = 0; r < 3; ++r)
+        glVertexAttrib4f(kModelRows + r, r == 0 ? 1.f : 0.f, r == 1 ? 1.f : 0.f, r == 2 ? 1.f : 0.f,
+                         0.f);
     glDrawElements(GL_TRIANGLES, GLsizei(idx.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.shadowDrawCalls;
@@ -1168,7 +1267,7 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int vie
         }
         // Fog only where the material takes it and the view has it; the rest of the view's
         // options only for lit surfaces.
-        int want = key.flags & (kTextured | kUnlit | kVertexColours | kFlatFaces);
+        int want = key.flags & (kTextured | kUnlit | kVertexColours | kFlatFaces | kGlow);
         if (key.flags & viewOptions & kFog) want |= kFog;
         if (!(key.flags & kUnlit))
             want |= (viewOptions & (kShadows | kRim)) | (key.doubleSided ? kTwoSided : 0);
@@ -1193,10 +1292,11 @@ void Renderer3D::drawItems(size_t first, size_t count, bool transparent, int vie
                 reinterpret_cast<const void*>(base + offsetFloats * sizeof(float)));
             glVertexAttribDivisor(loc, 1);
         };
-        for (GLuint c = 0; c < 4; ++c) attrib(4 + c, 4, offsetof(Instance, model) / 4 + c * 4);
-        for (GLuint c = 0; c < 3; ++c) attrib(8 + c, 3, offsetof(Instance, normal) / 4 + c * 3);
-        attrib(11, 4, offsetof(Instance, colour) / 4);
-        attrib(12, 3, offsetof(Instance, emissive) / 4);
+        for (GLuint r = 0; r < 3; ++r) {
+            attrib(kModelRows + r, 4, offsetof(Instance, model) / 4 + r * 4);
+            attrib(kNormalRows + r, 4, offsetof(Instance, normal) / 4 + r * 4);
+        }
+        attrib(kInstanceColour, 4, offsetof(Instance, colour) / 4);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(h.indexCount), GL_UNSIGNED_INT, nullptr,
                                 instances);
         ++stats_.drawCalls;

@@ -31,7 +31,7 @@ class Renderer3D {
     struct DrawKey {
         uint64_t mesh = 0;  // the mesh's content, so copies of one recipe draw together
         uint64_t texture = 0;
-        int flags = 0;  // textured, unlit, vertex colours, fog
+        int flags = 0;  // textured, unlit, vertex colours, fog, flat faces, glow
         bool doubleSided = false;
         bool mirrored = false;  // the model matrix turns the winding inside out
         bool additive = false;  // see-through light added to the picture

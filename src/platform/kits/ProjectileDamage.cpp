@@ -28,6 +28,8 @@ class ProjectileFlight final : public PhysicsStepper {
     }
 
     void join(ProjectileDamage* p) {
+        // Rounds that come and go while no step runs (a paused battle) leave no trail.
+        if (!flying_ && holes_ > 32 && holes_ * 2 > live_.size()) compact();
         p->flight_ = this;
         p->flightSlot_ = live_.size();
         live_.push_back(p);
@@ -41,10 +43,12 @@ class ProjectileFlight final : public PhysicsStepper {
 
     void beforeStep(float dt) override {
         // By index: one enabled during the pass comes last and waits for its Start.
+        flying_ = true;
         for (size_t i = 0; i < live_.size(); ++i) {
             ProjectileDamage* p = live_[i];
             if (p && !p->destroyPending() && !p->gameObject()->destroyPending()) p->fly(dt);
         }
+        flying_ = false;
         if (holes_ > 32 && holes_ * 2 > live_.size()) compact();
     }
 
@@ -62,6 +66,7 @@ class ProjectileFlight final : public PhysicsStepper {
 
     std::vector<ProjectileDamage*> live_;
     size_t holes_ = 0;
+    bool flying_ = false;  // the pass runs: slots stay where they are
 };
 
 ProjectileDamage::~ProjectileDamage() {

@@ -101,6 +101,8 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
+    // A root's position is its own: the matrix would carry the same numbers.
+    if (!parent_) return localPos_;
     return glm::vec3(localToWorldMatrix()[3]);
 }
 
