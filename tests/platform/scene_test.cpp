@@ -2,6 +2,7 @@
 // sequences, weak references, templates, scenes and time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,46 @@ TEST_F(WorldTest, SequencesStopWithTheirOwner) {
     s->setEnabled(false);
     frames(60);
     EXPECT_EQ(s->steps.size(), 5u);
+}
+
+namespace {
+// Marks an object and a lone behaviour of another for destruction in its first Update.
+class Reaper : public Behaviour {
+  public:
+    Ref<GameObject> victim;
+    Ref<Behaviour> part;
+    void Update() override {
+        g_log.push_back("reap");
+        Destroy(victim.get());
+        Destroy(part.get());
+    }
+};
+}  // namespace
+
+TEST_F(WorldTest, WhatIsMarkedForDestructionGetsNoMoreCallsFromThen) {
+    auto* reaper = GameObject::Create("R")->AddComponent<Reaper>();
+    GameObject* v = GameObject::Create("V");
+    v->AddComponent<Probe>()->id = "v";
+    GameObject* w = GameObject::Create("W");
+    auto* gone = w->AddComponent<Probe>();
+    gone->id = "gone";
+    w->AddComponent<Probe>()->id = "kept";
+    GameObject* later = GameObject::Create("L");
+    later->AddComponent<Probe>()->id = "later";
+    Destroy(later, 0.04f);
+    reaper->victim = Ref<GameObject>(v);
+    reaper->part = Ref<Behaviour>(gone);
+    g_log.clear();
+    world.frame(0.f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"v.Start", "gone.Start", "kept.Start", "later.Start",
+                                               "reap", "kept.Update", "later.Update",
+                                               "kept.LateUpdate", "later.LateUpdate", "v.OnDisable",
+                                               "v.OnDestroy", "gone.OnDisable", "gone.OnDestroy"}));
+    g_log.clear();
+    frames(4);  // the delayed one falls due at the end of the third of them
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "later.Update"), 3);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "kept.Update"), 4);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "v.Update"), 0);
 }
 
 TEST_F(WorldTest, WeakReferencesReadAsMissingAfterDestruction) {

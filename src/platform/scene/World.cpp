@@ -132,6 +132,7 @@ void World::destroy(Object* obj, float delay) {
         return;
     }
     obj->destroyPending_ = true;
+    leaveLists(obj);
     destroyQueue_.push_back(Ref<Object>(obj));
 }
 
@@ -225,6 +226,7 @@ void World::processDestroys() {
                     if (d.poolUse == go->poolUse_) release(go);
                 } else if (!o->destroyPending_) {
                     o->destroyPending_ = true;
+                    leaveLists(o);
                     destroyQueue_.push_back(d.target);
                 }
             }
@@ -357,6 +359,11 @@ void World::onBehaviourActivated(Behaviour* b) {
 void World::onBehaviourDeactivated(Behaviour* b) {
     if (!b->live_) return;
     b->live_ = false;
+    leaveLists(b);
+    b->OnDisable();
+}
+
+void World::leaveLists(Behaviour* b) {
     for (size_t k = 0; k < kCallbackListCount; ++k) {
         if (b->listSlot_[k] >= 0) {
             lists_[k][size_t(b->listSlot_[k])] = nullptr;
@@ -364,7 +371,15 @@ void World::onBehaviourDeactivated(Behaviour* b) {
             listsDirty_[k] = true;
         }
     }
-    b->OnDisable();
+}
+
+void World::leaveLists(Object* obj) {
+    if (obj->kind() == ObjectKind::GameObject) {
+        for (auto& c : static_cast<GameObject*>(obj)->components_)
+            if (Behaviour* b = asBehaviour(c.get())) leaveLists(b);
+    } else if (obj->kind() == ObjectKind::Behaviour) {
+        leaveLists(static_cast<Behaviour*>(obj));
+    }
 }
 
 void World::onObjectDeactivated(GameObject* go) {
@@ -464,10 +479,10 @@ void World::dropPendingStart(Behaviour* b) {
 
 void World::runList(CallbackList list, void (Behaviour::*fn)()) {
     auto& v = lists_[size_t(list)];
+    // What is marked for destruction, or sits on an object that is, has left the lists.
     for (size_t i = 0; i < v.size(); ++i) {
         Behaviour* b = v[i];
-        if (b && b->started_ && !b->destroyPending() && !b->gameObject()->destroyPending())
-            (b->*fn)();
+        if (b && b->started_) (b->*fn)();
     }
 }
 

@@ -250,6 +250,10 @@ class World {
     void runStarts();
     void dropPendingStart(Behaviour* b);
     void runList(CallbackList list, void (Behaviour::*fn)());
+    // An object or behaviour marked for destruction gets no more per-frame calls: its
+    // behaviours (or it) leave the lists at once; OnDisable still comes when it goes.
+    void leaveLists(Object* obj);
+    void leaveLists(Behaviour* b);
     void compactLists();
     void processDestroys();
     void destroyNow(GameObject* go);
