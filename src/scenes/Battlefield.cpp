@@ -168,8 +168,10 @@ class FarEnemyMarkers : public eng::Behaviour {
         rm->addWorldPass("far_enemy_markers", [self](eng::Renderer3D& r) {
             if (FarEnemyMarkers* m = self.get()) m->draw(r);
         });
+        drawn_ = true;
     }
     void LateUpdate() override {
+        if (!drawn_) return;  // nothing renders (headless): nobody reads the list
         enemies_.clear();
         for (GameObject* g : GameObject::FindGameObjectsWithTag(tags::Enemy))
             if (g->activeInHierarchy()) enemies_.emplace_back(g);
@@ -177,6 +179,7 @@ class FarEnemyMarkers : public eng::Behaviour {
 
   private:
     std::vector<eng::Ref<GameObject>> enemies_;  // found once a frame, read where they are drawn
+    bool drawn_ = false;                         // a render pass draws them
     void draw(eng::Renderer3D& r) {
         if (!isActiveAndEnabled() || enemies_.empty()) return;
         static const MeshPtr mesh = kit::faceted(MeshBuilder::cone(0.5f, 1.f, 4));

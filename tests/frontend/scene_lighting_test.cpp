@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/GameSession.h"
@@ -112,6 +113,36 @@ TEST_F(SceneLight, EveryLitModelOfTheBattleInTheSunsBoxCasts) {
     }
     EXPECT_GT(inView, 10);
     EXPECT_GE(r.stats().shadowCasters, inView);
+}
+
+// The battle's faceted models share their corners between faces: its view draws fewer
+// vertices than triangles, and each face of them is led by a corner with its own normal.
+TEST_F(SceneLight, TheBattlesFacetedModelsShareCornersAndLightEachFaceByItsOwnNormal) {
+    ASSERT_NO_FATAL_FAILURE(startedBattle(2, 15));
+    run(6.f);
+    const eng::Renderer3D& r = render().renderer3D();
+    size_t vertices = 0, triangles = 0, flatModels = 0;
+    std::set<const eng::Mesh*> checked;
+    for (const eng::Renderer3D::DrawItem& it : r.drawOrder()) {
+        if (it.material.unlit) continue;
+        const eng::Mesh& m = *it.mesh;
+        vertices += m.vertexCount();
+        triangles += m.triangleCount();
+        if (!m.flatFaces || !checked.insert(&m).second) continue;
+        ++flatModels;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                            c = m.positions[m.indices[t + 2]];
+            const glm::vec3 face = glm::cross(b - a, c - a);
+            if (glm::length(face) < 1e-6f) continue;
+            ASSERT_GT(glm::dot(glm::normalize(m.normals[m.indices[t]]), glm::normalize(face)),
+                      0.999f)
+                << "triangle " << t / 3 << " of a model of " << m.triangleCount();
+        }
+    }
+    EXPECT_GT(flatModels, 20u);
+    EXPECT_GT(triangles, 10000u);
+    EXPECT_LT(vertices, triangles);
 }
 
 // Far enemies get a marker over them that keeps about the same size on screen; near ones
