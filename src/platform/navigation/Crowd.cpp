@@ -658,7 +658,10 @@ void Crowd::checkPathValidity(dtCrowdAgent** agents, int nagents, float dt) {
                 ag->targetState = DT_CROWDAGENT_TARGET_NONE;
             }
         }
-        if (!ag->corridor.isValid(kCheckLookahead, navquery_, filter)) replan = true;
+        // The mesh stays as it is under a crowd, so a thrifty agent checks its corridor every
+        // fourth step only.
+        const bool checkTurn = !memo_[size_t(idx)].thrifty || (step_ + unsigned(idx)) % 4 == 0;
+        if (checkTurn && !ag->corridor.isValid(kCheckLookahead, navquery_, filter)) replan = true;
         // The end of the path is near and it is not where the agent was sent: plan again.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
             if (ag->targetReplanTime > kTargetReplanDelay &&
@@ -832,10 +835,14 @@ void Crowd::updateTopologyOptimization(dtCrowdAgent** agents, int nagents, float
 // them (rows, then columns), and a query meets a cell's agents last-added first.
 void Crowd::buildGrid(dtCrowdAgent** agents, int nagents) {
     itemBox_.resize(size_t(nagents) * 4);
+    near_.resize(size_t(nagents) * 4);
     int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
     for (int i = 0; i < nagents; ++i) {
         const float* p = agents[i]->npos;
         const float r = agents[i]->params.radius;
+        float* o = &near_[size_t(i) * 4];
+        dtVcopy(o, p);
+        o[3] = agents[i]->params.height;
         int* b = &itemBox_[size_t(i) * 4];
         b[0] = int(dtMathFloorf((p[0] - r) * invCellSize_));
         b[1] = int(dtMathFloorf((p[2] - r) * invCellSize_));
@@ -908,18 +915,18 @@ int Crowd::queryGrid(float minx, float miny, float maxx, float maxy, unsigned sh
     return n;
 }
 
-int Crowd::getNeighbours(const float* pos, float height, float range, const dtCrowdAgent* skip,
-                         dtCrowdNeighbour* result, int maxResult, dtCrowdAgent** agents) {
+int Crowd::getNeighbours(const float* pos, float height, float range, int self,
+                         dtCrowdNeighbour* result, int maxResult) {
     int n = 0;
     unsigned short ids[kMaxNeighbourCandidates];
     const int nids = queryGrid(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids,
                                kMaxNeighbourCandidates);
     for (int i = 0; i < nids; ++i) {
-        const dtCrowdAgent* ag = agents[ids[i]];
-        if (ag == skip) continue;
+        if (ids[i] == self) continue;
+        const float* o = &near_[size_t(ids[i]) * 4];  // position and height
         float diff[3];
-        dtVsub(diff, pos, ag->npos);
-        if (dtMathFabsf(diff[1]) >= (height + ag->params.height) / 2.0f) continue;
+        dtVsub(diff, pos, o);
+        if (dtMathFabsf(diff[1]) >= (height + o[3]) / 2.0f) continue;
         diff[1] = 0;
         const float distSqr = dtVlenSqr(diff);
         if (distSqr > dtSqr(range)) continue;
@@ -988,7 +995,7 @@ void Crowd::update(float dt) {
                                 ag->params.collisionQueryRange, navquery_, filter);
         if (flat) {
             ag->nneis = getNeighbours(ag->npos, ag->params.height, ag->params.collisionQueryRange,
-                                      ag, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS, agents);
+                                      i, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
         } else {
             const float range = ag->params.collisionQueryRange;
             unsigned short ids[kMaxNeighbourCandidates];

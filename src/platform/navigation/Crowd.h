@@ -38,7 +38,7 @@ class Crowd {
 
     // A thrifty agent finds the corners of its path again only when its corridor changed,
     // it came near the next corner, or every fourth step; it looks for a shorter way through
-    // the corridor every fourth step.
+    // the corridor, and checks that its corridor is still on the mesh, every fourth step.
     void setThrifty(int idx, bool thrifty);
 
     // Moves every agent by dt seconds.
@@ -55,8 +55,9 @@ class Crowd {
     void updateTopologyOptimization(dtCrowdAgent** agents, int nagents, float dt);
     void buildGrid(dtCrowdAgent** agents, int nagents);
     int queryGrid(float minx, float miny, float maxx, float maxy, unsigned short* ids, int maxIds);
-    int getNeighbours(const float* pos, float height, float range, const dtCrowdAgent* skip,
-                      dtCrowdNeighbour* result, int maxResult, dtCrowdAgent** agents);
+    // The nearest agents (active indices) within range of an agent, nearest first.
+    int getNeighbours(const float* pos, float height, float range, int self,
+                      dtCrowdNeighbour* result, int maxResult);
     void findCorners(dtCrowdAgent* ag, int idx);
     void requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
     int indexOf(const dtCrowdAgent* ag) const { return int(ag - agents_.get()); }
@@ -83,6 +84,7 @@ class Crowd {
     std::vector<unsigned short> cellItems_;
     std::vector<int> fill_;
     std::vector<int> itemBox_;  // per active agent: its cell box (x0, y0, x1, y1)
+    std::vector<float> near_;   // per active agent: its position and height, packed
     std::vector<unsigned> seen_;
     unsigned queryStamp_ = 0;
 };
