@@ -42,10 +42,11 @@ void AudioSystem::lateFrame() {
                               listener->transform()->rotation());
     else
         backend_->setListener(false, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
-    // Spatial sources follow their objects.
+    // Spatial sources follow their objects (the source's own fields first: most have no
+    // voice, and their objects need not be looked at).
     for (Component* c : w.registered(AudioSource::trackedRegistry()))
-        if (auto* s = static_cast<AudioSource*>(c); World::visible(s) && s->voice_ >= 0 &&
-                                                    s->spatialBlend > 0.f &&
+        if (auto* s = static_cast<AudioSource*>(c); s->voice_ >= 0 && s->spatialBlend > 0.f &&
+                                                    World::visible(s) &&
                                                     backend_->voicePlaying(s->voice_))
             backend_->setVoiceParams(s->voice_, s->params(s->volume));
     backend_->update(w.time().unscaledDeltaTime);
