@@ -576,22 +576,18 @@ void Crowd::setThrifty(int idx, bool thrifty) {
 
 bool Crowd::requestMoveTarget(int idx, dtPolyRef ref, const float* pos) {
     if (idx < 0 || idx >= maxAgents_ || !ref) return false;
-    dtCrowdAgent* ag = &agents_[idx];
-    ag->targetRef = ref;
-    dtVcopy(ag->targetPos, pos);
-    ag->targetPathqRef = DT_PATHQ_INVALID;
-    ag->targetReplan = false;
-    ag->targetState = ag->targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
-    memo_[size_t(idx)].cornersKnown = false;
+    setMoveTarget(idx, ref, pos, false);
     return true;
 }
 
-void Crowd::requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos) {
+// A new target for an agent: asked for by its owner, or the same one asked again (replan)
+// when its path went stale.
+void Crowd::setMoveTarget(int idx, dtPolyRef ref, const float* pos, bool replan) {
     dtCrowdAgent* ag = &agents_[idx];
     ag->targetRef = ref;
     dtVcopy(ag->targetPos, pos);
     ag->targetPathqRef = DT_PATHQ_INVALID;
-    ag->targetReplan = true;
+    ag->targetReplan = replan;
     ag->targetState = ag->targetRef ? DT_CROWDAGENT_TARGET_REQUESTING : DT_CROWDAGENT_TARGET_FAILED;
     memo_[size_t(idx)].cornersKnown = false;
 }
@@ -670,7 +666,7 @@ void Crowd::checkPathValidity(dtCrowdAgent** agents, int nagents, float dt) {
                 replan = true;
         }
         if (replan && ag->targetState != DT_CROWDAGENT_TARGET_NONE)
-            requestMoveTargetReplan(idx, ag->targetRef, ag->targetPos);
+            setMoveTarget(idx, ag->targetRef, ag->targetPos, true);
     }
 }
 

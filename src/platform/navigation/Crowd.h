@@ -59,7 +59,7 @@ class Crowd {
     int getNeighbours(const float* pos, float height, float range, int self,
                       dtCrowdNeighbour* result, int maxResult);
     void findCorners(dtCrowdAgent* ag, int idx);
-    void requestMoveTargetReplan(int idx, dtPolyRef ref, const float* pos);
+    void setMoveTarget(int idx, dtPolyRef ref, const float* pos, bool replan);
     int indexOf(const dtCrowdAgent* ag) const { return int(ag - agents_.get()); }
 
     int maxAgents_ = 0;
