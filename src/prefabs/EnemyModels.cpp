@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -393,10 +395,16 @@ DM_SHARED_MESH(mainShipGun, madePitched([](MeshBuilder& b) {
 
 // ------------------------------------------------------------------ projectiles
 
+// One mesh per size, shared by every round of that size (a round is built each time one is
+// fired).
 MeshPtr tracer(float length, float thickness) {
-    return made([=](MeshBuilder& b) {
-        box(b, {0.f, 0.f, 0.f}, {thickness, thickness, length}, {1.f, 1.f, 1.f, 1.f});
-    });
+    static std::map<std::pair<float, float>, MeshPtr> sizes;
+    MeshPtr& m = sizes[{length, thickness}];
+    if (!m)
+        m = made([=](MeshBuilder& b) {
+            box(b, {0.f, 0.f, 0.f}, {thickness, thickness, length}, {1.f, 1.f, 1.f, 1.f});
+        });
+    return m;
 }
 
 DM_SHARED_MESH(
