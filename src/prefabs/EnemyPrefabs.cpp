@@ -76,19 +76,19 @@ void draw(eng::GameObject& go, const MeshPtr& mesh, float shadowRadius = 0.f) {
     r->blobShadowRadius = shadowRadius;
 }
 
-// Gives a drawn part its coarser copy for beyond a distance from the camera.
-void farCopy(eng::GameObject* go, const MeshPtr& mesh, float distance) {
+// Gives a drawn part its coarser copies for beyond distances from the camera: far, and
+// (when given) distant, farther still; a null mesh leaves that copy as it was.
+eng::GameObject* coarserCopies(eng::GameObject* go, const MeshPtr& far, float farDistance,
+                               const MeshPtr& distant = nullptr, float distantDistance = 0.f) {
     if (auto* r = go->GetComponent<eng::MeshRenderer>()) {
-        r->farMesh = mesh;
-        r->farDistance = distance;
-    }
-}
-
-// And its coarsest, for farther still.
-eng::GameObject* distantCopy(eng::GameObject* go, const MeshPtr& mesh, float distance) {
-    if (auto* r = go->GetComponent<eng::MeshRenderer>()) {
-        r->distantMesh = mesh;
-        r->distantDistance = distance;
+        if (far) {
+            r->farMesh = far;
+            r->farDistance = farDistance;
+        }
+        if (distant) {
+            r->distantMesh = distant;
+            r->distantDistance = distantDistance;
+        }
     }
     return go;
 }
@@ -234,27 +234,23 @@ SoldierBody soldierBody(eng::GameObject& go, bool bomber, MeshPtr uniform = null
     if (!uniform) uniform = bomber ? models::bomberTorso() : models::soldierTorso();
     eng::GameObject* torso = part(*hips, "torso", {0.f, 0.08f, 0.f}, uniform);
     constexpr float far = models::kSoldierFarDistance, distant = models::kSoldierDistantDistance;
-    farCopy(distantCopy(part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead()),
-                        models::soldierHeadDistant(), distant),
-            models::soldierHeadFar(), far);
+    coarserCopies(part(*torso, "head", {0.f, 0.64f, 0.f}, models::soldierHead()),
+                  models::soldierHeadFar(), far, models::soldierHeadDistant(), distant);
     eng::GameObject* armL = part(*torso, "arm_l", {-0.30f, 0.56f, 0.f}, models::soldierArm());
     eng::GameObject* armR = part(*torso, "arm_r", {0.30f, 0.56f, 0.f}, models::soldierArm());
     for (eng::GameObject* arm : {armL, armR})
-        farCopy(distantCopy(arm, models::soldierArmDistant(), distant), models::soldierArmFar(),
-                far);
+        coarserCopies(arm, models::soldierArmFar(), far, models::soldierArmDistant(), distant);
     for (float side : {-1.f, 1.f})
-        farCopy(distantCopy(part(*hips, side < 0.f ? "leg_l" : "leg_r", {side * 0.11f, -0.06f, 0.f},
-                                 models::soldierLeg()),
-                            models::soldierLegDistant(), distant),
-                models::soldierLegFar(), far);
+        coarserCopies(part(*hips, side < 0.f ? "leg_l" : "leg_r", {side * 0.11f, -0.06f, 0.f},
+                           models::soldierLeg()),
+                      models::soldierLegFar(), far, models::soldierLegDistant(), distant);
     if (bomber) {
         eng::GameObject* vest = part(*torso, "vest", {0.f, 0.f, 0.f}, models::bomberVest());
         child(*armR, "gun", {0.f, -0.62f, 0.06f});  // empty hand, kept for the clips
         return {nullptr, vest};
     }
     eng::GameObject* gun = part(*armR, "gun", {0.f, -0.62f, 0.06f}, models::soldierRifle());
-    farCopy(distantCopy(gun, models::soldierRifleDistant(), distant), models::soldierRifleFar(),
-            far);
+    coarserCopies(gun, models::soldierRifleFar(), far, models::soldierRifleDistant(), distant);
     return {child(*gun, "muzzle", {0.f, 0.02f, 0.80f})->transform(), nullptr};
 }
 
@@ -514,15 +510,15 @@ void buildBomber(eng::GameObject& go) {
 
 void buildTank(eng::GameObject& go) {
     draw(go, models::tankHull(), 3.6f);
-    farCopy(distantCopy(&go, models::tankHullDistant(), models::kTankDistantDistance),
-            models::tankHullFar(), models::kTankFarDistance);
+    coarserCopies(&go, models::tankHullFar(), models::kTankFarDistance, models::tankHullDistant(),
+                  models::kTankDistantDistance);
     child(go, "tracks", vec3(0.f));
     // The turret is held at pitch -90 by the behaviour; its model is turned to match.
     eng::GameObject* turret =
         part(go, "turret", {0.f, 2.0f, -0.3f}, models::tankTurret(), {-90.f, 0.f, 0.f});
     const glm::mat3 toTurret = glm::mat3_cast(glm::inverse(models::pitchedNozzleRotation()));
-    distantCopy(part(*turret, "barrel", toTurret * vec3(0.f, 0.1f, 1.3f), models::tankBarrel()),
-                models::tankBarrelDistant(), models::kTankDistantDistance);
+    coarserCopies(part(*turret, "barrel", toTurret * vec3(0.f, 0.1f, 1.3f), models::tankBarrel()),
+                  nullptr, 0.f, models::tankBarrelDistant(), models::kTankDistantDistance);
     eng::GameObject* mg = part(*turret, "mg_muzzle", toTurret * vec3(0.6f, 0.75f, 0.2f),
                                models::machineGun(), {90.f, 0.f, 0.f});
     eng::GameObject* cannon =
@@ -563,8 +559,9 @@ void buildHumvee(eng::GameObject& go) {
 }
 
 void buildHelicopter(eng::GameObject& go) {
-    eng::GameObject* body = distantCopy(part(go, "body", vec3(0.f), models::heliBody()),
-                                        models::heliBodyDistant(), models::kHeliDistantDistance);
+    eng::GameObject* body =
+        coarserCopies(part(go, "body", vec3(0.f), models::heliBody()), nullptr, 0.f,
+                      models::heliBodyDistant(), models::kHeliDistantDistance);
     part(*body, "rotor", {0.f, 1.9f, 0.5f}, models::heliRotor());
     part(*body, "tail_rotor", {0.18f, 1.0f, -5.9f}, models::heliTailRotor());
     eng::GameObject* gun = part(*body, "gun", {0.f, -0.9f, 2.6f}, models::machineGun());
